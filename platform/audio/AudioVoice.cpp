@@ -1,0 +1,241 @@
+#include "platform/audio/AudioVoice.h"
+
+#include <AL/al.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/Log.h"
+
+namespace engine {
+
+AudioVoice::AudioVoice() { AudioDevice::add(this); }
+
+AudioVoice::AudioVoice(std::shared_ptr<AudioClip> clip) : clip_(std::move(clip)) { AudioDevice::add(this); }
+
+AudioVoice::AudioVoice(const AudioVoice& other)
+    : clip_(other.clip_), volume_(other.volume_), pitch_(other.pitch_), loop_(other.loop_), mute_(other.mute_) {
+    AudioDevice::add(this);
+}
+
+AudioVoice::~AudioVoice() {
+    dropSources();
+    AudioDevice::remove(this);
+}
+
+bool AudioVoice::hasSource(const Play& p) const {
+    return p.source != 0 && p.sourceGeneration == AudioDevice::generation() && AudioDevice::isOpen();
+}
+
+bool AudioVoice::ensureSource(Play& p) {
+    if (hasSource(p)) return true;
+    p.source = 0;
+    if (!AudioDevice::isOpen()) return false;
+    alGetError();
+    ALuint source = 0;
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR) {
+        Log::warn("Audio: out of sources, a voice plays silent");
+        return false;
+    }
+    // Flat 2D sound: the source rides on the listener, no distance fading.
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+    p.source = source;
+    p.sourceGeneration = AudioDevice::generation();
+    return true;
+}
+
+void AudioVoice::startPlay(Play& p, const std::shared_ptr<AudioClip>& clip, bool looping) {
+    p.clip = clip;
+    p.active = true;
+    p.paused = false;
+    p.startMicros = AudioDevice::nowMicros();
+    if (!ensureSource(p)) return;
+    alSourceStop(p.source);
+    alSourcei(p.source, AL_BUFFER, 0);
+    ALuint buffer = clip->alBuffer();
+    if (buffer == 0) return;
+    alSourcei(p.source, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcei(p.source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+    alSourcef(p.source, AL_PITCH, pitch_);
+    applyGain(p);
+    alSourcePlay(p.source);
+}
+
+void AudioVoice::endPlay(Play& p) {
+    if (hasSource(p)) {
+        alSourceStop(p.source);
+        alSourcei(p.source, AL_BUFFER, 0);
+    }
+    p.clip.reset();
+    p.active = false;
+    p.paused = false;
+}
+
+double AudioVoice::elapsedSeconds(const Play& p) const {
+    int64_t at = p.paused ? p.pausedAtMicros : AudioDevice::nowMicros();
+    return static_cast<double>(at - p.startMicros) * 1e-6 * pitch_;
+}
+
+bool AudioVoice::sounding(const Play& p, bool looping) const {
+    if (!p.active || p.paused || !p.clip) return false;
+    if (hasSource(p)) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(p.source, AL_SOURCE_STATE, &state);
+        return state == AL_PLAYING;
+    }
+    return looping || elapsedSeconds(p) < p.clip->lengthSeconds();
+}
+
+void AudioVoice::applyGain(Play& p) {
+    if (hasSource(p)) alSourcef(p.source, AL_GAIN, mute_ ? 0.0f : volume_ * p.gainScale);
+}
+
+void AudioVoice::setClip(std::shared_ptr<AudioClip> clip) {
+    if (clip == clip_) return;
+    endPlay(main_);
+    clip_ = std::move(clip);
+}
+
+void AudioVoice::setVolume(float volume) {
+    if (!std::isfinite(volume)) return;
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+    applyGain(main_);
+    for (Play& p : oneShots_) applyGain(p);
+}
+
+void AudioVoice::setPitch(float pitch) {
+    if (!std::isfinite(pitch)) return;
+    pitch = std::clamp(pitch, 0.01f, 16.0f);
+    // Keep each play's position where it is; only the speed from here on changes.
+    auto rebase = [&](Play& p) {
+        if (!p.active) return;
+        double position = elapsedSeconds(p);
+        int64_t at = p.paused ? p.pausedAtMicros : AudioDevice::nowMicros();
+        p.startMicros = at - std::llround(position / pitch * 1e6);
+    };
+    rebase(main_);
+    for (Play& p : oneShots_) rebase(p);
+    pitch_ = pitch;
+    if (hasSource(main_)) alSourcef(main_.source, AL_PITCH, pitch_);
+    for (Play& p : oneShots_)
+        if (hasSource(p)) alSourcef(p.source, AL_PITCH, pitch_);
+}
+
+void AudioVoice::setLoop(bool loop) {
+    loop_ = loop;
+    if (hasSource(main_)) alSourcei(main_.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+}
+
+void AudioVoice::setMute(bool mute) {
+    mute_ = mute;
+    applyGain(main_);
+    for (Play& p : oneShots_) applyGain(p);
+}
+
+void AudioVoice::play() {
+    if (!clip_) return;
+    AudioDevice::logPlay(clip_->name());
+    startPlay(main_, clip_, loop_);
+}
+
+void AudioVoice::stop() {
+    endPlay(main_);
+    for (Play& p : oneShots_) endPlay(p);
+}
+
+void AudioVoice::pause() {
+    auto hold = [&](Play& p, bool looping) {
+        if (!sounding(p, looping)) return;
+        p.paused = true;
+        p.pausedAtMicros = AudioDevice::nowMicros();
+        if (hasSource(p)) alSourcePause(p.source);
+    };
+    hold(main_, loop_);
+    for (Play& p : oneShots_) hold(p, false);
+}
+
+void AudioVoice::resume() {
+    auto go = [&](Play& p) {
+        if (!p.active || !p.paused) return;
+        p.paused = false;
+        p.startMicros += AudioDevice::nowMicros() - p.pausedAtMicros;
+        if (hasSource(p)) alSourcePlay(p.source);
+    };
+    go(main_);
+    for (Play& p : oneShots_) go(p);
+}
+
+bool AudioVoice::isPlaying() const {
+    if (sounding(main_, loop_)) return true;
+    for (const Play& p : oneShots_)
+        if (sounding(p, false)) return true;
+    return false;
+}
+
+float AudioVoice::time() const {
+    if (!main_.active || !main_.clip) return 0.0f;
+    if (!main_.paused && !sounding(main_, loop_)) return 0.0f;
+    if (hasSource(main_)) {
+        ALfloat seconds = 0.0f;
+        alGetSourcef(main_.source, AL_SEC_OFFSET, &seconds);
+        return seconds;
+    }
+    double position = elapsedSeconds(main_);
+    double length = main_.clip->lengthSeconds();
+    return static_cast<float>(loop_ ? std::fmod(position, length) : std::min(position, length));
+}
+
+void AudioVoice::playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
+    if (!clip) return;
+    AudioDevice::logPlay(clip->name());
+    sweepOneShots();
+    Play* slot = nullptr;
+    for (Play& p : oneShots_)
+        if (!p.active) {
+            slot = &p;
+            break;
+        }
+    if (!slot) {
+        slot = &oneShots_[0];
+        for (Play& p : oneShots_)
+            if (p.order < slot->order) slot = &p;
+        endPlay(*slot);
+    }
+    slot->gainScale = std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 1.0f;
+    slot->order = ++oneShotCount_;
+    startPlay(*slot, clip, false);
+}
+
+std::vector<std::string> AudioVoice::oneShotsPlaying() const {
+    std::vector<const Play*> playing;
+    for (const Play& p : oneShots_)
+        if (sounding(p, false)) playing.push_back(&p);
+    std::sort(playing.begin(), playing.end(), [](const Play* a, const Play* b) { return a->order < b->order; });
+    std::vector<std::string> names;
+    for (const Play* p : playing) names.push_back(p->clip->name());
+    return names;
+}
+
+void AudioVoice::sweepOneShots() {
+    for (Play& p : oneShots_)
+        if (p.active && !p.paused && !sounding(p, false)) endPlay(p);
+}
+
+void AudioVoice::dropSources() {
+    auto drop = [](Play& p, bool live) {
+        if (live) {
+            ALuint source = p.source;
+            alDeleteSources(1, &source);
+        }
+        p.source = 0;
+    };
+    drop(main_, hasSource(main_));
+    for (Play& p : oneShots_) drop(p, hasSource(p));
+}
+
+}  // namespace engine

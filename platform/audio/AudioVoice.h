@@ -1,0 +1,80 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioClip;
+
+// One playable voice: a main clip with volume, pitch, loop and mute, plus a few extra sources for
+// overlapping one-shots. On an open device it drives OpenAL sources; without one it keeps the same
+// state and times plays by AudioDevice's clock.
+class AudioVoice {
+public:
+    static constexpr int kOneShotSources = 4;  // when all are busy the oldest one-shot is cut
+
+    AudioVoice();
+    explicit AudioVoice(std::shared_ptr<AudioClip> clip);
+    AudioVoice(const AudioVoice& other);  // same clip and settings, nothing playing
+    AudioVoice& operator=(const AudioVoice&) = delete;
+    ~AudioVoice();
+
+    void setClip(std::shared_ptr<AudioClip> clip);  // stops the main clip
+    const std::shared_ptr<AudioClip>& clip() const { return clip_; }
+    void setVolume(float volume);  // 0..1, applies to playing one-shots too
+    float volume() const { return volume_; }
+    void setPitch(float pitch);  // speed factor, 0.01..16
+    float pitch() const { return pitch_; }
+    void setLoop(bool loop);
+    bool loop() const { return loop_; }
+    void setMute(bool mute);  // silent but still playing
+    bool mute() const { return mute_; }
+
+    void play();  // the main clip from its start, also when it is already playing
+    void stop();  // main clip and one-shots
+    void pause();
+    void resume();
+    bool isPlaying() const;  // the main clip or any one-shot is sounding (a paused voice is not)
+    bool isPaused() const { return main_.paused; }
+    float time() const;  // position in the main clip, seconds
+
+    void playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1.0f);
+    std::vector<std::string> oneShotsPlaying() const;  // oldest first
+
+private:
+    friend class AudioDevice;
+    struct Play {
+        std::shared_ptr<AudioClip> clip;
+        unsigned source = 0;
+        uint64_t sourceGeneration = 0;
+        int64_t startMicros = 0;  // clock time of position 0, shifted by pauses and pitch changes
+        int64_t pausedAtMicros = 0;
+        uint64_t order = 0;  // start order of one-shots
+        float gainScale = 1.0f;
+        bool active = false;
+        bool paused = false;
+    };
+
+    bool hasSource(const Play& p) const;
+    bool ensureSource(Play& p);
+    void startPlay(Play& p, const std::shared_ptr<AudioClip>& clip, bool looping);
+    void endPlay(Play& p);
+    bool sounding(const Play& p, bool looping) const;
+    double elapsedSeconds(const Play& p) const;
+    void applyGain(Play& p);
+    void sweepOneShots();
+    void dropSources();  // the device is closing or the voice is going
+
+    std::shared_ptr<AudioClip> clip_;
+    float volume_ = 1.0f;
+    float pitch_ = 1.0f;
+    bool loop_ = false;
+    bool mute_ = false;
+    Play main_;
+    Play oneShots_[kOneShotSources];
+    uint64_t oneShotCount_ = 0;
+};
+
+}  // namespace engine

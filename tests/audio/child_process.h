@@ -1,0 +1,18 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace audio_test {
+
+// Runs this test program again with one gtest filter and a changed environment (a value of
+// nullopt removes the variable). OpenAL reads its configuration once per process, so a test that
+// needs another back end runs its half in a fresh process. Returns the exit status, -1 on failure.
+using EnvChange = std::pair<std::string, std::optional<std::string>>;
+int runSelf(const std::string& gtestFilter, const std::vector<EnvChange>& env);
+
+// Set in the child so that its half of a test runs (and is skipped in a normal run).
+inline constexpr const char* kChildDirVar = "POPIT_AUDIO_CHILD_DIR";
+
+}  // namespace audio_test

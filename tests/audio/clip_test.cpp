@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioVoice.h"
+#include "platform/core/Log.h"
+
+using engine::AudioClip;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ClipFiles : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        engine::Log::setQuiet(true);
+        engine::Log::clear();
+        std::string pattern = (fs::temp_directory_path() / "popit-clip-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // A WAV file with any sample encoding: format 1 = integer PCM, 3 = float.
+    fs::path writeWav(const std::string& name, uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits,
+                      const std::vector<uint8_t>& data) {
+        auto put32 = [](std::string& s, uint32_t v) { s.append(reinterpret_cast<const char*>(&v), 4); };
+        auto put16 = [](std::string& s, uint16_t v) { s.append(reinterpret_cast<const char*>(&v), 2); };
+        std::string f = "RIFF";
+        put32(f, static_cast<uint32_t>(36 + data.size()));
+        f += "WAVEfmt ";
+        put32(f, 16);
+        put16(f, format);
+        put16(f, channels);
+        put32(f, rate);
+        put32(f, rate * channels * bits / 8);
+        put16(f, static_cast<uint16_t>(channels * bits / 8));
+        put16(f, bits);
+        f += "data";
+        put32(f, static_cast<uint32_t>(data.size()));
+        f.append(reinterpret_cast<const char*>(data.data()), data.size());
+        fs::path p = dir / name;
+        std::ofstream(p, std::ios::binary) << f;
+        return p;
+    }
+};
+
+template <typename T>
+std::vector<uint8_t> bytesOf(const std::vector<T>& v) {
+    std::vector<uint8_t> b(v.size() * sizeof(T));
+    std::memcpy(b.data(), v.data(), b.size());
+    return b;
+}
+
+}  // namespace
+
+TEST_F(ClipFiles, LoadsAndConvertsToSixteenBit) {
+    // Stereo float: left +0.5, right -0.25, 100 frames at 22050 Hz.
+    std::vector<float> stereo;
+    for (int i = 0; i < 100; ++i) stereo.insert(stereo.end(), {0.5f, -0.25f});
+    auto clip = AudioClip::loadWav(writeWav("float_stereo.wav", 3, 2, 22050, 32, bytesOf(stereo)).string());
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name(), "float_stereo");
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_EQ(clip->sampleRate(), 22050);
+    ASSERT_EQ(clip->frames(), 100u);
+    EXPECT_NEAR(clip->lengthSeconds(), 100.0f / 22050.0f, 1e-6f);
+    EXPECT_NEAR(clip->samples()[0], 16384, 2);
+    EXPECT_NEAR(clip->samples()[1], -8192, 2);
+
+    // Unsigned 8-bit mono: 0xC0 is +0.5.
+    auto bytes = AudioClip::loadWav(writeWav("u8.wav", 1, 1, 8000, 8, std::vector<uint8_t>(80, 0xC0)).string());
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->channels(), 1);
+    ASSERT_EQ(bytes->frames(), 80u);
+    EXPECT_NEAR(bytes->samples()[40], 16384, 300);
+}
+
+TEST_F(ClipFiles, BadFilesGiveNullAndALogLine) {
+    std::ofstream(dir / "notes.wav") << "this is not a sound file at all, only text\n";
+    const std::vector<uint8_t> empty;
+    struct Case {
+        fs::path path;
+        const char* logText;
+    } cases[] = {
+        {dir / "missing.wav", "cannot read sound file"},
+        {dir / "notes.wav", "is not a usable WAV file"},
+        {writeWav("empty.wav", 1, 1, 44100, 16, empty), ".wav"},
+    };
+    for (const auto& c : cases) {
+        engine::Log::clear();
+        EXPECT_FALSE(AudioClip::loadWav(c.path.string())) << c.path;
+        EXPECT_TRUE(engine::Log::contains(c.logText) && engine::Log::contains(c.path.string()))
+            << c.path << ": no log line naming the file";
+    }
+}
+
+TEST(ClipSamples, RefusesWhatCannotPlay) {
+    engine::Log::setQuiet(true);
+    struct Case {
+        int rate, channels;
+        size_t samples;
+    } bad[] = {{0, 1, 10}, {44100, 0, 10}, {44100, 3, 12}, {44100, 2, 11}, {44100, 1, 0}};
+    for (const auto& c : bad) {
+        engine::Log::clear();
+        EXPECT_FALSE(AudioClip::fromSamples("bad", c.rate, c.channels, std::vector<int16_t>(c.samples)))
+            << c.rate << " Hz, " << c.channels << " channels, " << c.samples << " samples";
+        EXPECT_TRUE(engine::Log::contains("\"bad\" refused"));
+    }
+    auto good = AudioClip::fromSamples("good", 44100, 2, std::vector<int16_t>(882));
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->frames(), 441u);
+    EXPECT_NEAR(good->lengthSeconds(), 0.01f, 1e-6f);
+}
