@@ -1,0 +1,183 @@
+#include "platform/services/SqlitePrefStore.h"
+
+#include "platform/core/Log.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+
+namespace engine {
+namespace {
+using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+
+Statement prepare(sqlite3* db, const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    return Statement(s, sqlite3_finalize);
+}
+
+bool isDamage(int rc) {
+    rc &= 0xFF;
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+std::string text(sqlite3_stmt* s, int col) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+    return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(s, col))) : std::string();
+}
+
+void bindText(sqlite3_stmt* s, int index, const std::string& v) {
+    sqlite3_bind_text(s, index, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+}
+
+// quick_check lists every bad page; the log gets the start of it on one line.
+std::string oneLine(std::string s) {
+    std::replace(s.begin(), s.end(), '\n', ' ');
+    return s.size() > 160 ? s.substr(0, 160) + "..." : s;
+}
+
+std::string timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+}  // namespace
+
+SqlitePrefStore::~SqlitePrefStore() { close(); }
+
+void SqlitePrefStore::close() {
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+bool SqlitePrefStore::open(const std::string& path) {
+    close();
+    values_.clear();
+    saved_.clear();
+    path_ = path;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+            Log::error("Prefs: cannot open " + path + ": " + sqlite3_errmsg(db_));
+            close();
+            return false;
+        }
+        std::string why;
+        const LoadResult r = load(why);
+        if (r == LoadResult::Ok) return true;
+        close();
+        values_.clear();
+        saved_.clear();
+        if (r == LoadResult::Failed || attempt == 1) {
+            Log::error("Prefs: cannot use " + path + ": " + why + "; preferences stay in memory");
+            return false;
+        }
+        moveAside(why);
+    }
+    return false;
+}
+
+SqlitePrefStore::LoadResult SqlitePrefStore::load(std::string& why) {
+    auto fail = [&](int rc) {
+        why = sqlite3_errmsg(db_);
+        return isDamage(rc) ? LoadResult::Damaged : LoadResult::Failed;
+    };
+    // Opening succeeds even on a damaged file; the damage shows at the first statement. Nothing is
+    // written before the checks pass, so a file moved aside is kept exactly as it was found.
+    {
+        Statement check = prepare(db_, "PRAGMA quick_check");
+        if (!check) return fail(sqlite3_errcode(db_));
+        const int rc = sqlite3_step(check.get());
+        if (rc != SQLITE_ROW) return fail(rc);
+        if (const std::string verdict = text(check.get(), 0); verdict != "ok") {
+            why = "quick_check: " + oneLine(verdict);
+            return LoadResult::Damaged;
+        }
+    }
+    if (Statement select = prepare(db_, "SELECT key, type, value FROM prefs")) {
+        int rc;
+        while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+            const std::string key = text(select.get(), 0), type = text(select.get(), 1);
+            if (type == "int") values_[key] = sqlite3_column_int(select.get(), 2);
+            else if (type == "float") values_[key] = static_cast<float>(sqlite3_column_double(select.get(), 2));
+            else if (type == "string") values_[key] = text(select.get(), 2);
+            else Log::warn("Prefs: key '" + key + "' has unknown type '" + type + "'; left on disk, not loaded");
+        }
+        if (rc != SQLITE_DONE) return fail(rc);
+    } else if (sqlite3_table_column_metadata(db_, "main", "prefs", nullptr, nullptr, nullptr, nullptr, nullptr,
+                                             nullptr) == SQLITE_OK) {
+        why = "table prefs is not ours: " + std::string(sqlite3_errmsg(db_));
+        return LoadResult::Damaged;
+    }
+    for (const char* sql : {"PRAGMA journal_mode=WAL",
+                            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)"}) {
+        if (const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) return fail(rc);
+    }
+    saved_ = values_;
+    return LoadResult::Ok;
+}
+
+void SqlitePrefStore::moveAside(const std::string& why) {
+    namespace fs = std::filesystem;
+    std::string aside = path_ + ".damaged-" + timestamp();
+    for (int n = 2; fs::exists(aside); ++n) aside = path_ + ".damaged-" + timestamp() + "-" + std::to_string(n);
+    std::error_code ec;
+    fs::rename(path_, aside, ec);
+    // The journal files belong to the damaged file; a fresh file must not replay them.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::error_code ignored;
+        if (fs::exists(path_ + suffix)) fs::rename(path_ + suffix, aside + suffix, ignored);
+    }
+    if (ec) Log::error("Prefs: " + path_ + " is damaged (" + why + ") and cannot be moved aside: " + ec.message());
+    else Log::warn("Prefs: " + path_ + " is damaged (" + why + "); kept as " + aside + ", starting a fresh store");
+}
+
+bool SqlitePrefStore::save() {
+    if (!db_) {
+        Log::warn("Prefs: no preference file is open; nothing saved");
+        return false;
+    }
+    if (values_ == saved_) return true;
+    Statement erase = prepare(db_, "DELETE FROM prefs WHERE key = ?1");
+    Statement put = prepare(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
+    bool ok = erase && put && sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool inTransaction = ok;
+    for (auto it = saved_.begin(); ok && it != saved_.end(); ++it) {
+        if (values_.count(it->first)) continue;
+        bindText(erase.get(), 1, it->first);
+        ok = sqlite3_step(erase.get()) == SQLITE_DONE;
+        sqlite3_reset(erase.get());
+    }
+    for (auto it = values_.begin(); ok && it != values_.end(); ++it) {
+        const auto old = saved_.find(it->first);
+        if (old != saved_.end() && old->second == it->second) continue;
+        bindText(put.get(), 1, it->first);
+        const PrefValue& v = it->second;
+        if (const int* i = std::get_if<int>(&v)) {
+            sqlite3_bind_text(put.get(), 2, "int", -1, SQLITE_STATIC);
+            sqlite3_bind_int(put.get(), 3, *i);
+        } else if (const float* f = std::get_if<float>(&v)) {
+            sqlite3_bind_text(put.get(), 2, "float", -1, SQLITE_STATIC);
+            sqlite3_bind_double(put.get(), 3, *f);
+        } else {
+            sqlite3_bind_text(put.get(), 2, "string", -1, SQLITE_STATIC);
+            bindText(put.get(), 3, std::get<std::string>(v));
+        }
+        ok = sqlite3_step(put.get()) == SQLITE_DONE;
+        sqlite3_reset(put.get());
+    }
+    ok = ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        Log::error("Prefs: saving " + path_ + " failed: " + sqlite3_errmsg(db_));
+        if (inTransaction) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    saved_ = values_;
+    return true;
+}
+}  // namespace engine
