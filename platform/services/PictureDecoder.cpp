@@ -1,0 +1,86 @@
+#include "platform/services/PictureDecoder.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <climits>
+#include <cstring>
+
+namespace engine::PictureDecoder {
+namespace {
+uint32_t byteAt(std::string_view b, size_t i) { return static_cast<uint8_t>(b[i]); }
+uint32_t be16(std::string_view b, size_t i) { return byteAt(b, i) << 8 | byteAt(b, i + 1); }
+uint32_t be32(std::string_view b, size_t i) { return be16(b, i) << 16 | be16(b, i + 2); }
+uint32_t le16(std::string_view b, size_t i) { return byteAt(b, i) | byteAt(b, i + 1) << 8; }
+int side(uint32_t v) { return v > INT_MAX ? INT_MAX : static_cast<int>(v); }
+
+std::optional<Header> jpegHeader(std::string_view b) {
+    size_t i = 2;
+    while (i + 4 <= b.size()) {
+        if (byteAt(b, i) != 0xFF) return std::nullopt;
+        while (i < b.size() && byteAt(b, i) == 0xFF) ++i;  // fill bytes
+        if (i >= b.size()) return std::nullopt;
+        const uint32_t marker = byteAt(b, i++);
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length field
+        if (marker == 0xD9 || marker == 0xDA || i + 2 > b.size()) return std::nullopt;  // no frame header
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (i + 7 > b.size()) return std::nullopt;
+            return Header{"JPG", side(be16(b, i + 5)), side(be16(b, i + 3))};
+        }
+        i += be16(b, i);
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+std::optional<Header> readHeader(std::string_view b) {
+    if (b.size() >= 24 && b.substr(0, 8) == "\x89PNG\r\n\x1a\n" && b.substr(12, 4) == "IHDR")
+        return Header{"PNG", side(be32(b, 16)), side(be32(b, 20))};
+    if (b.size() >= 10 && (b.substr(0, 6) == "GIF87a" || b.substr(0, 6) == "GIF89a"))
+        return Header{"GIF", side(le16(b, 6)), side(le16(b, 8))};
+    if (b.size() >= 4 && byteAt(b, 0) == 0xFF && byteAt(b, 1) == 0xD8) return jpegHeader(b);
+    return std::nullopt;
+}
+
+HttpResult::Status decode(std::string_view bytes, int maxSide, Picture& out, std::string& error) {
+    const auto header = readHeader(bytes);
+    if (!header || header->width <= 0 || header->height <= 0 || bytes.size() > INT_MAX) {
+        error = "not a PNG, JPEG or GIF picture";
+        return HttpResult::Status::DecodeError;
+    }
+    auto tooLarge = [&](int w, int h) {
+        error = "picture of " + std::to_string(w) + "x" + std::to_string(h) + " is larger than " +
+                std::to_string(maxSide) + "x" + std::to_string(maxSide);
+        return HttpResult::Status::TooLarge;
+    };
+    if (header->width > maxSide || header->height > maxSide) return tooLarge(header->width, header->height);
+
+    SDL_Surface* loaded = IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1,
+                                           header->type);
+    SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        error = std::string("cannot decode picture: ") + IMG_GetError();
+        return HttpResult::Status::DecodeError;
+    }
+    HttpResult::Status status = HttpResult::Status::Ok;
+    if (rgba->w > maxSide || rgba->h > maxSide) {
+        status = tooLarge(rgba->w, rgba->h);
+    } else if (SDL_LockSurface(rgba) == 0) {
+        const size_t row = static_cast<size_t>(rgba->w) * 4;
+        out.width = rgba->w;
+        out.height = rgba->h;
+        out.rgba.resize(row * static_cast<size_t>(rgba->h));
+        for (int y = 0; y < rgba->h; ++y)
+            std::memcpy(out.rgba.data() + row * static_cast<size_t>(y),
+                        static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(rgba->pitch) * y, row);
+        SDL_UnlockSurface(rgba);
+    } else {
+        error = std::string("cannot read decoded picture: ") + SDL_GetError();
+        status = HttpResult::Status::DecodeError;
+    }
+    SDL_FreeSurface(rgba);
+    return status;
+}
+}  // namespace engine::PictureDecoder
