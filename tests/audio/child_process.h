@@ -12,6 +12,10 @@ namespace audio_test {
 using EnvChange = std::pair<std::string, std::optional<std::string>>;
 int runSelf(const std::string& gtestFilter, const std::vector<EnvChange>& env);
 
+// Runs a program with arguments (no shell) in this process's environment; returns its exit status.
+int runProgram(const std::string& program, const std::vector<std::string>& args,
+               const std::vector<EnvChange>& env = {});
+
 // Set in the child so that its half of a test runs (and is skipped in a normal run).
 inline constexpr const char* kChildDirVar = "POPIT_AUDIO_CHILD_DIR";
 
