@@ -34,6 +34,8 @@ protected:
     std::string path_;
 };
 
+void PrintTo(const StoreKind& kind, std::ostream* os) { *os << kind.name; }
+
 std::unique_ptr<PrefStore> openSqlite(const std::string& path) {
     auto s = std::make_unique<SqlitePrefStore>();
     EXPECT_TRUE(s->open(path));
