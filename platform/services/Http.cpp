@@ -85,7 +85,8 @@ std::shared_ptr<HttpRequest> start(const std::string& url, bool picture) {
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, timeoutSetting("http.connect_timeout_s", 10));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT, timeoutSetting("http.timeout_s", 30));
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap));  // refuses early by Content-Length
+    // Refuses at once when Content-Length is over the cap; onData catches bodies without one.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap));
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // caps apply to the decoded body
     if (curl_multi_add_handle(s.multi, easy) != CURLM_OK) {
         curl_easy_cleanup(easy);

@@ -99,7 +99,8 @@ SqlitePrefStore::LoadResult SqlitePrefStore::load(std::string& why) {
             return LoadResult::Damaged;
         }
     }
-    if (Statement select = prepare(db_, "SELECT key, type, value FROM prefs")) {
+    Statement select = prepare(db_, "SELECT key, type, value FROM prefs");
+    if (select) {
         int rc;
         while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
             const std::string key = text(select.get(), 0), type = text(select.get(), 1);
@@ -109,13 +110,17 @@ SqlitePrefStore::LoadResult SqlitePrefStore::load(std::string& why) {
             else Log::warn("Prefs: key '" + key + "' has unknown type '" + type + "'; left on disk, not loaded");
         }
         if (rc != SQLITE_DONE) return fail(rc);
-    } else if (sqlite3_table_column_metadata(db_, "main", "prefs", nullptr, nullptr, nullptr, nullptr, nullptr,
+    } else if (const std::string selectError = sqlite3_errmsg(db_);
+               sqlite3_table_column_metadata(db_, "main", "prefs", nullptr, nullptr, nullptr, nullptr, nullptr,
                                              nullptr) == SQLITE_OK) {
-        why = "table prefs is not ours: " + std::string(sqlite3_errmsg(db_));
+        why = "table prefs is not ours: " + selectError;  // the table is there but cannot be read as ours
         return LoadResult::Damaged;
     }
-    for (const char* sql : {"PRAGMA journal_mode=WAL",
-                            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)"}) {
+    select.reset();
+    static const char* const setup[] = {
+        "PRAGMA journal_mode=WAL",
+        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)"};
+    for (const char* sql : setup) {
         if (const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) return fail(rc);
     }
     saved_ = values_;

@@ -36,6 +36,8 @@ protected:
 
 void PrintTo(const StoreKind& kind, std::ostream* os) { *os << kind.name; }
 
+std::unique_ptr<PrefStore> openMemory(const std::string&) { return std::make_unique<MemoryPrefStore>(); }
+
 std::unique_ptr<PrefStore> openSqlite(const std::string& path) {
     auto s = std::make_unique<SqlitePrefStore>();
     EXPECT_TRUE(s->open(path));
@@ -105,10 +107,7 @@ TEST_P(PrefStoreRules, DeletesAreKeptAfterSave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, PrefStoreRules,
-                         ::testing::Values(StoreKind{"Memory", false, [](const std::string&) -> std::unique_ptr<PrefStore> {
-                                               return std::make_unique<MemoryPrefStore>();
-                                           }},
-                                           StoreKind{"Sqlite", true, openSqlite}),
+                         ::testing::Values(StoreKind{"Memory", false, openMemory}, StoreKind{"Sqlite", true, openSqlite}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Prefs, CurrentStoreDefaultsToMemoryAndCanBeReplaced) {

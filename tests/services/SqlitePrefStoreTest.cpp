@@ -23,8 +23,8 @@ protected:
     void SetUp() override {
         Log::clear();
         Log::setQuiet(true);
-        dir_ = fs::temp_directory_path() /
-               ("prefs-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir_ = fs::temp_directory_path() / ("prefs-" + std::to_string(getpid()) + "-" + test);
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         path_ = (dir_ / "prefs.db").string();
@@ -141,7 +141,8 @@ TEST_F(SqlitePrefStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
         {"someone else's table", [](const std::string& p) {
              sqlite3* db = nullptr;
              sqlite3_open(p.c_str(), &db);
-             sqlite3_exec(db, "CREATE TABLE prefs(name, age); INSERT INTO prefs VALUES('x', 1)", nullptr, nullptr, nullptr);
+             sqlite3_exec(db, "CREATE TABLE prefs(name, age); INSERT INTO prefs VALUES('x', 1)", nullptr, nullptr,
+                          nullptr);
              sqlite3_close(db);
          }},
     };

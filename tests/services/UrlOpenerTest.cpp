@@ -91,7 +91,8 @@ TEST_F(UrlOpenerTest, HandlerGetsTheUrlAsOneArgumentWithoutAShell) {
     UrlOpener::setRecordOnly(false);
     const std::string url = "https://example.org/a?b=$(touch${IFS}" + marker.string() + ")&c=`id`;d|e";
     EXPECT_TRUE(UrlOpener::open(url));
-    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     setenv("PATH", oldPath.c_str(), 1);
 
     std::ifstream in(out);
