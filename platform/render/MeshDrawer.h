@@ -1,0 +1,71 @@
+#pragma once
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/render/CameraView.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/Shading.h"
+
+namespace engine {
+
+// Where a draw's triangles go in the back-to-front order. Group 0: each triangle by its own depth.
+// Draws that share a group (from MeshDrawer::group) sort as one piece at the group's depth, and
+// inside it by layer, then by depth. Layers stack along the group's front normal: a board is
+// layer 0, bubbles on its face layer 1, bubbles on its back layer -1. While the front faces the
+// camera, higher layers paint later; while it faces away, lower ones do. So the board hides the
+// bubbles of the far side at any turn, and two boards still sort as wholes.
+struct SortKey {
+    int group = 0;
+    int layer = 0;
+};
+
+// The CPU 3D pipeline. Between begin() and flush(), draw() transforms, lights (per vertex), culls
+// and collects triangles for the whole frame; flush() sorts them back to front and hands them to
+// the device in as few draw calls as textures allow. Triangles with a corner nearer than the near
+// plane or beyond the far plane are dropped, not clipped.
+class MeshDrawer {
+public:
+    struct Stats {
+        int submitted = 0, culledBack = 0, culledOutside = 0, kept = 0;
+    };
+
+    void begin(const CameraView& camera, const Light& light);
+    // A new sort group at the anchor's depth; a zero frontNormal counts as always facing the camera.
+    int group(Vec3 anchorWorld, Vec3 frontNormalWorld = {});
+    void draw(const Mesh& mesh, const Mat4& world, const Material& material, SortKey key = {});
+    void draw(const Mesh& mesh, const Mat4& world, Color color, const Texture* texture = nullptr, SortKey key = {});
+    void flush(RenderDevice& device);
+
+    const CameraView& camera() const { return camera_; }
+    const Light& light() const { return light_; }
+    const Stats& stats() const { return stats_; }  // since begin()
+    size_t pendingTriangles() const { return tris_.size(); }
+
+private:
+    struct Tri {
+        float key, depth;
+        int group, order;  // order: the layer, negated while the group faces away
+        int first;  // three consecutive corners in pool_
+        const Texture* texture;
+    };
+    bool validate(const Mesh& mesh);
+
+    CameraView camera_;
+    Light light_;
+    Mat4 viewProj_;
+    Vec3 cameraPos_, cameraForward_;
+    Stats stats_;
+    std::vector<float> groupDepth_{0};
+    std::vector<bool> groupFacing_{true};
+    std::vector<Vertex2D> pool_;
+    std::vector<Tri> tris_;
+    // Per-draw scratch, kept to avoid allocations.
+    struct Corner { Vec2 screen; float depth; bool outside; Color front, back; };
+    std::vector<Corner> corners_;
+    std::vector<Vertex2D> batch_;
+    std::unordered_set<std::string> warned_;
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#include "platform/render/OffscreenDevice.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+
+OffscreenDevice::OffscreenDevice() {
+    // No alpha channel in the target: screenshots are opaque and blits onto it take SDL's fast path.
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_RGB888);
+    if (!surface_) {
+        Log::error(std::string("Render: cannot create the offscreen surface: ") + SDL_GetError());
+        return;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface_);
+    if (!r) {
+        Log::error(std::string("Render: cannot create the software renderer: ") + SDL_GetError());
+        return;
+    }
+    adoptRenderer(r);
+}
+
+OffscreenDevice::~OffscreenDevice() {
+    releaseRenderer();
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+bool OffscreenDevice::screenshot(const std::string& path) {
+    if (!ok()) return false;
+    SDL_RenderFlush(renderer());
+    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+        Log::error("Render: cannot write screenshot " + path + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+Color OffscreenDevice::pixel(int x, int y) {
+    if (!ok() || x < 0 || y < 0 || x >= kCanvasWidth || y >= kCanvasHeight) return Color::clear();
+    SDL_RenderFlush(renderer());
+    int row = kCanvasHeight - 1 - y;
+    const auto* p = static_cast<const uint8_t*>(surface_->pixels) + row * surface_->pitch + x * 4;
+    Uint32 v;
+    SDL_memcpy(&v, p, 4);
+    Uint8 r, g, b;
+    SDL_GetRGB(v, surface_->format, &r, &g, &b);
+    return {r / 255.0f, g / 255.0f, b / 255.0f, 1};
+}
+
+RgbaImage OffscreenDevice::capture() {
+    RgbaImage img(kCanvasWidth, kCanvasHeight);
+    if (!ok()) return img;
+    SDL_RenderFlush(renderer());
+    SDL_ConvertPixels(kCanvasWidth, kCanvasHeight, surface_->format->format, surface_->pixels, surface_->pitch,
+                      SDL_PIXELFORMAT_RGBA32, img.rgba.data(), kCanvasWidth * 4);
+    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+    return img;
+}
+
+}  // namespace engine

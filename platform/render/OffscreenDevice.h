@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "platform/render/SdlDevice.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+// SDL's software renderer drawing into a 1080 x 1920 surface; needs no video subsystem.
+class OffscreenDevice : public SdlDevice {
+public:
+    OffscreenDevice();
+    ~OffscreenDevice() override;
+
+    bool screenshot(const std::string& path) override;  // PNG of the surface
+    // The pixel covering canvas point (x + 0.5, y + 0.5), y up.
+    Color pixel(int x, int y);
+    RgbaImage capture();  // the whole canvas, top row first
+
+private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#include "platform/render/RenderDevice.h"
+
+#include <atomic>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+
+namespace {
+std::atomic<uint64_t> g_nextSerial{1};
+constexpr int kMaxTextureSide = 8192;
+}  // namespace
+
+Rect intersectRects(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+RenderDevice::RenderDevice() : serial_(g_nextSerial++) {}
+RenderDevice::~RenderDevice() = default;
+
+void RenderDevice::beginFrame(Color clear) {
+    drawCalls_ = 0;
+    clips_.clear();
+    clipEmpty_ = false;
+    onBeginFrame(clear);
+    onClip(nullptr);
+}
+
+void RenderDevice::endFrame() {
+    if (!clips_.empty()) {
+        Log::warn("Render: frame ended with " + std::to_string(clips_.size()) + " clip(s) still pushed");
+        clips_.clear();
+        clipEmpty_ = false;
+        onClip(nullptr);
+    }
+    onEndFrame();
+}
+
+bool RenderDevice::usable(const Texture* tex) {
+    if (!tex || tex->owner() == serial_) return true;
+    if (!warnedForeign_) {
+        Log::warn("Render: a texture of another device was drawn; skipped");
+        warnedForeign_ = true;
+    }
+    return false;
+}
+
+void RenderDevice::drawTriangles(const std::vector<Vertex2D>& verts, const std::vector<int>& indices,
+                                 const Texture* tex) {
+    if (clipEmpty_ || !usable(tex)) return;
+    size_t corners = indices.empty() ? verts.size() : indices.size();
+    if (corners == 0) return;
+    if (corners % 3 != 0) {
+        Log::warn("Render: drawTriangles got " + std::to_string(corners) + " corners, not a multiple of 3; skipped");
+        return;
+    }
+    for (int i : indices) {
+        if (i < 0 || static_cast<size_t>(i) >= verts.size()) {
+            Log::warn("Render: drawTriangles index " + std::to_string(i) + " out of range; skipped");
+            return;
+        }
+    }
+    ++drawCalls_;
+    onDrawTriangles(verts, indices, tex);
+}
+
+void RenderDevice::drawTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv) {
+    if (clipEmpty_ || !usable(&tex) || dst.w == 0 || dst.h == 0 || tint.a <= 0) return;
+    ++drawCalls_;
+    onDrawTexture(tex, dst, tint, rotationDeg, srcUv);
+}
+
+void RenderDevice::drawRect(Rect r, Color color) {
+    if (clipEmpty_ || r.w <= 0 || r.h <= 0 || color.a <= 0) return;
+    ++drawCalls_;
+    onDrawRect(r, color);
+}
+
+Rect RenderDevice::clip() const {
+    return clips_.empty() ? Rect{0, 0, kCanvasWidth, kCanvasHeight} : clips_.back();
+}
+
+void RenderDevice::pushClip(Rect r) {
+    Rect c = intersectRects(clip(), r);
+    clips_.push_back(c);
+    clipEmpty_ = c.w <= 0 || c.h <= 0;
+    if (!clipEmpty_) onClip(&c);
+}
+
+void RenderDevice::popClip() {
+    if (clips_.empty()) {
+        Log::warn("Render: popClip without a pushed clip; ignored");
+        return;
+    }
+    clips_.pop_back();
+    Rect c = clip();
+    clipEmpty_ = c.w <= 0 || c.h <= 0;
+    if (clipEmpty_) return;
+    onClip(clips_.empty() ? nullptr : &c);
+}
+
+std::shared_ptr<Texture> RenderDevice::createTexture(const uint8_t* rgba, int width, int height) {
+    if (!rgba || width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide) {
+        Log::error("Render: cannot create a texture of " + std::to_string(width) + "x" + std::to_string(height) +
+                   (rgba ? "" : " without pixels"));
+        return nullptr;
+    }
+    return onCreateTexture(rgba, width, height);
+}
+
+std::shared_ptr<Texture> RenderDevice::createTexture(const RgbaImage& image) {
+    if (image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4 || image.rgba.empty()) {
+        Log::error("Render: picture of " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                   " has " + std::to_string(image.rgba.size()) + " bytes; no texture");
+        return nullptr;
+    }
+    return createTexture(image.rgba.data(), image.width, image.height);
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math/Color.h"
+#include "platform/math/Rect.h"
+#include "platform/render/RgbaImage.h"
+#include "platform/render/Texture.h"
+
+namespace engine {
+
+// A corner of a 2D triangle. pos is in canvas units (origin bottom-left, y up); uv has its origin
+// at the bottom-left of the picture, like the canvas.
+struct Vertex2D {
+    Vec2 pos;
+    Color color;
+    Vec2 uv;
+};
+
+// Intersection of two rects; empty (w or h 0) when they do not overlap.
+Rect intersectRects(const Rect& a, const Rect& b);
+
+// The drawing target: a 1080 x 1920 portrait canvas. Calls between beginFrame and endFrame draw in
+// order; each draw that reaches the target counts as one draw call. Draws inside an empty clip are
+// dropped and not counted.
+class RenderDevice {
+public:
+    static constexpr int kCanvasWidth = 1080;
+    static constexpr int kCanvasHeight = 1920;
+
+    RenderDevice();
+    virtual ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    void beginFrame(Color clear);  // resets clips and the draw-call count
+    void endFrame();               // presents
+    int width() const { return kCanvasWidth; }
+    int height() const { return kCanvasHeight; }
+
+    // Indices name corners three at a time; empty indices take the vertices three at a time.
+    void drawTriangles(const std::vector<Vertex2D>& verts, const std::vector<int>& indices, const Texture* tex);
+    // dst in canvas units; rotation in degrees, counter-clockwise about dst's centre; srcUv picks
+    // part of the picture (uv units, y up).
+    void drawTexture(const Texture& tex, Rect dst, Color tint = Color::white(), float rotationDeg = 0,
+                     Rect srcUv = {0, 0, 1, 1});
+    void drawRect(Rect r, Color color);
+
+    void pushClip(Rect r);  // intersects with the clip in force
+    void popClip();
+    Rect clip() const;      // the clip in force (the whole canvas when none)
+
+    // rgba: width * height straight-alpha pixels, top row first. Null (and a log line) on bad input.
+    std::shared_ptr<Texture> createTexture(const uint8_t* rgba, int width, int height);
+    std::shared_ptr<Texture> createTexture(const RgbaImage& image);
+
+    int drawCalls() const { return drawCalls_; }  // of the current (or last) frame
+    uint64_t serial() const { return serial_; }   // tells textures of different devices apart
+    virtual bool screenshot(const std::string& path) = 0;
+
+protected:
+    virtual void onBeginFrame(Color clear) = 0;
+    virtual void onEndFrame() = 0;
+    virtual void onDrawTriangles(const std::vector<Vertex2D>& verts, const std::vector<int>& indices,
+                                 const Texture* tex) = 0;
+    virtual void onDrawTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv) = 0;
+    virtual void onDrawRect(Rect r, Color color) = 0;
+    virtual void onClip(const Rect* r) = 0;  // null: no clip
+    virtual std::shared_ptr<Texture> onCreateTexture(const uint8_t* rgba, int width, int height) = 0;
+
+private:
+    bool usable(const Texture* tex);
+
+    uint64_t serial_;
+    int drawCalls_ = 0;
+    std::vector<Rect> clips_;
+    bool clipEmpty_ = false;
+    bool warnedForeign_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#include "platform/render/SdlDevice.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+
+SdlDevice::SdlDevice() = default;
+
+SdlDevice::~SdlDevice() { releaseRenderer(); }
+
+void SdlDevice::adoptRenderer(SDL_Renderer* renderer) {
+    renderer_ = renderer;
+    alive_ = std::make_shared<int>(0);
+    drawBlend_ = -1;
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    updateMapping();
+}
+
+void SdlDevice::releaseRenderer() {
+    if (!renderer_) return;
+    alive_.reset();  // textures still held elsewhere stop touching the renderer
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+}
+
+void SdlDevice::updateMapping() {
+    int w = kCanvasWidth, h = kCanvasHeight;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w != mapping_.targetWidth || h != mapping_.targetHeight) mapping_ = letterbox(w, h);
+}
+
+void SdlDevice::setDrawBlend(bool blend) {
+    // Opaque fills skip blending: the software renderer blends a triangle through a scratch surface.
+    if (drawBlend_ == static_cast<int>(blend)) return;
+    SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    drawBlend_ = blend;
+}
+
+void SdlDevice::onBeginFrame(Color clear) {
+    if (!renderer_) return;
+    updateMapping();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    bool bars = mapping_.offsetX >= 0.5f || mapping_.offsetY >= 0.5f;
+    if (bars) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        setDrawBlend(false);
+        SDL_SetRenderDrawColor(renderer_, clear.r8(), clear.g8(), clear.b8(), 255);
+        Rect t = mapping_.toTargetRect({0, 0, static_cast<float>(kCanvasWidth), static_cast<float>(kCanvasHeight)});
+        SDL_FRect fr{t.x, t.y, t.w, t.h};
+        SDL_RenderFillRectF(renderer_, &fr);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, clear.r8(), clear.g8(), clear.b8(), 255);
+        SDL_RenderClear(renderer_);
+    }
+}
+
+void SdlDevice::onEndFrame() {
+    if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+void SdlDevice::onDrawTriangles(const std::vector<Vertex2D>& verts, const std::vector<int>& indices,
+                                const Texture* tex) {
+    if (!renderer_) return;
+    SDL_Texture* handle = tex ? tex->handle() : nullptr;
+    if (tex && !handle) return;
+    sdlVerts_.resize(verts.size());
+    bool opaque = true;
+    const float s = mapping_.scale, ox = mapping_.offsetX, oy = mapping_.offsetY + kCanvasHeight * s;
+    for (size_t i = 0; i < verts.size(); ++i) {
+        const Vertex2D& v = verts[i];
+        SDL_Vertex& o = sdlVerts_[i];
+        o.position.x = ox + v.pos.x * s;
+        o.position.y = oy - v.pos.y * s;
+        o.color = SDL_Color{v.color.r8(), v.color.g8(), v.color.b8(), v.color.a8()};
+        o.tex_coord.x = v.uv.x;
+        o.tex_coord.y = 1.0f - v.uv.y;
+        opaque = opaque && o.color.a == 255;
+    }
+    if (!handle) setDrawBlend(!opaque);
+    SDL_RenderGeometry(renderer_, handle, sdlVerts_.data(), static_cast<int>(sdlVerts_.size()),
+                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+}
+
+void SdlDevice::onDrawTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv) {
+    SDL_Texture* handle = tex.handle();
+    if (!renderer_ || !handle) return;
+    int flip = SDL_FLIP_NONE;
+    if (dst.w < 0) { dst.x += dst.w; dst.w = -dst.w; flip |= SDL_FLIP_HORIZONTAL; }
+    if (dst.h < 0) { dst.y += dst.h; dst.h = -dst.h; flip |= SDL_FLIP_VERTICAL; }
+    Rect t = mapping_.toTargetRect(dst);
+    SDL_FRect fr{t.x, t.y, t.w, t.h};
+    SDL_Rect src;
+    const SDL_Rect* srcp = nullptr;
+    if (!(srcUv == Rect{0, 0, 1, 1})) {
+        float tw = static_cast<float>(tex.width()), th = static_cast<float>(tex.height());
+        int x0 = static_cast<int>(std::lround(srcUv.x * tw));
+        int x1 = static_cast<int>(std::lround((srcUv.x + srcUv.w) * tw));
+        int y0 = static_cast<int>(std::lround((1.0f - srcUv.y - srcUv.h) * th));
+        int y1 = static_cast<int>(std::lround((1.0f - srcUv.y) * th));
+        src = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+        if (src.w <= 0 || src.h <= 0) return;
+        srcp = &src;
+    }
+    SDL_SetTextureColorMod(handle, tint.r8(), tint.g8(), tint.b8());
+    SDL_SetTextureAlphaMod(handle, tint.a8());
+    if (std::fabs(rotationDeg) > 1e-3f || flip != SDL_FLIP_NONE) {
+        SDL_RenderCopyExF(renderer_, handle, srcp, &fr, -rotationDeg, nullptr, static_cast<SDL_RendererFlip>(flip));
+    } else {
+        SDL_RenderCopyF(renderer_, handle, srcp, &fr);
+    }
+}
+
+void SdlDevice::onDrawRect(Rect r, Color color) {
+    if (!renderer_) return;
+    Rect t = mapping_.toTargetRect(r);
+    SDL_FRect fr{t.x, t.y, t.w, t.h};
+    setDrawBlend(color.a8() < 255);
+    SDL_SetRenderDrawColor(renderer_, color.r8(), color.g8(), color.b8(), color.a8());
+    SDL_RenderFillRectF(renderer_, &fr);
+}
+
+void SdlDevice::onClip(const Rect* r) {
+    if (!renderer_) return;
+    if (!r) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    // Round edges, not sizes, so that clips sharing an edge meet without a gap.
+    Rect t = mapping_.toTargetRect(*r);
+    int x0 = static_cast<int>(std::lround(t.x)), y0 = static_cast<int>(std::lround(t.y));
+    int x1 = static_cast<int>(std::lround(t.x + t.w)), y1 = static_cast<int>(std::lround(t.y + t.h));
+    SDL_Rect c{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    SDL_RenderSetClipRect(renderer_, &c);
+}
+
+std::shared_ptr<Texture> SdlDevice::onCreateTexture(const uint8_t* rgba, int width, int height) {
+    if (!renderer_) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t) {
+        Log::error(std::string("Render: cannot create texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    // ARGB8888 is the software renderer's own format: copies need no conversion.
+    convertBuffer_.resize(static_cast<size_t>(width) * height * 4);
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, SDL_PIXELFORMAT_ARGB8888,
+                      convertBuffer_.data(), width * 4);
+    SDL_UpdateTexture(t, nullptr, convertBuffer_.data(), width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return std::make_shared<Texture>(width, height, serial(), t, std::weak_ptr<void>(alive_));
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+#include <vector>
+
+#include "platform/render/CanvasMapping.h"
+#include "platform/render/RenderDevice.h"
+
+struct SDL_Renderer;
+struct SDL_Vertex;
+
+namespace engine {
+
+// What the window and offscreen devices share: drawing through an SDL renderer whose target shows
+// the canvas through a CanvasMapping. Subclasses make the renderer and say how big its target is.
+class SdlDevice : public RenderDevice {
+public:
+    ~SdlDevice() override;
+    bool ok() const { return renderer_ != nullptr; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    const CanvasMapping& mapping() const { return mapping_; }
+    bool software() const { return software_; }
+
+protected:
+    SdlDevice();
+    void adoptRenderer(SDL_Renderer* renderer);
+    void releaseRenderer();  // before the window or surface under the renderer goes
+    void updateMapping();    // from the renderer's output size
+
+    void onBeginFrame(Color clear) override;
+    void onEndFrame() override;
+    void onDrawTriangles(const std::vector<Vertex2D>& verts, const std::vector<int>& indices,
+                         const Texture* tex) override;
+    void onDrawTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv) override;
+    void onDrawRect(Rect r, Color color) override;
+    void onClip(const Rect* r) override;
+    std::shared_ptr<Texture> onCreateTexture(const uint8_t* rgba, int width, int height) override;
+
+private:
+    void setDrawBlend(bool blend);
+
+    SDL_Renderer* renderer_ = nullptr;
+    std::shared_ptr<int> alive_;
+    CanvasMapping mapping_;
+    bool software_ = false;
+    int drawBlend_ = -1;  // unknown
+    std::vector<SDL_Vertex> sdlVerts_;
+    std::vector<uint8_t> convertBuffer_;
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+#include <memory>
+
+#include "platform/math/Quaternion.h"
+#include "platform/render/LruCache.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/Shading.h"
+
+namespace engine {
+
+// How a cached sprite sees its mesh: turned by `rotation` (e.g. half a turn about y to see it from
+// behind, where a shell also needs doubleSided to show its inside), with this much gloss.
+struct SpriteLook {
+    Quat rotation = Quat::identity();
+    float specular = 0.6f;
+    float shininess = 36;
+    bool doubleSided = false;
+};
+
+// A mesh pre-rendered to a texture. The picture covers [-extent, extent] of the turned mesh's
+// x and y (plus a pixel of margin for the smooth edge).
+struct ShadedSprite {
+    std::shared_ptr<Texture> texture;
+    float extent = 0;
+
+    explicit operator bool() const { return texture != nullptr; }
+    // Where to draw it for a mesh whose origin lands at `centre`, with `unitsPerMeshUnit` canvas
+    // units to one mesh unit.
+    Rect rectAt(Vec2 centre, float unitsPerMeshUnit) const {
+        float e = extent * unitsPerMeshUnit;
+        return {centre.x - e, centre.y - e, 2 * e, 2 * e};
+    }
+};
+
+// Shapes that do not deform (a bubble in each of its looks) rendered once under the light and then
+// copied: far cheaper than geometry on a software renderer.
+class ShadedSpriteCache {
+public:
+    ShadedSpriteCache(RenderDevice& device, const Light& light, size_t capacity = 256);
+
+    // Keyed by (mesh id, colour, size, look). An empty sprite when it cannot be made.
+    ShadedSprite get(const Mesh& mesh, Color color, int sizePx, const SpriteLook& look = {});
+    void setLight(const Light& light);  // forgets what was made under the old one
+    const Light& light() const { return light_; }
+    size_t size() const { return cache_.size(); }
+    int renders() const { return renders_; }  // pictures made so far
+    void clear() { cache_.clear(); }
+
+private:
+    RenderDevice& device_;
+    Light light_;
+    LruCache<ShadedSprite> cache_;
+    int renders_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/LruCache.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/TextLayout.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+// Text through SDL_ttf with the bundled DejaVu Sans (regular and bold). Strings are rendered once,
+// white, into textures kept in a bounded cache and tinted when drawn, so a colour change costs no
+// rendering. Sizes are font sizes in canvas units. A font that cannot be read gives one log line;
+// its text then measures 0 and draws nothing.
+class TextCache {
+public:
+    explicit TextCache(size_t capacity = 512);
+    TextCache(std::string regularFont, std::string boldFont, size_t capacity = 512);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // One line per '\n', no wrapping.
+    Vec2 measure(const std::string& text, int sizePx, bool bold = false);
+    float preferredWidth(const std::string& text, int sizePx, bool bold = false);
+    std::vector<std::string> wrapLines(const std::string& text, int sizePx, bool bold, float maxWidth);
+    Vec2 measureWrapped(const std::string& text, int sizePx, bool bold, float maxWidth);
+    float lineHeight(int sizePx, bool bold = false);  // baseline to baseline
+
+    // Places the text in box (canvas units, y up) by the alignments; wrap breaks lines at the box's
+    // width. Text wider or taller than the box overflows it (push a clip to cut it).
+    void drawText(RenderDevice& device, const std::string& text, Rect box, int sizePx, Color color,
+                  HAlign h = HAlign::Left, VAlign v = VAlign::Top, bool wrap = false, bool bold = false);
+
+    bool available(bool bold = false);  // the font opens
+    size_t cachedStrings() const { return cache_.size(); }
+    int renders() const { return renders_; }  // strings rendered to textures so far
+    void clear() { cache_.clear(); }
+
+private:
+    TTF_Font* font(int sizePx, bool bold);
+    float lineWidth(std::string_view line, int sizePx, bool bold);
+    std::shared_ptr<Texture> render(RenderDevice& device, const std::vector<std::string>& lines, int sizePx,
+                                    bool bold, HAlign h);
+
+    std::string paths_[2];
+    bool ttfStarted_ = false;
+    std::set<std::string> failed_;
+    std::map<int, TTF_Font*> fonts_;
+    LruCache<std::shared_ptr<Texture>> cache_;
+    std::unordered_map<std::string, float> widths_;  // measured lines, dropped when large
+    int renders_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <cstdio>
+
+#include "platform/core/Log.h"
+#include "platform/render/NullDevice.h"
+#include "platform/render/OffscreenDevice.h"
+#include "platform/render/WindowDevice.h"
+
+using namespace engine;
+
+namespace {
+
+bool near(Color a, Color b, float eps = 2.5f / 255) {
+    return std::fabs(a.r - b.r) <= eps && std::fabs(a.g - b.g) <= eps && std::fabs(a.b - b.b) <= eps;
+}
+
+const Color kBack = Color::rgb(0x102030);
+const Color kRed{1, 0, 0}, kGreen{0, 1, 0}, kBlue{0, 0, 1};
+
+// A picture in quarters: top row red, green; bottom row blue, white. (SDL's software triangles
+// cannot sample pictures of a few pixels exactly, so it is not 2 x 2.)
+RgbaImage quadrants() {
+    const int n = 32;
+    RgbaImage img(n, n);
+    const uint8_t px[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const uint8_t* c = px[(x * 2 / n) + 2 * (y * 2 / n)];
+            std::copy(c, c + 4, img.at(x, y));
+        }
+    return img;
+}
+
+}  // namespace
+
+TEST(OffscreenDevice, RectLandsYUpAndClipsNest) {
+    OffscreenDevice d;
+    ASSERT_TRUE(d.ok());
+    d.beginFrame(kBack);
+    d.drawRect({100, 200, 50, 40}, kRed);  // y up: near the bottom of the picture
+    EXPECT_TRUE(near(d.pixel(100, 200), kRed));
+    EXPECT_TRUE(near(d.pixel(149, 239), kRed));
+    EXPECT_TRUE(near(d.pixel(150, 239), kBack));
+    EXPECT_TRUE(near(d.pixel(149, 240), kBack));
+    EXPECT_TRUE(near(d.pixel(100, 199), kBack));
+
+    // Nested clips intersect; popping restores the outer one.
+    d.pushClip({500, 500, 200, 200});
+    d.pushClip({600, 400, 300, 200});  // leaves 600..700 x 500..600
+    d.drawRect({0, 0, 1080, 1920}, kGreen);
+    EXPECT_TRUE(near(d.pixel(650, 550), kGreen));
+    EXPECT_TRUE(near(d.pixel(550, 550), kBack));
+    EXPECT_TRUE(near(d.pixel(650, 450), kBack));
+    EXPECT_TRUE(near(d.pixel(650, 650), kBack));
+    d.popClip();
+    d.drawRect({0, 0, 1080, 1920}, kBlue);
+    EXPECT_TRUE(near(d.pixel(550, 650), kBlue));
+    EXPECT_TRUE(near(d.pixel(450, 650), kBack));
+    d.popClip();
+    EXPECT_EQ(d.clip(), (Rect{0, 0, 1080, 1920}));
+
+    // A clip with nothing left drops draws without counting them.
+    int calls = d.drawCalls();
+    d.pushClip({0, 0, 10, 10});
+    d.pushClip({20, 20, 10, 10});
+    d.drawRect({0, 0, 1080, 1920}, kRed);
+    EXPECT_EQ(d.drawCalls(), calls);
+    d.popClip();
+    d.popClip();
+    d.endFrame();
+    EXPECT_EQ(d.drawCalls(), 3);
+}
+
+TEST(OffscreenDevice, TextureUvTintAndTrianglesKeepPictureUpright) {
+    OffscreenDevice d;
+    auto tex = d.createTexture(quadrants());
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(tex->width(), 32);
+    d.beginFrame(kBack);
+    d.drawTexture(*tex, {0, 0, 200, 200}, Color::white());
+    EXPECT_TRUE(near(d.pixel(20, 180), kRed));      // top left of the picture at the top left of dst
+    EXPECT_TRUE(near(d.pixel(180, 180), kGreen));
+    EXPECT_TRUE(near(d.pixel(20, 20), kBlue));
+    EXPECT_TRUE(near(d.pixel(180, 20), Color::white()));
+
+    // srcUv is y up: the upper-right quarter is the green pixel; the tint multiplies.
+    d.drawTexture(*tex, {300, 0, 100, 100}, Color{0.5f, 0.5f, 0.5f}, 0, {0.5f, 0.5f, 0.5f, 0.5f});
+    EXPECT_TRUE(near(d.pixel(350, 50), Color{0, 0.5f, 0}, 3.0f / 255));
+
+    // A quarter turn counter-clockwise brings the top-right (green) to the top-left.
+    d.drawTexture(*tex, {500, 0, 200, 200}, Color::white(), 90);
+    EXPECT_TRUE(near(d.pixel(520, 180), kGreen));
+    EXPECT_TRUE(near(d.pixel(520, 20), kRed));
+
+    // Triangles sample with the same y-up uv.
+    std::vector<Vertex2D> v{{{800, 0}, Color::white(), {0, 0}}, {{1000, 0}, Color::white(), {1, 0}},
+                            {{1000, 200}, Color::white(), {1, 1}}, {{800, 200}, Color::white(), {0, 1}}};
+    d.drawTriangles(v, {0, 2, 1, 0, 3, 2}, tex.get());
+    EXPECT_TRUE(near(d.pixel(820, 180), kRed));
+    EXPECT_TRUE(near(d.pixel(980, 20), Color::white()));
+    d.endFrame();
+}
+
+TEST(OffscreenDevice, ScreenshotReadsBackAsPng) {
+    OffscreenDevice d;
+    d.beginFrame(kBack);
+    d.drawRect({0, 1820, 100, 100}, Color::rgb(0xff8800));  // top-left corner of the picture
+    std::string path = testing::TempDir() + "render_shot.png";
+    std::remove(path.c_str());
+    ASSERT_TRUE(d.screenshot(path));
+    d.endFrame();
+    SDL_Surface* s = IMG_Load(path.c_str());
+    ASSERT_NE(s, nullptr) << IMG_GetError();
+    EXPECT_EQ(s->w, 1080);
+    EXPECT_EQ(s->h, 1920);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(rgba, nullptr);
+    auto px = [&](int x, int y) { return static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4; };
+    EXPECT_EQ(px(50, 50)[0], 0xff);
+    EXPECT_EQ(px(50, 50)[1], 0x88);
+    EXPECT_EQ(px(50, 50)[2], 0x00);
+    EXPECT_EQ(px(50, 500)[2], 0x30);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(s);
+    EXPECT_FALSE(d.screenshot("/nonexistent-dir/x.png"));
+}
+
+TEST(RenderDevice, CountsCallsAndRefusesBadInput) {
+    NullDevice n;
+    OffscreenDevice o;
+    auto own = n.createTexture(quadrants());
+    auto foreign = o.createTexture(quadrants());
+    Log::setQuiet(true);
+    Log::clear();
+    n.beginFrame(kBack);
+    n.drawRect({0, 0, 10, 10}, kRed);
+    n.drawTexture(*own, {0, 0, 10, 10});
+    std::vector<Vertex2D> tri{{{0, 0}, kRed, {}}, {{0, 10}, kRed, {}}, {{10, 0}, kRed, {}}};
+    n.drawTriangles(tri, {}, nullptr);
+    n.drawTriangles(tri, {0, 1, 5}, nullptr);        // index out of range
+    n.drawTriangles(tri, {0, 1}, nullptr);           // not whole triangles
+    n.drawTexture(*foreign, {0, 0, 10, 10});          // made by another device
+    n.popClip();                                      // nothing pushed
+    n.endFrame();
+    EXPECT_EQ(n.drawCalls(), 3);
+    EXPECT_EQ(n.framesPresented(), 1);
+    EXPECT_TRUE(Log::contains("out of range"));
+    EXPECT_TRUE(Log::contains("another device"));
+    EXPECT_TRUE(Log::contains("popClip"));
+    EXPECT_EQ(n.createTexture(nullptr, 4, 4), nullptr);
+    EXPECT_EQ(n.createTexture(RgbaImage{}), nullptr);
+    n.beginFrame(kBack);
+    EXPECT_EQ(n.drawCalls(), 0);
+    Log::setQuiet(false);
+}
+
+TEST(OffscreenDevice, TextureOutlivingItsDeviceIsHarmless) {
+    std::shared_ptr<Texture> tex;
+    {
+        OffscreenDevice d;
+        tex = d.createTexture(quadrants());
+        ASSERT_NE(tex->handle(), nullptr);
+    }
+    EXPECT_EQ(tex->handle(), nullptr);
+    tex.reset();
+}
+
+TEST(CanvasMapping, LetterboxesPortraitCanvas) {
+    struct Case { int w, h; Vec2 windowPoint; Vec2 canvas; bool inside; };
+    const Case cases[] = {
+        {540, 960, {0, 0}, {0, 1920}, true},             // exact half size, no bars
+        {540, 960, {270, 480}, {540, 960}, true},
+        {1000, 960, {230, 0}, {0, 1920}, true},          // bars left and right of 540 wide
+        {1000, 960, {100, 480}, {-260, 960}, false},
+        {1000, 960, {800, 480}, {1140, 960}, false},
+        {540, 1200, {270, 120}, {540, 1920}, true},      // bars above and below
+        {540, 1200, {270, 50}, {540, 2060}, false},
+    };
+    for (const Case& c : cases) {
+        CanvasMapping m = letterbox(c.w, c.h);
+        Vec2 p = m.toCanvas(c.windowPoint);
+        EXPECT_TRUE(approx(p, c.canvas, 0.01f)) << c.w << "x" << c.h << " at " << c.windowPoint.x << "," << c.windowPoint.y
+                                                << " gave " << p.x << "," << p.y;
+        EXPECT_EQ(m.insideCanvas(p), c.inside);
+        EXPECT_TRUE(approx(m.toTarget(p), c.windowPoint, 0.01f));
+    }
+}
+
+TEST(WindowDevice, ParsesSizeOption) {
+    EXPECT_EQ(parseWindowSize("720x1280"), std::make_pair(720, 1280));
+    EXPECT_EQ(parseWindowSize("540X960"), std::make_pair(540, 960));
+    for (const char* bad : {"", "x", "720", "720x", "x1280", "72ax1280", "720x1280x", "-5x100", "10x10", "720 x 1280"})
+        EXPECT_FALSE(parseWindowSize(bad)) << bad;
+}
+
+TEST(WindowDevice, OpensOrSaysWhyNot) {
+    Log::setQuiet(true);
+    WindowDevice w;
+    Log::setQuiet(false);
+    if (!w.ok()) GTEST_SKIP() << "no window under this video driver";
+    w.beginFrame(kBack);
+    w.drawRect({0, 0, 540, 960}, kRed);
+    bool inside = false;
+    Vec2 c = w.windowToCanvas(10, 950, &inside);  // bottom-left of a 540 x 960 client
+    EXPECT_TRUE(inside);
+    EXPECT_NEAR(c.x, 21, 1.5);
+    EXPECT_NEAR(c.y, 19, 1.5);
+    std::string path = testing::TempDir() + "render_window.png";
+    EXPECT_TRUE(w.screenshot(path));
+    w.endFrame();
+}

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/MeshDrawer.h"
+#include "platform/render/MeshGenerators.h"
+#include "platform/render/NullDevice.h"
+#include "platform/render/OffscreenDevice.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kAspect = 1080.0f / 1920.0f;
+
+// A camera at z = -10 looking +z that shows x in [-2.8125, 2.8125] and y in [-5, 5].
+CameraView orthoCam() { return CameraView::orthographic({0, 0, -10}, Quat::identity(), 5, kAspect, 0.1f, 100); }
+CameraView perspCam() { return CameraView::perspective({0, 0, -10}, Quat::identity(), 60, kAspect, 0.1f, 100); }
+
+Light flatLight() {
+    Light l;
+    l.direction = {0, 0, 1};
+    l.intensity = 0;
+    l.ambient = Color::white();  // colours come through unchanged
+    return l;
+}
+
+Mesh triangle(Vec3 a, Vec3 b, Vec3 c) {
+    Mesh m;
+    m.id = "tri";
+    m.positions = {a, b, c};
+    m.normals = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+    m.indices = {0, 1, 2};
+    return m;
+}
+
+Material unlit(Color c) {
+    Material m;
+    m.color = c;
+    m.specular = 0;
+    return m;
+}
+
+bool near(Color a, Color b, float eps = 3.0f / 255) {
+    return std::fabs(a.r - b.r) <= eps && std::fabs(a.g - b.g) <= eps && std::fabs(a.b - b.b) <= eps;
+}
+
+const Color kBack{0, 0, 0}, kRed{1, 0, 0}, kBlue{0, 0, 1};
+
+}  // namespace
+
+TEST(MeshDrawer, CullsBackFacesUnlessDoubleSided) {
+    // Clockwise from the camera faces it; the same corners reversed face away.
+    Mesh front = triangle({-1, -1, 0}, {0, 1, 0}, {1, -1, 0});
+    Mesh back = triangle({-1, -1, 0}, {1, -1, 0}, {0, 1, 0});
+    for (const CameraView& cam : {orthoCam(), perspCam()}) {
+        OffscreenDevice d;
+        MeshDrawer md;
+        d.beginFrame(kBack);
+        md.begin(cam, flatLight());
+        md.draw(back, Mat4::identity(), unlit(kBlue));
+        md.draw(front, Mat4::translate({0, 2, 0}), unlit(kRed));
+        EXPECT_EQ(md.stats().culledBack, 1);
+        md.flush(d);
+        Vec3 s = worldToScreen(cam, {0, 0, 0}), s2 = worldToScreen(cam, {0, 2, 0});
+        EXPECT_TRUE(near(d.pixel(static_cast<int>(s.x), static_cast<int>(s.y)), kBack));
+        EXPECT_TRUE(near(d.pixel(static_cast<int>(s2.x), static_cast<int>(s2.y)), kRed));
+
+        Material twoSided = unlit(kBlue);
+        twoSided.doubleSided = true;
+        md.draw(back, Mat4::identity(), twoSided);
+        md.flush(d);
+        EXPECT_TRUE(near(d.pixel(static_cast<int>(s.x), static_cast<int>(s.y)), kBlue));
+        // Half a turn about y shows the back of the front triangle: culled.
+        md.draw(front, Mat4::rotate(Quat::euler(0, 180, 0)), unlit(kRed));
+        EXPECT_EQ(md.stats().culledBack, 2);
+        d.endFrame();
+    }
+}
+
+TEST(MeshDrawer, PaintsBackToFrontWhateverTheSubmissionOrder) {
+    Mesh big = triangle({-2, -2, 0}, {0, 2, 0}, {2, -2, 0});
+    for (bool nearFirst : {true, false}) {
+        for (const CameraView& cam : {orthoCam(), perspCam()}) {
+            OffscreenDevice d;
+            MeshDrawer md;
+            d.beginFrame(kBack);
+            md.begin(cam, flatLight());
+            auto nearRed = [&] { md.draw(big, Mat4::translate({0, 0, -1}), unlit(kRed)); };
+            auto farBlue = [&] { md.draw(big, Mat4::translate({0.5f, 0, 3}), unlit(kBlue)); };
+            if (nearFirst) { nearRed(); farBlue(); } else { farBlue(); nearRed(); }
+            md.flush(d);
+            EXPECT_EQ(d.drawCalls(), 1);  // untextured triangles share one call
+            Vec3 s = worldToScreen(cam, {0, 0, -1});
+            EXPECT_TRUE(near(d.pixel(static_cast<int>(s.x), static_cast<int>(s.y)), kRed)) << nearFirst;
+            d.endFrame();
+        }
+    }
+}
+
+TEST(MeshDrawer, DropsWhatIsBehindTheCameraAndBatchesByTexture) {
+    NullDevice d;
+    auto texA = d.createTexture(RgbaImage(2, 2)), texB = d.createTexture(RgbaImage(2, 2));
+    Mesh quad = makeQuad(1, 1);
+    MeshDrawer md;
+    d.beginFrame(kBack);
+    md.begin(perspCam(), flatLight());
+    md.draw(quad, Mat4::translate({0, 0, -20}), unlit(kRed));  // behind the camera
+    EXPECT_EQ(md.pendingTriangles(), 0u);
+    EXPECT_EQ(md.stats().culledOutside, 2);
+    // Three depths: A far, B middle, A near; sorted, they need three calls, not two.
+    md.draw(quad, Mat4::translate({0, 0, 5}), kRed, texA.get());
+    md.draw(quad, Mat4::translate({0, 0, 3}), kRed, texB.get());
+    md.draw(quad, Mat4::translate({0, 0, 1}), kRed, texA.get());
+    md.draw(quad, Mat4::translate({1, 0, 0.9f}), kRed, texA.get());
+    md.flush(d);
+    EXPECT_EQ(d.drawCalls(), 3);
+}
+
+TEST(MeshDrawer, SortGroupShowsTheBubblesOfTheSideInView) {
+    // A board with a bubble near the far edge of its face and one on its back. Turned 60 degrees
+    // the face is in view; by triangle depth alone the face bubble would sort behind the board's
+    // big face triangles. Turned 120 degrees the back is in view and the face bubble must hide.
+    Mesh board = makeRoundedSlab(roundedRectOutline(4, 4, 0.5f), 0.2f, 0.05f);
+    Mesh dome = makeDome(0.25f, 0.15f, 4, 16);
+    const Color kGreen{0, 1, 0};
+    for (float turn : {60.0f, 120.0f}) {
+        Mat4 boardWorld = Mat4::rotate(Quat::euler(0, turn, 0));
+        float side = turn < 90 ? -1.0f : 1.0f;  // keep both bubbles on the board's far edge
+        Mat4 faceDome = boardWorld * Mat4::translate({1.7f * side, 0, -0.1f});
+        Mat4 backDome = boardWorld * Mat4::translate({1.7f * side, 0, 0.1f}) * Mat4::rotate(Quat::euler(0, 180, 0));
+        OffscreenDevice d;
+        MeshDrawer md;
+        d.beginFrame(kBack);
+        md.begin(perspCam(), flatLight());
+        int g = md.group(boardWorld.transformPoint({0, 0, 0}), boardWorld.transformVector({0, 0, -1}));
+        md.draw(dome, faceDome, unlit(kRed), {g, 1});
+        md.draw(board, boardWorld, unlit(kBlue), {g, 0});
+        md.draw(dome, backDome, unlit(kGreen), {g, -1});
+        md.flush(d);
+        Vec3 faceTop = worldToScreen(md.camera(), faceDome.transformPoint({0, 0, -0.15f}));
+        Vec3 backTop = worldToScreen(md.camera(), backDome.transformPoint({0, 0, -0.15f}));
+        Color atFace = d.pixel(static_cast<int>(faceTop.x), static_cast<int>(faceTop.y));
+        Color atBack = d.pixel(static_cast<int>(backTop.x), static_cast<int>(backTop.y));
+        if (turn < 90) {
+            EXPECT_TRUE(near(atFace, kRed)) << turn;
+            EXPECT_TRUE(near(atBack, kBlue)) << turn;
+        } else {
+            EXPECT_TRUE(near(atBack, kGreen)) << turn;
+            EXPECT_TRUE(near(atFace, kBlue)) << turn;
+        }
+        d.endFrame();
+    }
+}
+
+TEST(MeshDrawer, LightsTheSideFacingTheLight) {
+    Mesh dome = makeDome(1, 1, 8, 24);
+    Light light;
+    light.direction = Vec3{1, 0, 1}.normalized();  // from the left
+    OffscreenDevice d;
+    MeshDrawer md;
+    d.beginFrame(kBack);
+    md.begin(orthoCam(), light);
+    Material m = unlit(Color{0.8f, 0.8f, 0.8f});
+    md.draw(dome, Mat4::identity(), m);
+    md.flush(d);
+    Vec3 left = worldToScreen(md.camera(), {-0.7f, 0, -0.5f}), right = worldToScreen(md.camera(), {0.7f, 0, -0.5f});
+    Color l = d.pixel(static_cast<int>(left.x), static_cast<int>(left.y));
+    Color r = d.pixel(static_cast<int>(right.x), static_cast<int>(right.y));
+    EXPECT_GT(l.r, r.r + 0.2f);
+    EXPECT_NEAR(r.r, 0.8f * light.ambient.r, 0.03f);  // the far side gets ambient only
+}

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/MeshGenerators.h"
+#include "platform/render/NullDevice.h"
+#include "platform/render/ShadedSpriteCache.h"
+#include "platform/render/SpriteRasterizer.h"
+
+using namespace engine;
+
+namespace {
+float lum(const uint8_t* p) { return (p[0] + p[1] + p[2]) / (3 * 255.0f); }
+}  // namespace
+
+TEST(SpriteRasterizer, DomeIsRoundGlossyAndLitFromTheLight) {
+    Mesh dome = makeDome(0.5f, 0.3f, 10, 40);
+    Light light;  // from the upper left
+    Material m;
+    m.color = Color::rgb(0x4080ff);
+    const int size = 64;
+    RgbaImage img = rasterizeShaded(dome, Mat4::identity(), m, light, size, 0.5f * size / (size - 2.0f));
+    ASSERT_EQ(img.width, size);
+    EXPECT_EQ(img.at(size / 2, size / 2)[3], 255);     // solid inside
+    EXPECT_EQ(img.at(1, 1)[3], 0);                     // clear outside the circle
+    EXPECT_EQ(img.at(size - 2, size - 2)[3], 0);
+    int partial = 0;  // the rim is smooth: a ring of pixels neither clear nor solid
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) partial += img.at(x, y)[3] > 0 && img.at(x, y)[3] < 255;
+    EXPECT_GT(partial, 100);
+    // Upper left (towards the light) is brighter than lower right; the highlight nears white.
+    EXPECT_GT(lum(img.at(size / 3, size / 3)), lum(img.at(2 * size / 3, 2 * size / 3)) + 0.15f);
+    // Only the highlight lifts red this far above the blue's own red (0.25 lit at most to ~0.3).
+    int reddest = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) reddest = std::max(reddest, static_cast<int>(img.at(x, y)[0]));
+    EXPECT_GT(reddest, 128);
+    // A dimple is lit the other way round: its lower right wall faces the light.
+    RgbaImage dimple = rasterizeShaded(makeDome(0.5f, -0.2f, 8, 32), Mat4::identity(), m, light, size,
+                                       0.5f * size / (size - 2.0f));
+    EXPECT_LT(lum(dimple.at(size / 3, size / 3)), lum(dimple.at(2 * size / 3, 2 * size / 3)));
+}
+
+TEST(ShadedSpriteCache, RendersEachKeyOnce) {
+    NullDevice d;
+    ShadedSpriteCache cache(d, Light{}, 3);
+    Mesh dome = makeDome(0.5f, 0.3f, 6, 24), dimple = makeDome(0.5f, -0.2f, 6, 24);
+    Color pink = Color::rgb(0xff80c0), mint = Color::rgb(0x80ffc0);
+    ShadedSprite a = cache.get(dome, pink, 48);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a.texture->width(), 48);
+    EXPECT_NEAR(a.extent, 0.5f * 48 / 46, 1e-4);
+    EXPECT_EQ(cache.get(dome, pink, 48).texture, a.texture);
+    EXPECT_EQ(cache.renders(), 1);
+    SpriteLook behind;
+    behind.rotation = Quat::euler(0, 180, 0);
+    behind.doubleSided = true;
+    for (ShadedSprite s : {cache.get(dome, mint, 48), cache.get(dome, pink, 32), cache.get(dome, pink, 48, behind),
+                           cache.get(dimple, pink, 48)})
+        EXPECT_NE(s.texture, a.texture);
+    EXPECT_EQ(cache.renders(), 5);
+    EXPECT_EQ(cache.size(), 3u);  // bounded: the oldest went
+    cache.get(dome, pink, 48);
+    EXPECT_EQ(cache.renders(), 6);
+    cache.setLight(Light{});
+    EXPECT_EQ(cache.size(), 0u);
+    Rect r = a.rectAt({500, 600}, 100);
+    EXPECT_NEAR(r.w, 2 * a.extent * 100, 1e-3);
+    EXPECT_NEAR(r.center().x, 500, 1e-3);
+}
