@@ -1,0 +1,211 @@
+#include "platform/ui/UiRenderer.h"
+
+#include <cmath>
+#include <memory>
+
+#include "platform/core/SceneObject.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/TextCache.h"
+#include "platform/ui/AlphaGroup.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiGeometry.h"
+#include "platform/ui/UiShapes.h"
+
+namespace engine {
+
+namespace {
+
+// How an object sits on the canvas beyond its rect: scale and turn gathered from the objects
+// between it and its canvas.
+struct Pose {
+    Vec2 scale{1, 1};
+    float angle = 0;  // degrees, counter-clockwise
+};
+
+struct DeviceState {
+    uint64_t serial = 0;
+    std::unique_ptr<UiShapes> shapes;
+};
+
+DeviceState& stateFor(RenderDevice& device) {
+    static DeviceState s;
+    if (!s.shapes || s.serial != device.serial()) {
+        s.serial = device.serial();
+        s.shapes = std::make_unique<UiShapes>(device);
+        UiRenderer::textCache().clear();  // its textures belong to the old device
+    }
+    return s;
+}
+
+class Walker {
+public:
+    Walker(RenderDevice& d, UiShapes& s, TextCache& t) : dev_(d), shapes_(s), text_(t) {}
+
+    void walk(const SceneObject& o, float alpha, Pose pose, bool isRoot) {
+        if (!o.activeSelf() || o.destroyed() || !o.hasUi()) return;
+        for (auto* g : o.getComponents<AlphaGroup>())
+            if (g->enabled()) alpha *= g->alpha;
+        if (alpha <= 0) return;
+        if (!isRoot) {
+            pose.scale = {pose.scale.x * o.transform.localScale.x, pose.scale.y * o.transform.localScale.y};
+            pose.angle += o.transform.localRotation.eulerAngles().z;
+        }
+        Rect r = o.canvasRect();
+        bool visible = intersectRects(r, dev_.clip()).w > 0;
+        for (auto& c : o.components()) {
+            if (!visible) break;
+            auto* g = dynamic_cast<const Graphic*>(c.get());
+            if (!g || !g->enabled()) continue;
+            Color col = g->drawColor();
+            col.a *= alpha;
+            if (auto* img = dynamic_cast<const Image*>(g)) drawImage(*img, o, r, col, alpha, pose);
+            else if (auto* raw = dynamic_cast<const RawImage*>(g)) drawRaw(*raw, o, r, col, pose);
+            else if (auto* txt = dynamic_cast<const Text*>(g)) drawText(*txt, r, col, alpha, pose);
+        }
+        auto* sv = o.getComponent<ScrollView>();
+        bool clip = sv && sv->enabled();
+        if (clip) dev_.pushClip(r);
+        if (!clip || dev_.clip().w > 0)
+            for (auto& ch : o.children()) walk(*ch, alpha, pose, false);
+        if (clip) dev_.popClip();
+    }
+
+private:
+    static bool turned(const Pose& p) {
+        float a = std::fmod(std::fabs(p.angle), 360.0f);
+        return a > 0.01f && a < 359.99f;
+    }
+
+    // The object's own rect, unturned, around the centre of its canvas bounds.
+    static Rect unturned(const SceneObject& o, Rect bounds, const Pose& p) {
+        Vec2 s = o.rectSize();
+        Vec2 size{s.x * std::fabs(p.scale.x), s.y * std::fabs(p.scale.y)};
+        Vec2 c = bounds.center();
+        return {c.x - size.x * 0.5f, c.y - size.y * 0.5f, size.x, size.y};
+    }
+
+    void picture(const Texture& tex, const SceneObject& o, Rect r, Color col, const Pose& pose, Rect uv,
+                 bool keepAspect) {
+        Rect dst = turned(pose) ? unturned(o, r, pose) : r;
+        if (keepAspect && tex.height() > 0)
+            dst = fitAspect(dst, uv.w * tex.width() / (uv.h * tex.height()));
+        dev_.drawTexture(tex, dst, col, turned(pose) ? pose.angle : 0, uv);
+    }
+
+    void flat(const SceneObject& o, Rect r, Color col, const Pose& pose) {
+        if (!turned(pose)) {
+            dev_.drawRect(r, col);
+            return;
+        }
+        Rect u = unturned(o, r, pose);
+        Vec2 c = u.center();
+        float a = pose.angle * kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
+        auto corner = [&](float x, float y) {
+            Vec2 d{x - c.x, y - c.y};
+            return Vertex2D{{c.x + d.x * cs - d.y * sn, c.y + d.x * sn + d.y * cs}, col, {}};
+        };
+        quad_ = {corner(u.x, u.y), corner(u.x + u.w, u.y), corner(u.x + u.w, u.y + u.h), corner(u.x, u.y + u.h)};
+        dev_.drawTriangles(quad_, kQuadIndices, nullptr);
+    }
+
+    void drawImage(const Image& img, const SceneObject& o, Rect r, Color col, float alpha, const Pose& pose) {
+        if (col.a <= 0) return;
+        float radius = clampCornerRadius(r, img.cornerRadius * std::fabs(pose.scale.y));
+        if (img.type == ImageType::Filled) {
+            drawFill(img, r, col, radius);
+            return;
+        }
+        if (img.shadow) {
+            Color sc = img.shadowColor;
+            sc.a *= alpha * img.color.a;
+            Rect sr{r.x + img.shadowOffset.x, r.y + img.shadowOffset.y, r.w, r.h};
+            shapes_.shadow(sr, radius, img.shadowBlur, sc);
+        }
+        if (img.sprite) {
+            if (img.type == ImageType::Sliced && img.cornerRadius > 0)
+                shapes_.nineSlice(*img.sprite, r, img.cornerRadius, radius, col);
+            else
+                picture(*img.sprite, o, r, col, pose, {0, 0, 1, 1}, img.preserveAspect);
+        } else if (radius > 0) {
+            shapes_.roundedRect(r, radius, col);
+        } else {
+            flat(o, r, col, pose);
+        }
+    }
+
+    void drawFill(const Image& img, Rect r, Color col, float radius) {
+        if (img.fillAmount <= 0) return;
+        if (img.fillMethod != FillMethod::Radial360) {
+            auto poly = fillPolygon(r, img.fillMethod, img.fillOrigin, img.fillAmount, img.fillClockwise);
+            if (poly.empty()) return;
+            Rect fr{poly[0].x, poly[0].y, poly[2].x - poly[0].x, poly[2].y - poly[0].y};
+            if (img.sprite) {
+                Rect uv{(fr.x - r.x) / r.w, (fr.y - r.y) / r.h, fr.w / r.w, fr.h / r.h};
+                dev_.drawTexture(*img.sprite, fr, col, 0, uv);
+            } else {
+                // A rounded bar keeps round ends however short it gets.
+                shapes_.roundedRect(fr, radius, col);
+            }
+            return;
+        }
+        auto poly = fillPolygon(r, FillMethod::Radial360, img.fillOrigin, img.fillAmount, img.fillClockwise);
+        if (poly.size() < 3) return;
+        std::shared_ptr<Texture> tex = img.sprite;
+        if (!tex && radius > 0) {
+            // The shape's whole picture laid over the rect, so a round timer has a smooth rim.
+            float shorter = std::min(r.w, r.h);
+            int px = std::min(UiShapes::kMaxRadiusPx, static_cast<int>(std::lround(radius)));
+            if (shorter > 0 && px > 0) tex = shapes_.roundedSquare(px);
+        }
+        fan_.clear();
+        for (Vec2 p : poly) fan_.push_back({p, col, {(p.x - r.x) / r.w, (p.y - r.y) / r.h}});
+        fanIndices_.clear();
+        for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i) fanIndices_.insert(fanIndices_.end(), {0, i, i + 1});
+        dev_.drawTriangles(fan_, fanIndices_, tex.get());
+    }
+
+    void drawRaw(const RawImage& raw, const SceneObject& o, Rect r, Color col, const Pose& pose) {
+        if (col.a <= 0) return;
+        if (raw.texture) picture(*raw.texture, o, r, col, pose, raw.uvRect, false);
+        else flat(o, r, col, pose);
+    }
+
+    void drawText(const Text& t, Rect r, Color col, float alpha, const Pose& pose) {
+        if (col.a <= 0 || t.text.empty()) return;
+        int size = static_cast<int>(std::lround(t.fontSize * std::fabs(pose.scale.y)));
+        if (size < 1) return;
+        if (t.shadow) {
+            Color sc = t.shadowColor;
+            sc.a *= alpha * t.color.a;
+            Rect sr{r.x + t.shadowOffset.x, r.y + t.shadowOffset.y, r.w, r.h};
+            text_.drawText(dev_, t.text, sr, size, sc, t.hAlign, t.vAlign, t.wrap, t.bold);
+        }
+        text_.drawText(dev_, t.text, r, size, col, t.hAlign, t.vAlign, t.wrap, t.bold);
+    }
+
+    static inline const std::vector<int> kQuadIndices{0, 1, 2, 0, 2, 3};
+    RenderDevice& dev_;
+    UiShapes& shapes_;
+    TextCache& text_;
+    std::vector<Vertex2D> quad_, fan_;
+    std::vector<int> fanIndices_;
+};
+
+}  // namespace
+
+TextCache& UiRenderer::textCache() {
+    static TextCache cache;
+    return cache;
+}
+
+void UiRenderer::draw(RenderDevice& device) {
+    DeviceState& s = stateFor(device);
+    Walker w(device, *s.shapes, textCache());
+    for (Canvas* c : Canvas::inDrawOrder()) w.walk(c->object(), 1, {}, true);
+}
+
+}  // namespace engine
