@@ -89,7 +89,17 @@ TEST_F(AnimTest, FlagsAnyStateTransitionsAndLayersRunSideBySide) {
     frames(23);  // 0.37 s
     EXPECT_EQ(a->currentStateName(1), "Idle");
     EXPECT_FALSE(a->getBool("show"));
-    EXPECT_EQ(a->currentStateName(2), "");
+    EXPECT_EQ(a->currentStateName(3), "");
+
+    // An any-state transition on a held flag enters once; it does not restart its state every step.
+    a->addState(2, "Still", 1.0f);
+    a->addState(2, "Spin", 1.0f);
+    a->addTransition(2, "*", "Spin", AnimatorCondition::flag("spin"));
+    a->setBool("spin", true);
+    frames(31);
+    EXPECT_EQ(a->currentStateName(2), "Spin");
+    EXPECT_NEAR(a->normalizedTime(2), 0.5f, 1e-3);
+    a->setBool("spin", false);
 
     // Turned off and on: back to the entry states with triggers and flags cleared.
     a->setBool("show", true);

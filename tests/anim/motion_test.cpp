@@ -204,3 +204,22 @@ TEST_F(AnimTest, StopByNameCountAnd2DModeKeepsDepth) {
     EXPECT_EQ(o->transform.position(), Vec3(3, 4, -3));
     EXPECT_EQ(o->transform.localScale, Vec3::one());
 }
+
+TEST_F(AnimTest, PausedGameTimeFreezesEverythingButUnscaledTweens) {
+    auto* frozen = World::get().create("frozen");
+    auto* running = World::get().create("running");
+    MotionArgs a;
+    a.time = 0.5f;
+    Motion::moveTo(*frozen, {1, 0, 0}, a);
+    a.ignoreTimeScale = true;
+    int done = 0;
+    a.onComplete = [&] { ++done; };
+    Motion::moveTo(*running, {1, 0, 0}, a);
+    Time::setTimeScale(0);
+    frames(30);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(frozen->transform.position(), Vec3::zero());
+    Time::setTimeScale(1);
+    frames(30);
+    EXPECT_EQ(frozen->transform.position(), Vec3(1, 0, 0));
+}
