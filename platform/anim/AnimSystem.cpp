@@ -39,6 +39,9 @@ void compact(std::vector<Ref<T>>& list) {
 
 void AnimSystem::ensure() {
     static bool once = [] {
+        // Joining mid-run: the first step must not count the time before it.
+        reg().lastScaled = Time::timeMicros();
+        reg().lastUnscaled = Time::unscaledMicros();
         World::get().addPhase(World::Phase::Late, [] { step(); });
         World::get().onReset.add([] {
             reg() = Registry{};

@@ -9,7 +9,8 @@ class TweenAnimation;
 // Drives everything in anim/ once per frame in the world's Late phase (after routines): authored
 // tweens first, then motion tweens, then animators. It hooks itself into the world the first time
 // an animator or tween animation is enabled or a motion tween starts, and forgets everything on
-// World::onReset.
+// World::onReset. Call ensure() at start-up when another Late-phase system may be the first to
+// start an animation (the world's phase list must not grow while it runs).
 class AnimSystem {
 public:
     static void ensure();

@@ -23,7 +23,9 @@ class SceneObject;
 //   rotations. Value tweens never replace one another.
 // - 2D mode (set by the game at start): moves leave z alone (a target's z and a delta's z are
 //   ignored, distances for speeds are measured in x and y); scales, rotations and values are
-//   unchanged.
+//   unchanged. World::reset() clears it.
+// - Completions run after the target has arrived; a callback that reaches another object should
+//   hold it by Ref, since only the target's own life is watched.
 namespace Motion {
 void moveTo(SceneObject& o, Vec3 target, MotionArgs args = {});
 void moveBy(SceneObject& o, Vec3 delta, MotionArgs args = {});
