@@ -1,11 +1,14 @@
 #include "platform/adkits/AdBannerStrip.h"
 
+#include "platform/adkits/AdKits.h"
 #include "platform/core/World.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiBuild.h"
 
 namespace engine {
 
 AdBannerStrip* AdBannerStrip::open(OrlaAdSize size, OrlaAdPosition position) {
-    SceneObject* root = World::get().create("AdBanner");
+    SceneObject* root = makeCanvas("AdBanner", AdKits::kBannerSortingOrder);
     World::get().keepAcrossLoads(root);
     auto* b = root->addComponent<AdBannerStrip>();
     b->size_ = size;
@@ -15,12 +18,10 @@ AdBannerStrip* AdBannerStrip::open(OrlaAdSize size, OrlaAdPosition position) {
 }
 
 void AdBannerStrip::build() {
-    SceneObject& root = object();
-    root.ui().sizeDelta = {kCanvasWidth, kCanvasHeight};
-    const Rect r = bannerRect(size_, position_);
-    SceneObject* strip = World::get().create("AdBannerStrip", &root);
-    strip->place({0, 0}, {r.x, r.y}, {r.w, r.h}, {0, 0});
-    World::get().create("AdBannerText", strip)->stretch();
+    // The strip takes the touches on it, as a real banner does; it is only as big as the size asks.
+    SceneObject* strip = makePanel(&object(), "AdBannerStrip", UiPlace::rect(bannerRect(size_, position_)),
+                                   Color::rgb(0xf4f1fa), 0, true);
+    makeText(strip, "AdBannerText", "Ad", 64, Color::rgb(0x3b2a5c))->getComponent<Text>()->bold = true;
 }
 
 }  // namespace engine

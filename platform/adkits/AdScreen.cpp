@@ -2,15 +2,20 @@
 
 #include <cmath>
 
+#include "platform/adkits/AdKits.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiBuild.h"
 
 namespace engine {
 
 Ref<AdScreen> AdScreen::current_;
 
 AdScreen* AdScreen::open(const Spec& spec) {
-    SceneObject* root = World::get().create("AdScreen");
+    SceneObject* root = makeCanvas("AdScreen", AdKits::kScreenSortingOrder);
     World::get().keepAcrossLoads(root);
     auto* s = root->addComponent<AdScreen>();
     s->spec_ = spec;
@@ -23,24 +28,47 @@ AdScreen* AdScreen::open(const Spec& spec) {
 
 AdScreen* AdScreen::current() { return current_.get(); }
 
+namespace {
+const Color kInk = Color::rgb(0x3b2a5c);
+// Each network's ad gets its own colours, so a tester sees at once which one answered.
+Color artColor(const std::string& network) { return network == "Vela" ? Color::rgb(0x8fd8d2) : Color::rgb(0xffb4a2); }
+}  // namespace
+
 void AdScreen::build() {
-    SceneObject& root = object();
-    root.ui().sizeDelta = {1080, 1920};
-    SceneObject* backdrop = World::get().create("AdBackdrop", &root);
-    backdrop->stretch();
-    SceneObject* panel = World::get().create("AdPanel", &root);
-    panel->place({0.5f, 0.5f}, {0, 0}, {960, 1500});
-    World::get().create("AdTitle", panel)->place({0.5f, 1.0f}, {0, -160}, {860, 140});
-    World::get().create("AdNetwork", panel)->place({0.5f, 1.0f}, {0, -300}, {860, 90});
-    label_ = World::get().create("AdCountdown", panel);
-    label_->place({0.5f, 0.0f}, {0, 200}, {860, 110});
-    World::get().create("AdClose", &root)->place({1.0f, 1.0f}, {-110, -110}, {160, 160});
+    SceneObject* root = &object();
+    Ref<AdScreen> self(this);
+    // The backdrop takes every touch that misses the panel, so nothing reaches the game below.
+    makePanel(root, "AdBackdrop", UiPlace::fill(), Color(0.08f, 0.06f, 0.12f, 0.82f), 0);
+    SceneObject* panel = makePanel(root, "AdPanel", UiPlace::center({960, 1480}), Color::white(), 56, true);
+    panel->addComponent<Button>()->onClick.add([self] {
+        if (self) self->click();
+    });
+    makeText(panel, "AdTitle", "Advertisement", 84, kInk, HAlign::Center, UiPlace::at({0.5f, 1}, {0, -110}, {880, 120}))
+        ->getComponent<Text>()->bold = true;
+    makeText(panel, "AdNetwork", spec_.network, 56, kInk.withAlpha(0.6f), HAlign::Center,
+             UiPlace::at({0.5f, 1}, {0, -220}, {880, 80}));
+    SceneObject* art = makePanel(panel, "AdArt", UiPlace::center({760, 760}, {0, 20}), artColor(spec_.network), 64);
+    art->getComponent<Image>()->raycastTarget = false;
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* bubble = makePanel(art, "AdBubble", UiPlace::center({200, 200}, {(i - 1) * 230.0f, 0}),
+                                        Color::white().withAlpha(0.7f), 100);
+        bubble->getComponent<Image>()->raycastTarget = false;
+    }
+    SceneObject* label = makeText(panel, "AdCountdown", countdownText(), 64, kInk, HAlign::Center,
+                                  UiPlace::at({0.5f, 0}, {0, 150}, {880, 100}));
+    label->getComponent<Text>()->bold = true;
+    label_ = label->getComponent<Text>();
+    makeButton(root, "AdClose", "\u00d7", UiPlace::at({1, 1}, {-110, -110}, {160, 160}), kInk.withAlpha(0.85f), [self] {
+        if (self) self->close();
+    });
 }
 
 void AdScreen::onFrame() {
     if (closed_ || Time::frameCount() == openedFrame_) return;  // the opening frame is not watched time
     const auto dt = static_cast<int64_t>(std::llround(static_cast<double>(Time::unscaledDeltaTime()) * 1e6));
-    if (countdown_.advance(dt) && onWatched) onWatched();
+    const bool ranOut = countdown_.advance(dt);
+    if (Text* t = label_.get()) t->text = countdownText();
+    if (ranOut && onWatched) onWatched();
 }
 
 void AdScreen::close() {

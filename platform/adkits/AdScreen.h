@@ -5,6 +5,7 @@
 #include "platform/adkits/AdCountdown.h"
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/Text.h"
 
 namespace engine {
 
@@ -49,7 +50,7 @@ private:
     AdCountdown countdown_;
     int64_t openedFrame_ = -1;
     bool closed_ = false;
-    Ref<SceneObject> label_;
+    Ref<Text> label_;
     static Ref<AdScreen> current_;
 };
 
