@@ -1,6 +1,91 @@
-#include <cstdio>
+#include <SDL.h>
 
-int main() {
-    std::puts("popit: the game loop is not wired yet");
-    return 0;
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/GameLoop.h"
+#include "app/Options.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "app/SdlInput.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/render/WindowDevice.h"
+
+namespace {
+
+int runScript(GameLoop& game, const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "popit: cannot read script %s\n", path.c_str());
+        return 2;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string error;
+    auto commands = script::parse(ss.str(), &error);
+    if (!commands) {
+        std::fprintf(stderr, "popit: %s: %s\n", path.c_str(), error.c_str());
+        return 2;
+    }
+    std::string dir = std::filesystem::path(path).parent_path().string();
+    ScriptRunner runner(game, std::move(*commands), dir.empty() ? "." : dir);
+    int status = runner.run();
+    if (status == 0 && game.quitRequested()) return game.exitCode();
+    return status;
+}
+
+int runWindow(GameLoop& game) {
+    auto* window = dynamic_cast<engine::WindowDevice*>(&game.device());
+    uint64_t last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    bool visible = true;
+    while (!game.quitRequested()) {
+        SdlInput::Result r = SdlInput::pump(window, visible);
+        if (r.quit) break;
+        if (!visible) {
+            SDL_WaitEventTimeout(nullptr, 200);  // nothing to show: sleep until something happens
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+        uint64_t now = SDL_GetPerformanceCounter();
+        int64_t dt = static_cast<int64_t>(static_cast<double>(now - last) * 1e6 / freq);
+        last = now;
+        dt = std::clamp<int64_t>(dt, 1000, 100000);  // a stall does not become a jump
+        game.step(dt);
+        game.draw();
+        // Vsync paces an accelerated renderer; otherwise hold to 60 frames a second.
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+        if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+    }
+    return game.exitCode();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = parseOptions(args, &error);
+    if (!options) {
+        std::fprintf(stderr, "popit: %s\n%s", error.c_str(), usageText());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(usageText(), stdout);
+        return 0;
+    }
+    GameLoop game(*options);
+    if (!game.start()) return 1;
+    if (!options->script.empty()) return runScript(game, options->script);
+    if (options->headless) {
+        for (int i = 0; (options->frames < 0 || i < options->frames) && !game.quitRequested(); ++i)
+            game.step(engine::Time::kFixedStep60);
+        game.draw();
+        return game.exitCode();
+    }
+    return runWindow(game);
 }

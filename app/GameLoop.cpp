@@ -1,0 +1,97 @@
+#include "app/GameLoop.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "app/GameScenes.h"
+#include "platform/adkits/AdKits.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scenes.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/NullDevice.h"
+#include "platform/render/OffscreenDevice.h"
+#include "platform/render/WindowDevice.h"
+#include "platform/services/Http.h"
+#include "platform/services/Settings.h"
+#include "platform/services/SqlitePrefStore.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/ui/UiRenderer.h"
+#include "platform/ui/UiSystem.h"
+
+GameLoop::GameLoop(const Options& options) : options_(options) {}
+
+GameLoop::~GameLoop() {
+    engine::Prefs::store().save();
+    engine::World::reset();
+    engine::Graphics::setDevice(nullptr);
+    engine::Http::shutdown();
+}
+
+static std::string defaultDataDir() {
+    char* p = SDL_GetPrefPath("", "popit");
+    std::string dir = p ? p : "./popit-data/";
+    SDL_free(p);
+    return dir;
+}
+
+bool GameLoop::start() {
+    if (!options_.settings.empty() && !engine::Settings::loadFile(options_.settings))
+        engine::Log::warn("Settings file " + options_.settings + " could not be read; using defaults");
+    engine::Random::seed(options_.seed);
+    engine::Application::setHeadless(options_.headless);
+    engine::UrlOpener::setRecordOnly(options_.headless);
+
+    std::string dir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    engine::Application::setDataDir(dir);
+    auto store = std::make_unique<engine::SqlitePrefStore>();
+    if (!store->open((std::filesystem::path(dir) / "prefs.sqlite").string()))
+        engine::Log::warn("Preference file could not be opened; progress is kept in memory only");
+    engine::Prefs::setStore(std::move(store));
+
+    if (options_.headless) {
+        device_ = std::make_unique<engine::OffscreenDevice>();
+    } else {
+        engine::WindowOptions w;
+        w.width = options_.width;
+        w.height = options_.height;
+        w.fullscreen = options_.fullscreen;
+        auto win = std::make_unique<engine::WindowDevice>(w);
+        if (!win->window()) {
+            engine::Log::error("No window could be opened; try --headless");
+            return false;
+        }
+        device_ = std::move(win);
+    }
+
+    engine::Graphics::setDevice(device_.get());
+    engine::Audio::init();
+    engine::UiSystem::init();
+    engine::Input::init();
+    engine::AdKits::init();
+    registerGameScenes();
+    engine::Scenes::load(0);
+    return true;
+}
+
+void GameLoop::step(int64_t dtMicros) {
+    engine::Http::poll();
+    engine::World::get().frame(dtMicros);
+}
+
+void GameLoop::draw() {
+    auto& d = *device_;
+    d.beginFrame(engine::Color::rgb(0xfde8f1));
+    engine::UiRenderer::draw(d);
+    d.endFrame();
+}
+
+bool GameLoop::quitRequested() const { return engine::Application::quitRequested(); }
+int GameLoop::exitCode() const { return engine::Application::exitCode(); }

@@ -1,0 +1,5 @@
+#include "app/GameScenes.h"
+
+#include "shell/ShellScenes.h"
+
+void registerGameScenes() { ShellScenes::Register(); }

@@ -1,0 +1,62 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+#include "platform/render/WindowDevice.h"
+
+namespace {
+template <class T>
+bool toNumber(const std::string& s, T& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+}  // namespace
+
+const char* usageText() {
+    return "usage: popit [--headless] [--script FILE] [--data-dir DIR] [--settings FILE] [--seed N]\n"
+           "             [--fullscreen] [--size WxH] [--frames N]\n"
+           "  --headless      draw offscreen at a fixed 60 frames a second, no window, no pacing\n"
+           "  --script FILE   play a script (see README); exit status 0 when every expectation held\n"
+           "  --data-dir DIR  where the saved progress lives (default: the user's data folder)\n"
+           "  --settings FILE ad kit, device and remote-address settings (see README)\n"
+           "  --seed N        seed of the random numbers\n"
+           "  --frames N      headless without a script: stop after N frames\n";
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error) {
+    Options o;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--script") { if (!value(o.script)) return fail("--script needs a file"); }
+        else if (a == "--data-dir") { if (!value(o.dataDir)) return fail("--data-dir needs a folder"); }
+        else if (a == "--settings") { if (!value(o.settings)) return fail("--settings needs a file"); }
+        else if (a == "--seed") {
+            if (!value(v) || !toNumber(v, o.seed)) return fail("--seed needs a number");
+            o.seedGiven = true;
+        } else if (a == "--frames") {
+            if (!value(v) || !toNumber(v, o.frames) || o.frames < 0) return fail("--frames needs a count");
+        } else if (a == "--size") {
+            if (!value(v)) return fail("--size needs WxH");
+            auto s = engine::parseWindowSize(v);
+            if (!s) return fail("--size needs WxH, e.g. 720x1280");
+            o.width = s->first;
+            o.height = s->second;
+        } else {
+            return fail("unknown argument '" + a + "'");
+        }
+    }
+    return o;
+}

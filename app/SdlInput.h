@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine {
+class WindowDevice;
+}
+
+// Reads the window's SDL events into the engine's input queue.
+namespace SdlInput {
+struct Result {
+    bool quit = false;
+};
+Result pump(engine::WindowDevice* window, bool& visible);
+}  // namespace SdlInput

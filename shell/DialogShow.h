@@ -1,0 +1,6 @@
+#pragma once
+
+// What the controller does with the dialog on screen when another one is asked for.
+enum class DialogShow {
+    DONT_SHOW_IF_OTHERS_SHOWING = 0, REPLACE_CURRENT = 1, STACK = 2, SHOW_PREVIOUS = 3, OVER_CURRENT = 4,
+};

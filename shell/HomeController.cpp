@@ -1,0 +1,3 @@
+#include "shell/HomeController.h"
+
+std::function<void(int)> HomeController::onClickHandler;

@@ -1,0 +1,14 @@
+#pragma once
+#include <memory>
+
+#include "platform/math/Color.h"
+#include "platform/render/RgbaImage.h"
+#include "platform/render/Texture.h"
+
+// The game's little pictograms, painted in code from distance functions.
+enum class Icon { Speaker, SpeakerOff, Note, NoteOff, Star, Grid, Heart, Home, Back, Play, Pause, Next, Lock, Replay, Hexagon };
+
+// A size x size picture of the icon in one colour on transparent.
+engine::RgbaImage paintIcon(Icon icon, int size, engine::Color color);
+// The same as a texture on the current device (cached); null when there is no device.
+std::shared_ptr<engine::Texture> iconTexture(Icon icon, int size = 128, engine::Color color = engine::Color::white());

@@ -1,0 +1,9 @@
+#include "shell/OkDialog.h"
+
+#include "shell/Sound.h"
+
+void OkDialog::OnOkClick() {
+    if (onOkClick) onOkClick();
+    Sound::Click();
+    Close();
+}

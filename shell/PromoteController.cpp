@@ -1,0 +1,3 @@
+#include "shell/PromoteController.h"
+
+engine::Ref<PromoteController> PromoteController::instance;
