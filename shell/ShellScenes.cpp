@@ -22,6 +22,15 @@ using namespace engine;
 
 namespace ShellScenes {
 
+namespace {
+Extras& extras() {
+    static Extras e;
+    return e;
+}
+}  // namespace
+
+void SetExtras(Extras e) { extras() = std::move(e); }
+
 void BuildOpening() {
     SceneObject* canvas = SceneKit::screen(SceneNames::Opening, Look::Background);
     SceneKit::controller(canvas, "Splash");
@@ -37,6 +46,7 @@ void BuildOpening() {
     splash->fillBar = bar->findChild("Fill")->getComponent<Image>();
     splash->loadingText = pct->getComponent<Text>();
     splash->adsScript = ads;
+    if (extras().opening) extras().opening(ads);
 }
 
 void BuildHome() {
@@ -76,6 +86,7 @@ void BuildHome() {
     // Toggle images show on the icon child.
     for (SceneObject* b : {snd, mus}) b->findChild("Icon")->getComponent<Image>()->raycastTarget = false;
     SceneKit::dialogs(canvas);
+    if (extras().home) extras().home(canvas, content);
 }
 
 namespace {
