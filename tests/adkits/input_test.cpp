@@ -28,7 +28,7 @@ struct ShowListener : Component, VelaLoadListener, VelaShowListener {
 };
 
 // The game below: one button over the whole screen that counts its clicks.
-struct InputTest : AdKitTest {
+struct AdInputTest : AdKitTest {
     int gameClicks = 0;
     void SetUp() override {
         AdKitTest::SetUp();
@@ -50,7 +50,7 @@ struct InputTest : AdKitTest {
 };
 }  // namespace
 
-TEST_F(InputTest, AdScreenTakesEveryTouchAndAdCloseClosesIt) {
+TEST_F(AdInputTest, AdScreenTakesEveryTouchAndAdCloseClosesIt) {
     auto* listener = World::get().create("Manager")->addComponent<ShowListener>();
     VelaKit::initialize("game-1", false);
     VelaKit::load("Interstitial_Android", listener);
@@ -70,7 +70,7 @@ TEST_F(InputTest, AdScreenTakesEveryTouchAndAdCloseClosesIt) {
     EXPECT_EQ(gameClicks, 1);
 }
 
-TEST_F(InputTest, BannerTakesTouchesOnlyOnItsStrip) {
+TEST_F(AdInputTest, BannerTakesTouchesOnlyOnItsStrip) {
     OrlaKit::initialize(nullptr);
     auto banner = OrlaKit::createBannerView("unit-b", OrlaAdSize::Banner, OrlaAdPosition::Bottom);
     banner->load();
@@ -87,7 +87,7 @@ TEST_F(InputTest, BannerTakesTouchesOnlyOnItsStrip) {
     EXPECT_EQ(gameClicks, 3);
 }
 
-TEST_F(InputTest, ReviewSheetClosesThroughReviewCloseAndAStarRates) {
+TEST_F(AdInputTest, ReviewSheetClosesThroughReviewCloseAndAStarRates) {
     ReviewInfo info;
     ReviewService().requestReviewFlow([&](int, ReviewInfo i) { info = i; });
     frames(1);

@@ -6,7 +6,7 @@
 using namespace engine;
 
 namespace {
-struct ReviewTest : AdKitTest {
+struct ReviewServiceTest : AdKitTest {
     // Requests a review flow and returns what it answered, after checking it waited for a frame.
     std::pair<int, ReviewInfo> request() {
         ReviewService service;
@@ -24,7 +24,7 @@ struct ReviewTest : AdKitTest {
 };
 }  // namespace
 
-TEST_F(ReviewTest, SheetOpensAndCloseThroughReviewCloseAnswersOnce) {
+TEST_F(ReviewServiceTest, SheetOpensAndCloseThroughReviewCloseAnswersOnce) {
     auto [error, info] = request();
     ASSERT_EQ(error, 0);
     ASSERT_TRUE(info.valid);
@@ -48,7 +48,7 @@ TEST_F(ReviewTest, SheetOpensAndCloseThroughReviewCloseAnswersOnce) {
     EXPECT_EQ(ReviewService::log(), (std::vector<std::string>{"request review flow", "launch review flow", "closed"}));
 }
 
-TEST_F(ReviewTest, AStarRatesAndCloses) {
+TEST_F(ReviewServiceTest, AStarRatesAndCloses) {
     auto [error, info] = request();
     int done = 0;
     ReviewService().launchReviewFlow(info, [&] { ++done; });
@@ -58,7 +58,7 @@ TEST_F(ReviewTest, AStarRatesAndCloses) {
     EXPECT_EQ(ReviewService::log().back(), "rated 4");
 }
 
-TEST_F(ReviewTest, ErrorSettingFailsTheRequestAndABadInfoShowsNothing) {
+TEST_F(ReviewServiceTest, ErrorSettingFailsTheRequestAndABadInfoShowsNothing) {
     Settings::set("review.error", "3");
     auto [error, info] = request();
     EXPECT_EQ(error, 3);
