@@ -14,12 +14,12 @@ namespace engine {
 
 Ref<AdScreen> AdScreen::current_;
 
-AdScreen* AdScreen::open(const Spec& spec) {
+AdScreen* AdScreen::open(const Options& options) {
     SceneObject* root = makeCanvas("AdScreen", AdKits::kScreenSortingOrder);
     World::get().keepAcrossLoads(root);
     auto* s = root->addComponent<AdScreen>();
-    s->spec_ = spec;
-    s->countdown_ = AdCountdown(spec.lengthSeconds);
+    s->options_ = options;
+    s->countdown_ = AdCountdown(options.lengthSeconds);
     s->openedFrame_ = Time::frameCount();
     s->build();
     current_ = s;
@@ -45,9 +45,9 @@ void AdScreen::build() {
     });
     makeText(panel, "AdTitle", "Advertisement", 84, kInk, HAlign::Center, UiPlace::at({0.5f, 1}, {0, -110}, {880, 120}))
         ->getComponent<Text>()->bold = true;
-    makeText(panel, "AdNetwork", spec_.network, 56, kInk.withAlpha(0.6f), HAlign::Center,
+    makeText(panel, "AdNetwork", options_.network, 56, kInk.withAlpha(0.6f), HAlign::Center,
              UiPlace::at({0.5f, 1}, {0, -220}, {880, 80}));
-    SceneObject* art = makePanel(panel, "AdArt", UiPlace::center({760, 760}, {0, 20}), artColor(spec_.network), 64);
+    SceneObject* art = makePanel(panel, "AdArt", UiPlace::center({760, 760}, {0, 20}), artColor(options_.network), 64);
     art->getComponent<Image>()->raycastTarget = false;
     for (int i = 0; i < 3; ++i) {
         SceneObject* bubble = makePanel(art, "AdBubble", UiPlace::center({200, 200}, {(i - 1) * 230.0f, 0}),

@@ -15,13 +15,13 @@ namespace engine {
 class AdScreen : public Component {
     ENGINE_COMPONENT(AdScreen)
 public:
-    struct Spec {
+    struct Options {
         std::string network;  // shown under the title
         bool rewarded = false;
         float lengthSeconds = 5.0f;
     };
     // Opens a screen on a persistent object of its own.
-    static AdScreen* open(const Spec& spec);
+    static AdScreen* open(const Options& options);
     static AdScreen* current();  // the screen that is up, if any
 
     // Set by the kit that opened the screen. They run inside the screen's own calls; kits queue
@@ -34,10 +34,10 @@ public:
     void click();  // what a tap on the panel does
     bool closed() const { return closed_; }
     bool watched() const { return countdown_.finished(); }
-    bool rewarded() const { return spec_.rewarded; }
-    const std::string& network() const { return spec_.network; }
+    bool rewarded() const { return options_.rewarded; }
+    const std::string& network() const { return options_.network; }
     float remainingSeconds() const { return countdown_.remaining(); }
-    std::string countdownText() const { return countdown_.label(spec_.rewarded); }
+    std::string countdownText() const { return countdown_.label(options_.rewarded); }
 
     void onFrame() override;
     void onDestroy() override;
@@ -46,7 +46,7 @@ private:
     void build();
     void finish();
 
-    Spec spec_;
+    Options options_;
     AdCountdown countdown_;
     int64_t openedFrame_ = -1;
     bool closed_ = false;
