@@ -155,7 +155,7 @@ private:
         std::string_view key = f[0];
         if (open_ && open_->remaining > 0) {
             if (key.size() != 1 || key[0] != open_->expect)
-                return fail("expected " + std::to_string(open_->remaining) + " more '" + open_->expect + "' lines");
+                return fail("expected " + std::to_string(open_->remaining) + " more '" + open_->expect + "' line(s)");
             --open_->remaining;
             if (key == "v") {
                 if (!want(f, 3, "v <x> <y>")) return false;
