@@ -6,6 +6,7 @@
 
 #include "app/GameScenes.h"
 #include "platform/adkits/AdKits.h"
+#include "platform/anim/AnimSystem.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -75,6 +76,7 @@ bool GameLoop::start() {
     engine::Audio::init();
     engine::UiSystem::init();
     engine::Input::init();
+    engine::AnimSystem::ensure();
     engine::AdKits::init();
     registerGameScenes();
     engine::Scenes::load(0);

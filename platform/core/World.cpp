@@ -306,14 +306,19 @@ void World::loadNow(int index) {
     Scenes::loaded().invoke(Scenes::activeName(), index);
 }
 
+void World::runPhase(Phase p) {
+    auto& list = phases_[static_cast<int>(p)];
+    for (size_t i = 0; i < list.size(); ++i) list[i]();
+}
+
 void World::frame(int64_t dtMicros) {
     Time::advance(dtMicros);
-    for (auto& f : phases_[static_cast<int>(Phase::Input)]) f();
-    for (auto& f : phases_[static_cast<int>(Phase::Contacts)]) f();
+    runPhase(Phase::Input);
+    runPhase(Phase::Contacts);
     startPending();
     runFrameHooks();
     routines_.step();
-    for (auto& f : phases_[static_cast<int>(Phase::Late)]) f();
+    runPhase(Phase::Late);
     flushDestroys();
     if (pendingLoad_ >= 0) {
         int index = pendingLoad_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,6 +81,7 @@ private:
     void startPending();
     void runFrameHooks();
     void loadNow(int index);
+    void runPhase(Phase p);
     std::unique_ptr<SceneObject> detach(SceneObject* o);
     std::vector<std::unique_ptr<SceneObject>>& siblingsOf(SceneObject* o);
 
@@ -90,7 +92,8 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<SceneObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
-    std::vector<std::function<void()>> phases_[static_cast<int>(Phase::Count)];
+    // A deque: a system may add a phase while the phases run, and running ones must not move.
+    std::deque<std::function<void()>> phases_[static_cast<int>(Phase::Count)];
     RoutineScheduler routines_;
     int pendingLoad_ = -1;
 };
