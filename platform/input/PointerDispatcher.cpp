@@ -15,7 +15,7 @@ namespace {
 bool insideCanvas(Vec2 p) { return p.x >= 0 && p.x <= kCanvasWidth && p.y >= 0 && p.y <= kCanvasHeight; }
 }  // namespace
 
-SceneObject* PointerDispatcher::hitTest(Vec2 p, Vec3* world) {
+SceneObject* PointerDispatcher::hitTest(Vec2 p, Vec3* world, bool trusted) {
     Camera* cam = Camera::main();
     if (SceneObject* ui = UiHitTest::hit(p)) {
         if (world) {
@@ -27,8 +27,11 @@ SceneObject* PointerDispatcher::hitTest(Vec2 p, Vec3* world) {
     if (world) *world = {};
     if (!cam) return nullptr;
     RaycastHit h;
-    if (!Physics::raycast(cam->screenPointToRay(p), cam->farClipPlane - cam->nearClipPlane, Physics::kAllLayers, &h))
-        return nullptr;
+    Ray ray = cam->screenPointToRay(p);
+    float reach = cam->farClipPlane - cam->nearClipPlane;
+    bool got = trusted ? Physics::raycastTrusted(ray, reach, Physics::kAllLayers, &h)
+                       : Physics::raycast(ray, reach, Physics::kAllLayers, &h);
+    if (!got) return nullptr;
     if (world) *world = h.point;
     return &h.collider->object();
 }
@@ -54,7 +57,10 @@ void PointerDispatcher::send(SceneObject* o, unsigned kind, Hook hook) {
     for (size_t i = 0; i < comps.size(); ++i) {
         if (o->destroyed() || !o->activeInHierarchy()) return;
         Component* c = comps[i].get();
-        if ((c->pointerEvents() & kind) && c->isActiveAndEnabled()) (c->*hook)(event_);
+        if ((c->pointerEvents() & kind) && c->isActiveAndEnabled()) {
+            (c->*hook)(event_);
+            Physics::mayHaveMoved();  // the handler may have moved colliders
+        }
     }
 }
 
@@ -73,6 +79,7 @@ void PointerDispatcher::hover(SceneObject* hit) {
 }
 
 void PointerDispatcher::sample(Vec2 p, bool down) {
+    Physics::mayHaveMoved();  // game code ran since the last sample
     bool inside = insideCanvas(p);
     if (!held_) {
         if (!inside) return;  // letterbox bars
@@ -85,6 +92,7 @@ void PointerDispatcher::sample(Vec2 p, bool down) {
 }
 
 void PointerDispatcher::cancel() {
+    Physics::mayHaveMoved();
     if (held_) release(true);
 }
 
@@ -94,7 +102,7 @@ void PointerDispatcher::press(Vec2 p) {
     clickEligible_ = true;
     position_ = pressPosition_ = last_ = p;
     delta_ = {};
-    SceneObject* hit = hitTest(p, &world_);
+    SceneObject* hit = hitTest(p, &world_, true);
     down_ = targetFor(hit, kPointerDown);
     click_ = targetFor(hit, kPointerClick);
     drag_ = targetFor(hit, kPointerDrag);
@@ -113,7 +121,7 @@ void PointerDispatcher::moveTo(Vec2 p) {
         position_ = q;
         delta_ = q - prev;
         prev = q;
-        hover(hitTest(q, &world_));
+        hover(hitTest(q, &world_, true));
     }
     last_ = p;
     delta_ = d;
@@ -134,7 +142,7 @@ void PointerDispatcher::release(bool cancelled) {
     held_ = false;
     released_ = true;
     delta_ = {};
-    SceneObject* hit = cancelled ? nullptr : hitTest(position_, &world_);
+    SceneObject* hit = cancelled ? nullptr : hitTest(position_, &world_, true);
     send(down_.get(), kPointerUp, &Component::onPointerUp);
     if (!cancelled && clickEligible_ && click_ && targetFor(hit, kPointerClick) == click_.get()) {
         int64_t now = Time::unscaledMicros();

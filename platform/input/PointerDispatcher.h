@@ -42,7 +42,8 @@ public:
     bool pressedThisFrame() const { return pressed_; }
     bool releasedThisFrame() const { return released_; }
 
-    static SceneObject* hitTest(Vec2 canvasPoint, Vec3* worldPosition = nullptr);
+    // trusted: no game code ran since the last Physics::mayHaveMoved() (see Physics.h).
+    static SceneObject* hitTest(Vec2 canvasPoint, Vec3* worldPosition = nullptr, bool trusted = false);
     static SceneObject* targetFor(SceneObject* hit, unsigned kind);
 
 private:

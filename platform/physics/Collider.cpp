@@ -40,7 +40,12 @@ const WorldShape& Collider::worldShape() const {
             params_[i] = p[i];
         }
     if (stamp_.refresh(transform()) || paramsChanged) buildWorldShape(shape_);
+    checkedEpoch_ = Physics::epoch();
     return shape_;
+}
+
+const WorldShape& Collider::worldShapeTrusted() const {
+    return checkedEpoch_ == Physics::epoch() ? shape_ : worldShape();
 }
 
 bool Collider::raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {

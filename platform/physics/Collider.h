@@ -36,7 +36,9 @@ public:
     bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const;
 
     // Engine side.
-    const WorldShape& worldShape() const;
+    const WorldShape& worldShape() const;  // checks the poses up the chain first
+    // Skips that check when it was done since Physics::mayHaveMoved().
+    const WorldShape& worldShapeTrusted() const;
     uint64_t serial() const { return serial_; }  // creation order of colliders
     bool participating() const { return registered_ && alive(); }
 
@@ -59,6 +61,7 @@ private:
     size_t slot_ = static_cast<size_t>(-1);  // place in the physics list of enabled colliders
     bool registered_ = false;
     mutable PoseStamp stamp_;
+    mutable uint64_t checkedEpoch_ = 0;
     mutable float params_[kParams] = {};
     mutable WorldShape shape_;
 };

@@ -9,12 +9,12 @@
 
 namespace engine {
 
-namespace {
-std::vector<Collider*>& list() {
+std::vector<Collider*>& Physics::list() {
     static auto* l = new std::vector<Collider*>();  // outlives every collider
     return *l;
 }
-}  // namespace
+size_t Physics::slotOf(const Collider* c) { return c->slot_; }
+void Physics::setSlot(Collider* c, size_t slot) { c->slot_ = slot; }
 
 const std::vector<Collider*>& Physics::colliders() { return list(); }
 
@@ -47,12 +47,20 @@ void Physics::removeCollider(Collider* c) {
 }
 
 bool Physics::raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit* hit) {
+    return cast(ray, maxDistance, layerMask, hit, false);
+}
+
+bool Physics::raycastTrusted(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit* hit) {
+    return cast(ray, maxDistance, layerMask, hit, true);
+}
+
+bool Physics::cast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit* hit, bool trusted) {
     Ray r{ray.origin, ray.direction.normalized()};
     Collider* best = nullptr;
     float bestT = maxDistance;
     for (Collider* c : list()) {
         if (!c->alive() || !inMask(c->object().layer, layerMask)) continue;
-        const WorldShape& s = c->worldShape();
+        const WorldShape& s = trusted ? c->worldShapeTrusted() : c->worldShape();
         float t = 0;
         bool got = s.kind == WorldShape::Kind::Sphere ? raySphere(r, s.sphere, t) : rayObb(r, s.box, t);
         if (!got || t > bestT) continue;

@@ -34,6 +34,12 @@ public:
     // Every hit within maxDistance, nearest first (ties in collider creation order).
     static std::vector<RaycastHit> raycastAll(const Ray& ray, float maxDistance = kInfinity,
                                               uint32_t layerMask = kAllLayers);
+    // Engine side, for queries made many times in a row with no game code between them (the
+    // pointer's path steps): a ray cast that trusts the shapes checked since mayHaveMoved().
+    static bool raycastTrusted(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit* hit);
+    static void mayHaveMoved() { ++epoch_; }
+    static uint64_t epoch() { return epoch_; }
+
     // Registers the Contacts phase and the reset handler; done on the first enabled collider.
     static void init();
 
@@ -42,9 +48,32 @@ public:
     static void addCollider(Collider* c);
     static void removeCollider(Collider* c);
 
+    // Puts the listed colliders first, in the given order (the contact step keeps its x order).
+    template <class List, class Get>
+    static void orderLike(const List& items, Get get) {
+        auto& l = list();
+        size_t n = 0;
+        for (const auto& item : items) {
+            Collider* c = get(item);
+            Collider* there = l[n];
+            size_t from = slotOf(c);
+            l[from] = there;
+            setSlot(there, from);
+            l[n] = c;
+            setSlot(c, n++);
+        }
+    }
+
     static bool inMask(int layer, uint32_t mask) {
         return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0;
     }
+
+private:
+    static inline uint64_t epoch_ = 1;
+    static bool cast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit* hit, bool trusted);
+    static std::vector<Collider*>& list();
+    static size_t slotOf(const Collider* c);
+    static void setSlot(Collider* c, size_t slot);
 };
 
 }  // namespace engine

@@ -1,11 +1,20 @@
 #include "platform/physics/PoseStamp.h"
 
+#include <cstring>
+
 #include "platform/core/SceneObject.h"
 
 namespace engine {
 
 namespace {
-bool same(const Quat& a, const Quat& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+// Bitwise: cheaper than float compares, and a pose that differs only in the sign of a zero is
+// merely rebuilt once more.
+template <class T>
+bool copyIfDifferent(T& stored, const T& now) {
+    if (std::memcmp(&stored, &now, sizeof(T)) == 0) return false;
+    std::memcpy(&stored, &now, sizeof(T));
+    return true;
+}
 }  // namespace
 
 bool PoseStamp::refresh(const Transform& t) {
@@ -17,12 +26,14 @@ bool PoseStamp::refresh(const Transform& t) {
             return true;
         }
         Level& l = levels_[d];
+        if (d >= depth_) l.object = nullptr;
         const SceneObject* o = &p->object();
-        if (changed || d >= depth_ || l.object != o || l.position != p->localPosition ||
-            !same(l.rotation, p->localRotation) || l.scale != p->localScale) {
-            changed = true;
-            l = {o, p->localPosition, p->localRotation, p->localScale};
-        }
+        bool moved = l.object != o;
+        l.object = o;
+        moved |= copyIfDifferent(l.position, p->localPosition);
+        moved |= copyIfDifferent(l.rotation, p->localRotation);
+        moved |= copyIfDifferent(l.scale, p->localScale);
+        changed |= moved;
     }
     if (d != depth_) changed = true;
     depth_ = d;

@@ -1,6 +1,7 @@
 #include "platform/physics/TriggerContacts.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
@@ -38,30 +39,64 @@ TriggerContacts& TriggerContacts::instance() {
     return *t;
 }
 
+void TriggerContacts::test(const Entry& e, const Entry& f) {
+    if (e.object == f.object || !e.bounds.intersects(f.bounds) || !exactOverlap(*e.shape, *f.shape))
+        return;
+    bool first = e.c->serial() < f.c->serial();
+    Collider* a = first ? e.c : f.c;
+    Collider* b = first ? f.c : e.c;
+    found_.push_back({a->serial(), b->serial(), a, b});
+}
+
 void TriggerContacts::findOverlaps() {
     found_.clear();
-    entries_.clear();
     const auto& all = Physics::colliders();
     bool anyTrigger = std::any_of(all.begin(), all.end(), [](const Collider* c) { return c->isTrigger && c->alive(); });
-    if (!anyTrigger) return;
+    if (!anyTrigger) {
+        entries_.clear();
+        return;
+    }
+    // The list of colliders is left in last step's x order (see below): mostly sorted already.
+    entries_.clear();
     for (Collider* c : all) {
         if (!c->alive()) continue;
         const WorldShape& s = c->worldShape();
-        entries_.push_back({s.bounds.center.x - s.bounds.extents.x, s.bounds.center.x + s.bounds.extents.x, c, &s});
+        entries_.push_back({s.bounds.center.x - s.bounds.extents.x, s.bounds.center.x + s.bounds.extents.x, s.bounds,
+                            c->isTrigger, &c->object(), c, &s});
     }
-    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.minX < b.minX; });
+    auto byMinX = [](const Entry& a, const Entry& b) { return a.minX < b.minX; };
+    size_t budget = 8 * entries_.size();
+    for (size_t i = 1; i < entries_.size() && budget > 0; ++i) {
+        Entry e = entries_[i];
+        size_t j = i;
+        for (; j > 0 && entries_[j - 1].minX > e.minX && budget > 0; --j, --budget) entries_[j] = entries_[j - 1];
+        entries_[j] = e;
+    }
+    if (budget == 0) std::sort(entries_.begin(), entries_.end(), byMinX);
+    Physics::orderLike(entries_, [](const Entry& e) { return e.c; });
+    // Sweep along x. A pair needs a trigger: a trigger meets every open entry, anything else
+    // only the open triggers. Closed entries leave the open lists as they are met.
+    open_.clear();
+    openTriggers_.clear();
+    auto sweep = [this](std::vector<size_t>& open, const Entry& e) {
+        size_t k = 0;
+        for (size_t idx : open) {
+            const Entry& f = entries_[idx];
+            if (f.maxX < e.minX) continue;
+            open[k++] = idx;
+            test(f, e);
+        }
+        open.resize(k);
+    };
     for (size_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
-        for (size_t j = i + 1; j < entries_.size() && entries_[j].minX <= e.maxX; ++j) {
-            const Entry& f = entries_[j];
-            if (!e.c->isTrigger && !f.c->isTrigger) continue;
-            if (&e.c->object() == &f.c->object()) continue;
-            if (!e.shape->bounds.intersects(f.shape->bounds) || !exactOverlap(*e.shape, *f.shape)) continue;
-            bool first = e.c->serial() < f.c->serial();
-            Collider* a = first ? e.c : f.c;
-            Collider* b = first ? f.c : e.c;
-            found_.push_back({a->serial(), b->serial(), a, b});
+        if (e.trigger) {
+            sweep(open_, e);  // holds the open triggers too
+        } else {
+            sweep(openTriggers_, e);
         }
+        open_.push_back(i);
+        if (e.trigger) openTriggers_.push_back(i);
     }
     std::sort(found_.begin(), found_.end());
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/physics/Bounds.h"
+
 namespace engine {
 
 class Collider;
@@ -32,16 +34,22 @@ private:
     };
     struct Entry {
         float minX, maxX;
+        Bounds bounds;
+        bool trigger;
+        const void* object;
         Collider* c;
         const WorldShape* shape;
     };
     void findOverlaps();
+    void test(const Entry& e, const Entry& f);
 
     std::vector<Pair> pairs_;    // overlapping now, sorted
     std::vector<Pair> found_;    // scratch: overlaps found by this step
     std::vector<Pair> ended_;    // scratch
     std::vector<Pair> begun_;    // scratch
-    std::vector<Entry> entries_; // scratch
+    std::vector<Entry> entries_; // sorted by minX; kept from step to step, so nearly sorted
+    std::vector<size_t> open_;   // scratch: entries whose x range is still open, any kind
+    std::vector<size_t> openTriggers_;
 };
 
 }  // namespace engine

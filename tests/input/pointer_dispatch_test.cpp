@@ -71,6 +71,25 @@ TEST_F(DispatchTest, SlideEntersEveryBubbleOnceInPathOrder) {
     }
 }
 
+// What a handler moves counts for the rest of the same slide, and for hit tests after it.
+TEST_F(DispatchTest, HandlersMovingBubblesMidSlide) {
+    row();
+    auto* b3 = World::get().find("b3");
+    auto* b4 = World::get().find("b4");
+    World::get().find("b0")->getComponent<Taker>()->react = [&](const char* kind) {
+        if (std::string(kind) == "enter") b3->transform.localPosition.y += 5;  // out of the path
+    };
+    World::get().find("b2")->getComponent<Taker>()->react = [&](const char* kind) {
+        if (std::string(kind) == "exit") b4->transform.localPosition.x = 6.4f;  // ahead, into the gap
+    };
+    play({{{40, 500}, true}, {{1040, 500}, true}, {{1040, 500}, false}});
+    EXPECT_EQ(events(), across({0, 1, 2, 4}));
+    EXPECT_EQ(Input::hitTest({640, 500}), b4);
+    b4->transform.localPosition = {1.4f, 12, 0};
+    EXPECT_EQ(Input::hitTest({640, 500}), nullptr);
+    EXPECT_EQ(Input::hitTest({140, 1200}), b4);
+}
+
 TEST_F(DispatchTest, ClickVersusDrag) {
     constexpr unsigned kPress = kPointerDown | kPointerUp | kPointerClick;
     struct Row {
