@@ -188,7 +188,9 @@ void controller(SceneObject* canvas, const std::string& sceneName) {
 }
 
 SceneObject* title(SceneObject* canvas, const std::string& text, const std::string& sub, float fromTop) {
-    SceneObject* t = makeText(canvas, "Title", text, Look::Title, Look::Coral, HAlign::Center,
+    // Long titles shrink to stay inside the screen (bold glyphs are about 0.7 of the size wide).
+    int size = std::min(Look::Title, static_cast<int>(960.0f / (0.7f * static_cast<float>(std::max<size_t>(1, text.size())))));
+    SceneObject* t = makeText(canvas, "Title", text, size, Look::Coral, HAlign::Center,
                               UiPlace::at({0.5f, 1}, {0, -fromTop}, {1000, 180}));
     t->getComponent<Text>()->bold = true;
     if (!sub.empty())

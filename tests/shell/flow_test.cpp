@@ -1,0 +1,147 @@
+#include "platform/ui/Image.h"
+#include "platform/ui/UiBuild.h"
+#include "shell/DonotDestroyOnLoad.h"
+#include "shell/Keys.h"
+#include "shell/ModeLocked.h"
+#include "shell/ModeScript.h"
+#include "shell/SceneKit.h"
+#include "shell/SoundHandler.h"
+#include "shell/SoundManager.h"
+#include "shell/SpashScreen.h"
+#include "shell/Timer.h"
+#include "shell_fixture.h"
+
+using namespace engine;
+
+namespace {
+struct Idle : Component {
+    ENGINE_COMPONENT(Idle)
+};
+}  // namespace
+
+TEST_F(ShellTest, OneVeryLongFrameStartsTheFinishOnce) {
+    int loads = 0;
+    Scenes::add("opening", [] {});
+    Scenes::add("home", [] {});
+    Scenes::loaded().add([&](const std::string& name, int) { loads += name == "home"; });
+    SceneObject* canvas = makeCanvas("Canvas");
+    SceneObject* bar = makeProgressBar(canvas, "Bar", UiPlace::center({800, 60}), Color::white(), Color::black(), 0);
+    SceneObject* ads = World::get().create("AdsSetup");
+    ads->setActive(false);
+    auto* s = World::get().create("Splash")->addComponent<SpashScreen>();
+    s->fillBar = bar->findChild("Fill")->getComponent<Image>();
+    s->adsScript = ads;
+    frames(1);
+    World::get().frame(5'000'000);  // a stall of 5 s: the bar passes 1 in one frame
+    EXPECT_TRUE(s->onetime);
+    EXPECT_GE(s->fillBar->fillAmount, 1.0f);
+    EXPECT_EQ(s->percentage, 150);
+    EXPECT_FALSE(ads->activeSelf());
+    seconds(0.5f);
+    EXPECT_TRUE(ads->activeSelf());
+    seconds(1.1f);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(Scenes::activeName(), "home");
+}
+
+TEST_F(ShellTest, ProgressBarFillsInAboutThreeAndAThirdSeconds) {
+    SceneObject* canvas = makeCanvas("Canvas");
+    SceneObject* bar = makeProgressBar(canvas, "Bar", UiPlace::center({800, 60}), Color::white(), Color::black(), 0);
+    auto* s = World::get().create("Splash")->addComponent<SpashScreen>();
+    s->fillBar = bar->findChild("Fill")->getComponent<Image>();
+    seconds(3.3f);
+    EXPECT_FALSE(s->onetime);
+    seconds(0.1f);
+    EXPECT_TRUE(s->onetime);
+    EXPECT_EQ(s->percentage, 100);
+}
+
+TEST_F(ShellTest, MenuMusicFollowsTheSoundSwitch) {
+    auto* music = World::get().create("Music");
+    auto* src = music->addComponent<AudioSource>();
+    src->setClip(Audio::clip("music_menu"));
+    src->setLoop(true);
+    auto* h = SceneKit::component<SoundHandler>("Handler", nullptr, [&](SoundHandler& sh) { sh.mainMenuSound = src; });
+    frames(1);  // first frame: stores 1 and plays
+    EXPECT_EQ(Prefs::store().getInt(Keys::Sound), 1);
+    EXPECT_TRUE(src->isPlaying());
+    // A play scene switches it off, a menu back on: entering with "Sound" = 0 stores 1.
+    SoundHandler::sceneWants(0);
+    EXPECT_EQ(Prefs::store().getInt(Keys::Sound), 0);
+    EXPECT_FALSE(src->isPlaying());
+    World::get().create("Modes")->addComponent<ModeScript>();
+    frames(1);
+    EXPECT_EQ(Prefs::store().getInt(Keys::Sound), 1);
+    EXPECT_TRUE(src->isPlaying());
+    // With "Sound" already 1 a menu does not restart the music.
+    seconds(1.0f);
+    float at = src->isPlaying() ? 1.0f : 0.0f;
+    World::get().create("Modes2")->addComponent<ModeScript>();
+    frames(1);
+    EXPECT_EQ(at, 1.0f);
+    EXPECT_EQ(SoundHandler::instance.get(), h);
+}
+
+TEST_F(ShellTest, SecondPersistentHolderRemovesItself) {
+    Scenes::add("a", [] {
+        World::get().create("Holder")->addComponent<DonotDestroyOnLoad>();
+        World::get().create("Scenery");
+    });
+    Scenes::load(0);
+    frames(1);
+    DonotDestroyOnLoad* first = DonotDestroyOnLoad::instance.get();
+    ASSERT_TRUE(first);
+    Scenes::reload();
+    frames(2);
+    EXPECT_EQ(DonotDestroyOnLoad::instance.get(), first);
+    EXPECT_EQ(World::get().findObjectsOfType<DonotDestroyOnLoad>().size(), 1u);
+}
+
+TEST_F(ShellTest, TimerTaskDiesWithItsComponent) {
+    int ran = 0;
+    auto* kept = World::get().create("kept")->addComponent<Idle>();
+    auto* gone = World::get().create("gone")->addComponent<Idle>();
+    auto* hidden = World::get().create("hidden")->addComponent<Idle>();
+    Timer::Schedule(kept, 0.5f, [&] { ran += 1; });
+    Timer::Schedule(gone, 0.5f, [&] { ran += 10; });
+    Timer::Schedule(hidden, 0.5f, [&] { ran += 100; });
+    EXPECT_EQ(Timer::behaviour.get(), hidden);
+    World::get().destroy(&gone->object());
+    hidden->object().setActive(false);
+    seconds(1.0f);
+    hidden->object().setActive(true);
+    seconds(1.0f);
+    EXPECT_EQ(ran, 1);
+}
+
+TEST_F(ShellTest, LockBadgeHidesOnlyForTwo) {
+    struct Case {
+        int stored;
+        bool badgeVisible;
+    };
+    for (Case c : {Case{0, true}, Case{1, true}, Case{2, false}, Case{3, true}}) {
+        World::reset();
+        Prefs::store().setInt(Keys::lock(7), c.stored);
+        SceneObject* badge = World::get().create("Lock 7");
+        SceneKit::component<ModeLocked>("Board 7", nullptr, [&](ModeLocked& m) {
+            m.ID = 7;
+            m.lockBtn = badge;
+        });
+        frames(1);
+        EXPECT_EQ(badge->activeSelf(), c.badgeVisible) << "stored " << c.stored;
+    }
+}
+
+TEST_F(ShellTest, NamedSoundRestartsInsteadOfLayering) {
+    auto* sm = SceneKit::component<SoundManager>("Sounds", nullptr, [](SoundManager& m) {
+        m.sounds.push_back({"tap", 0.8f, Audio::clip("tap"), 1.0f, {}});
+    });
+    ASSERT_TRUE(sm->sounds[0].audio);
+    sm->Play("tap");
+    frames(1);
+    sm->Play("tap");
+    sm->Play("nothing by that name");
+    EXPECT_TRUE(sm->sounds[0].audio->isPlaying());
+    EXPECT_FLOAT_EQ(sm->sounds[0].audio->volume(), 0.8f);
+    EXPECT_EQ(sm->object().getComponents<AudioSource>().size(), 1u);
+}
