@@ -1,12 +1,8 @@
 #pragma once
 #include "platform/math/Matrix.h"
+#include "platform/physics/Ray.h"
 
 namespace engine {
-
-struct Ray {
-    Vec3 origin, dir;  // dir is unit length
-    Vec3 at(float t) const { return origin + dir * t; }
-};
 
 // A camera as matrices. It looks along its own +z with y up. The projection maps view space to
 // x, y in [-1, 1] and depth in [0, 1] (near to far); the viewport is the canvas, y up.

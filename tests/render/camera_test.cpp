@@ -26,9 +26,9 @@ TEST(CameraView, ScreenAndWorldRoundTrip) {
             EXPECT_TRUE(approx(screenToWorld(cam, s), p, 2e-3f)) << name << " " << p.x << "," << p.y << "," << p.z;
             // The ray through the point's screen position passes through the point.
             Ray r = screenRay(cam, {s.x, s.y});
-            float t = Vec3::dot(p - r.origin, r.dir);
+            float t = Vec3::dot(p - r.origin, r.direction);
             EXPECT_TRUE(approx(r.at(t), p, 2e-3f)) << name;
-            EXPECT_NEAR(r.dir.length(), 1, 1e-5);
+            EXPECT_NEAR(r.direction.length(), 1, 1e-5);
         }
         for (Vec3 s : {Vec3{0, 0, 5}, Vec3{540, 960, 1}, Vec3{1080, 1920, 30}, Vec3{100, 1700, 0.5f}})
             EXPECT_TRUE(approx(worldToScreen(cam, screenToWorld(cam, s)), s, 5e-3f)) << name;
@@ -43,7 +43,7 @@ TEST(CameraView, DepthIsDistanceAlongForwardAndYIsUp) {
         EXPECT_NEAR(s.y, 960, 0.05) << name;
         EXPECT_NEAR(s.z, 7, 1e-3) << name;
         Ray r = screenRay(cam, {540, 960});
-        EXPECT_TRUE(approx(r.dir, fwd, 1e-4f)) << name;
+        EXPECT_TRUE(approx(r.direction, fwd, 1e-4f)) << name;
     }
     // An untilted camera: world up is screen up, world right is screen right.
     CameraView persp = CameraView::perspective({0, 0, -10}, Quat::identity(), 60, kAspect, 0.3f, 100);
