@@ -46,18 +46,21 @@ Result pump(engine::WindowDevice* window, bool& visible) {
                 bool down = e.type == SDL_MOUSEBUTTONDOWN;
                 if (down && !inside) break;  // a press in the letterbox bars is no touch
                 held = down;
+                r.input = true;
                 engine::Input::pushPointer(p, down);
                 break;
             }
             case SDL_MOUSEMOTION: {
                 if (!window || !held) break;  // hovering is not touching
                 engine::Vec2 p = window->windowToCanvas(e.motion.x, e.motion.y, nullptr);
+                r.input = true;
                 engine::Input::pushPointer(p, true);
                 break;
             }
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (e.key.repeat) break;
+                r.input = true;
                 if (auto k = mapKey(e.key.keysym.sym)) engine::Input::pushKey(*k, e.type == SDL_KEYDOWN);
                 break;
             case SDL_WINDOWEVENT:

@@ -8,6 +8,7 @@ class WindowDevice;
 namespace SdlInput {
 struct Result {
     bool quit = false;
+    bool input = false;  // the player touched or typed
 };
 Result pump(engine::WindowDevice* window, bool& visible);
 }  // namespace SdlInput

@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -43,9 +44,11 @@ int runWindow(GameLoop& game) {
     uint64_t last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool visible = true;
+    uint64_t lastInput = SDL_GetTicks64();
     while (!game.quitRequested()) {
         SdlInput::Result r = SdlInput::pump(window, visible);
         if (r.quit) break;
+        if (r.input) lastInput = SDL_GetTicks64();
         if (!visible) {
             SDL_WaitEventTimeout(nullptr, 200);  // nothing to show: sleep until something happens
             last = SDL_GetPerformanceCounter();
@@ -57,9 +60,13 @@ int runWindow(GameLoop& game) {
         dt = std::clamp<int64_t>(dt, 1000, 100000);  // a stall does not become a jump
         game.step(dt);
         game.draw();
-        // Vsync paces an accelerated renderer; otherwise hold to 60 frames a second.
+        // Vsync paces an accelerated renderer; otherwise hold to 60 frames a second. A screen
+        // nobody has touched for a while drops to 10 frames a second so it does not keep a core
+        // busy; the first touch wakes it at once.
+        bool idle = SDL_GetTicks64() - lastInput > 3000;
+        double period = idle ? 0.1 : 1.0 / 60.0;
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-        if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+        if (spent < period) SDL_WaitEventTimeout(nullptr, static_cast<int>((period - spent) * 1000.0));
     }
     return game.exitCode();
 }
