@@ -1,5 +1,9 @@
 #include "app/GameScenes.h"
 
+#include "ads/AdsScenes.h"
 #include "shell/ShellScenes.h"
 
-void registerGameScenes() { ShellScenes::Register(); }
+void registerGameScenes() {
+    ShellScenes::Register();
+    AdsScenes::Register();
+}

@@ -1,7 +1,12 @@
 #include "shell/CUtils.h"
 
+#include <chrono>
+
 #include "platform/core/Scenes.h"
+#include "platform/services/NativeActivity.h"
+#include "platform/services/UrlOpener.h"
 #include "shell/CPlayerPrefs.h"
+#include "shell/JobWorker.h"
 #include "shell/Keys.h"
 #include "shell/ScreenFader.h"
 
@@ -35,3 +40,59 @@ void CUtils::SetWindowsPhoneVersion(const std::string& v) { CPlayerPrefs::SetStr
 std::string CUtils::GetAndroidVersion() { return CPlayerPrefs::GetString(Keys::android_version, "1.0"); }
 std::string CUtils::GetIOSVersion() { return CPlayerPrefs::GetString(Keys::ios_version, "1.0"); }
 std::string CUtils::GetWindowsPhoneVersion() { return CPlayerPrefs::GetString(Keys::wp_version, "1.0"); }
+
+void CUtils::RateGame() {
+    if (JobWorker::instance && JobWorker::instance->onLink2Store) JobWorker::instance->onLink2Store();
+    OpenStore();
+    CPlayerPrefs::SetBool(Keys::rate_game, true);
+}
+
+void CUtils::OpenStore() { engine::NativeActivity::call("linkGooglePlay", ""); }
+void CUtils::OpenStore(const std::string& id) { engine::NativeActivity::call("OpenStore", id); }
+
+void CUtils::LikeFacebookPage(const std::string& faceID) {
+    engine::UrlOpener::open("fb://page/" + faceID);
+    CPlayerPrefs::SetBool(Keys::like_page(faceID), true);
+}
+
+void CUtils::ShowToast(const std::string& message) { engine::NativeActivity::call("showToast", message); }
+
+bool CUtils::TemplateAdsOff() {
+    return CPlayerPrefs::GetBool(Keys::buy_item, false) || CPlayerPrefs::GetBool(Keys::remove_ads, false);
+}
+
+void CUtils::ShowInterstitialAd() {
+    if (TemplateAdsOff()) return;
+    if (IsActionAvailable(Keys::show_ads, 120, true)) SetActionTime(Keys::show_ads);
+}
+
+void CUtils::ShowBannerAd() {}
+
+void CUtils::ShowFixedBannerAd() {
+    if (TemplateAdsOff()) return;
+    if (JobWorker::instance && JobWorker::instance->onShowFixedBanner) JobWorker::instance->onShowFixedBanner();
+}
+
+void CUtils::CloseBannerAd() {}
+
+bool CUtils::IsActionAvailable(const std::string& action, int time, bool availableFirstTime) {
+    const std::string key = Keys::action_time(action);
+    if (CPlayerPrefs::HasKey(key)) {
+        const double elapsed = GetCurrentTime() - GetActionTime(action);
+        return static_cast<int64_t>(elapsed) >= time;
+    }
+    if (availableFirstTime) return true;
+    SetActionTime(action);
+    return false;
+}
+
+void CUtils::SetActionTime(const std::string& action) {
+    CPlayerPrefs::SetDouble(Keys::action_time(action), GetCurrentTime());
+}
+
+double CUtils::GetActionTime(const std::string& action) { return CPlayerPrefs::GetDouble(Keys::action_time(action)); }
+
+double CUtils::GetCurrentTime() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}

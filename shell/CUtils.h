@@ -1,7 +1,8 @@
 #pragma once
 #include <string>
 
-// Shared operations of the shell: scene loading and the start-up values.
+// Shared operations of the shell: scene loading, the start-up values, store and social links,
+// action times and the template's ad hooks (which show no ad).
 class CUtils {
 public:
     static void LoadScene(int sceneIndex, bool useScreenFader);
@@ -21,4 +22,26 @@ public:
     static std::string GetAndroidVersion();
     static std::string GetIOSVersion();
     static std::string GetWindowsPhoneVersion();
+
+    // Store and social links, through the app's native activity and the URL opener.
+    static void RateGame();
+    static void OpenStore();
+    static void OpenStore(const std::string& id);
+    static void LikeFacebookPage(const std::string& faceID);
+    static void ShowToast(const std::string& message);
+
+    // Template ad hooks: they keep the action time of "show_ads" and show nothing.
+    static void ShowInterstitialAd();
+    static void ShowBannerAd();
+    static void ShowFixedBannerAd();
+    static void CloseBannerAd();
+
+    // Times of actions, in seconds since 1970, kept in the secure store under action + "_time".
+    static bool IsActionAvailable(const std::string& action, int time, bool availableFirstTime = true);
+    static void SetActionTime(const std::string& action);
+    static double GetActionTime(const std::string& action);
+    static double GetCurrentTime();
+
+private:
+    static bool TemplateAdsOff();  // "buy_item" or "remove_ads"
 };

@@ -1,0 +1,3 @@
+#include "shell/JobWorker.h"
+
+engine::Ref<JobWorker> JobWorker::instance;
