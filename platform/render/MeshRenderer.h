@@ -1,0 +1,57 @@
+#pragma once
+#include <memory>
+
+#include "platform/render/Mesh.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ShadedSpriteCache.h"
+
+namespace engine {
+
+// Draws a mesh at its object's pose with its material, lit by the scene light (or in its flat
+// colour when not lit). Mesh renderers below another one (a board's bubbles under its body) sort
+// with it as one piece, so that the body hides what is behind it at any turn.
+//
+// cacheAsSprite: while the object faces the camera (within a few degrees) at a near-uniform scale,
+// with a lit untextured material, it is drawn as a picture rendered once (per mesh, colour and
+// pixel size) instead of as geometry; turned further, it falls back to geometry. Made for shapes
+// that do not deform and are many, such as bubbles.
+class MeshRenderer final : public Renderer {
+    ENGINE_COMPONENT(MeshRenderer)
+public:
+    std::shared_ptr<Mesh> mesh;
+    bool lit = true;
+    bool cacheAsSprite = false;
+
+    MeshRenderer() = default;
+    explicit MeshRenderer(std::shared_ptr<Mesh> m, std::shared_ptr<Material> mat = nullptr);
+
+    Kind renderKind() const override { return Kind::Mesh; }
+    // How it was drawn last: as a cached picture (true) or as geometry.
+    bool drewAsSprite() const { return drewAsSprite_; }
+
+private:
+    friend class SceneRenderer;
+    // The picture last used, reused while nothing it depends on changed.
+    struct SpriteMemo {
+        const Mesh* mesh = nullptr;
+        uint32_t color = 0;  // packed 8-bit RGBA, as the cache keys it
+        int sizePx = 0;
+        bool behind = false, doubleSided = false;
+        float specular = 0, shininess = 0;
+        uint64_t generation = 0;
+        ShadedSprite sprite;
+        // Mesh extent for the look, measured once.
+        const Mesh* extentMesh = nullptr;
+        bool extentBehind = false;
+        float extent = 0;
+    };
+    SpriteMemo memo_;
+    Mesh wrapped_;  // the mesh cut at texture seams, for a scrolled texture
+    // Grouping, redone every frame.
+    MeshRenderer* anchor_ = nullptr;
+    int group_ = 0;
+    uint64_t groupFrame_ = 0;
+    bool drewAsSprite_ = false;
+};
+
+}  // namespace engine

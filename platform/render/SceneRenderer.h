@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+
+#include "platform/math/Color.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/Shading.h"
+
+namespace engine {
+
+class MeshRenderer;
+
+// Draws the world: every enabled renderer of an active object, through the main camera, lit by the
+// scene light. Renderers go in sortingOrder first, then back to front: meshes through the CPU
+// pipeline (painter's order per triangle, a body and the renderers below it as one piece), sprites,
+// cached mesh pictures and particles merged in by depth. UI is drawn after this, by UiRenderer.
+// Between frames it keeps its buffers, so a steady scene costs no allocations.
+class SceneRenderer {
+public:
+    static constexpr Color kDefaultClear = Color::rgb(0xfdf1e6);  // soft peach, when there is no camera
+
+    // The main camera's background colour, or the default.
+    static Color clearColor();
+    // Into a frame the caller began. Without a main camera it draws nothing.
+    static void draw(RenderDevice& device);
+    static int lastDrawnRenderers();
+
+    // Ambient light, added to every lit surface.
+    static void setAmbient(Color c);
+    static Color ambient();
+    // The light in force: the first LightSource with the ambient, or the default key light from the
+    // upper left that makes domes read as raised.
+    static Light light();
+
+    // Pictures rendered for cacheAsSprite renderers on the current device (tests, benchmarks).
+    static int spriteRenders();
+
+private:
+    struct State;
+    static State& state();
+    static void collectMeshes(State& s);
+    static void addMesh(State& s, MeshRenderer& r);
+    static bool cachedSprite(State& s, MeshRenderer& r, Vec3 pos, float depth, Rect& dst);
+};
+
+}  // namespace engine

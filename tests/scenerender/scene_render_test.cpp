@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Scenes.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshGenerators.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/OffscreenDevice.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+
+using namespace engine;
+
+namespace {
+
+const Color kBack = Color::rgb(0x202020), kRed{1, 0, 0}, kBlue{0, 0, 1}, kGreen{0, 1, 0};
+
+bool near(Color a, Color b, float eps = 4.0f / 255) {
+    return std::fabs(a.r - b.r) <= eps && std::fabs(a.g - b.g) <= eps && std::fabs(a.b - b.b) <= eps;
+}
+
+// A unit cube about the origin, faces wound to face out.
+std::shared_ptr<Mesh> cube() {
+    auto m = std::make_shared<Mesh>();
+    m->id = "test-cube";
+    const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int a = 0; a < 3; ++a) {
+        for (float sign : {-1.0f, 1.0f}) {
+            Vec3 n = axes[a] * sign, u = axes[(a + 1) % 3] * 0.5f, v = axes[(a + 2) % 3] * 0.5f, c = n * 0.5f;
+            int base = static_cast<int>(m->positions.size());
+            for (Vec3 p : {c - u - v, c + u - v, c + u + v, c - u + v}) {
+                m->positions.push_back(p);
+                m->normals.push_back(n);
+            }
+            bool out = Vec3::dot(Vec3::cross(u * 2, v * 2), n) > 0;
+            if (out) m->indices.insert(m->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            else m->indices.insert(m->indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+        }
+    }
+    return m;
+}
+
+class SceneRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World::reset();
+        Scenes::clearBuildList();
+        SceneObject* o = World::get().create("Main Camera");
+        o->tag = "MainCamera";
+        o->transform.localPosition = {0, 0, -10};
+        cam = o->addComponent<Camera>();
+        cam->backgroundColor = kBack;
+    }
+    void TearDown() override { World::reset(); }
+
+    // 192 canvas units to the world unit, the origin at the canvas centre.
+    void orthographic() {
+        cam->orthographic = true;
+        cam->orthographicSize = 5;
+    }
+    MeshRenderer* meshAt(const std::string& name, std::shared_ptr<Mesh> mesh, Vec3 pos, Color c, bool lit = false,
+                         SceneObject* parent = nullptr) {
+        SceneObject* o = World::get().create(name, parent);
+        o->transform.localPosition = pos;
+        auto* r = o->addComponent<MeshRenderer>(std::move(mesh), std::make_shared<Material>(c));
+        r->lit = lit;
+        return r;
+    }
+    void render() {
+        device.beginFrame(SceneRenderer::clearColor());
+        SceneRenderer::draw(device);
+        device.endFrame();
+    }
+    Color at(Vec2 p) { return device.pixel(static_cast<int>(p.x), static_cast<int>(p.y)); }
+    Vec2 screen(Vec3 world) {
+        Vec3 s = cam->worldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+
+    OffscreenDevice device;
+    Camera* cam = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SceneRender, CubeLandsWhereTheCameraProjectsIt) {
+    for (bool ortho : {true, false}) {
+        SCOPED_TRACE(ortho ? "orthographic" : "perspective");
+        cam->orthographic = ortho;
+        cam->orthographicSize = 5;
+        MeshRenderer* r = meshAt("cube", cube(), {1, 2, 0}, kRed);
+        render();
+        EXPECT_EQ(SceneRenderer::lastDrawnRenderers(), 1);
+        EXPECT_TRUE(near(at(screen({1, 2, 0})), kRed));
+        // The front face spans x and y in [0.5, 1.5] and [1.5, 2.5] at z = -0.5; in perspective
+        // the inner sides show too, reaching to the back face's corner.
+        Vec2 lo = screen({0.5f, 1.5f, -0.5f}), hi = screen({1.5f, 2.5f, -0.5f});
+        Vec2 backLo = screen({0.5f, 1.5f, 0.5f});
+        EXPECT_TRUE(near(at(lo + Vec2{3, 3}), kRed));
+        EXPECT_TRUE(near(at(hi - Vec2{3, 3}), kRed));
+        EXPECT_TRUE(near(at(Vec2{std::min(lo.x, backLo.x), std::min(lo.y, backLo.y)} - Vec2{3, 3}), kBack));
+        EXPECT_TRUE(near(at(hi + Vec2{3, 3}), kBack));
+        EXPECT_TRUE(near(at({540, 960}), kBack));
+        World::get().destroy(&r->object());
+        World::get().frame(Time::kFixedStep60);
+    }
+}
+
+TEST_F(SceneRender, InactiveOrDisabledRenderersAreNotDrawn) {
+    orthographic();
+    MeshRenderer* a = meshAt("a", cube(), {-1, 0, 0}, kRed);
+    SceneObject* holder = World::get().create("holder");
+    MeshRenderer* b = meshAt("b", cube(), {1, 0, 0}, kBlue, false, holder);
+    render();
+    EXPECT_EQ(SceneRenderer::lastDrawnRenderers(), 2);
+    EXPECT_TRUE(near(at(screen({1, 0, 0})), kBlue));
+
+    holder->setActive(false);  // the parent's flag hides the child
+    render();
+    EXPECT_EQ(SceneRenderer::lastDrawnRenderers(), 1);
+    EXPECT_TRUE(near(at(screen({1, 0, 0})), kBack));
+    EXPECT_TRUE(near(at(screen({-1, 0, 0})), kRed));
+
+    holder->setActive(true);
+    a->setEnabled(false);
+    render();
+    EXPECT_EQ(SceneRenderer::lastDrawnRenderers(), 1);
+    EXPECT_TRUE(near(at(screen({-1, 0, 0})), kBack));
+    EXPECT_TRUE(near(at(screen({1, 0, 0})), kBlue));
+    (void)b;
+
+    // No main camera: nothing is drawn, and the clear colour falls back to the default.
+    World::get().destroy(&cam->object());
+    World::get().frame(Time::kFixedStep60);
+    render();
+    EXPECT_EQ(SceneRenderer::lastDrawnRenderers(), 0);
+    EXPECT_EQ(SceneRenderer::clearColor(), SceneRenderer::kDefaultClear);
+}
+
+TEST_F(SceneRender, WritingThroughMaterialCopiesItForThatRendererOnly) {
+    orthographic();
+    auto shared = std::make_shared<Material>(kRed);
+    MeshRenderer* a = meshAt("a", cube(), {-1, 0, 0}, kRed);
+    MeshRenderer* b = meshAt("b", cube(), {1, 0, 0}, kRed);
+    a->setSharedMaterial(shared);
+    b->setSharedMaterial(shared);
+
+    a->material().setColor(kBlue);
+    EXPECT_TRUE(a->hasOwnMaterial());
+    EXPECT_NE(a->sharedMaterial(), shared);
+    EXPECT_EQ(b->sharedMaterial(), shared);
+    EXPECT_EQ(shared->getColor(), kRed);
+    a->material().setColor("_Color", kGreen);  // the same copy from then on
+    EXPECT_EQ(a->sharedMaterial()->color(), kGreen);
+    render();
+    EXPECT_TRUE(near(at(screen({-1, 0, 0})), kGreen));
+    EXPECT_TRUE(near(at(screen({1, 0, 0})), kRed));
+
+    // Writing to the shared material itself reaches every renderer still sharing it.
+    shared->setColor(kBlue);
+    render();
+    EXPECT_TRUE(near(at(screen({1, 0, 0})), kBlue));
+    EXPECT_TRUE(near(at(screen({-1, 0, 0})), kGreen));
+
+    // A template copy shares the material until it writes its own.
+    SceneObject* copy = World::get().instantiate(b->object());
+    copy->transform.localPosition = {0, 3, 0};
+    auto* c = copy->getComponent<MeshRenderer>();
+    EXPECT_EQ(c->sharedMaterial(), shared);
+    c->material().setColor(kRed);
+    EXPECT_EQ(shared->color(), kBlue);
+}
+
+TEST(Material, PropertiesByName) {
+    Material m;
+    EXPECT_EQ(m.getColor(), Color::white());
+    EXPECT_TRUE(m.hasProperty("_Color"));
+    EXPECT_TRUE(m.hasProperty("_MainTex"));
+    EXPECT_FALSE(m.hasProperty("_TintColor"));
+    EXPECT_EQ(m.getColor("_TintColor"), Color::white());
+    m.setColor("_TintColor", kGreen);
+    EXPECT_TRUE(m.hasProperty("_TintColor"));
+    EXPECT_EQ(m.getColor("_TintColor"), kGreen);
+    EXPECT_EQ(m.getColor(), Color::white());  // other names leave the main colour alone
+
+    OffscreenDevice d;
+    const uint8_t px[4] = {255, 255, 255, 255};
+    auto tex = d.createTexture(px, 1, 1);
+    m.setTexture("_MainTex", tex);
+    m.setTextureOffset("_MainTex", {0, 0.25f});
+    m.setTexture("_Detail", tex);
+    EXPECT_EQ(m.mainTexture(), tex);
+    EXPECT_EQ(m.getTexture("_Detail"), tex);
+    EXPECT_EQ(m.getTextureOffset(), (Vec2{0, 0.25f}));
+    EXPECT_EQ(m.getTexture("_Missing"), nullptr);
+    m.setTexture("_MainTex", nullptr);
+    EXPECT_EQ(m.getTexture(), nullptr);
+    EXPECT_EQ(m.getTextureOffset(), (Vec2{0, 0.25f}));  // the offset outlives the texture
+}
+
+TEST_F(SceneRender, ScrolledTextureWrapsAround) {
+    orthographic();
+    // Left half red, right half blue; shifted by half a width, blue comes first.
+    const uint8_t px[16] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    auto tex = device.createTexture(px, 4, 1);
+    auto quad = std::make_shared<Mesh>(makeQuad(2, 1));
+    MeshRenderer* r = meshAt("quad", quad, {0, 0, 0}, Color::white());
+    r->material().setMainTexture(tex);
+    render();
+    EXPECT_TRUE(near(at(screen({-0.6f, 0, 0})), kRed, 0.1f));
+    EXPECT_TRUE(near(at(screen({0.6f, 0, 0})), kBlue, 0.1f));
+    r->material().setTextureOffset("_MainTex", {0.5f, 0});
+    render();
+    EXPECT_TRUE(near(at(screen({-0.6f, 0, 0})), kBlue, 0.1f));
+    EXPECT_TRUE(near(at(screen({0.6f, 0, 0})), kRed, 0.1f));
+}
+
+TEST_F(SceneRender, CachedPictureAndGeometryDrawTheSamePlace) {
+    orthographic();
+    auto dome = std::make_shared<Mesh>(makeDome(0.5f, 0.3f, 8, 32));
+    MeshRenderer* r = meshAt("bubble", dome, {0.7f, -1.3f, 0}, Color::rgb(0x3080ff), true);
+    r->cacheAsSprite = true;
+    const Vec3 pos{0.7f, -1.3f, 0};
+    const Vec2 c = screen(pos);
+    const float radius = 0.5f * 192;
+    const Vec2 probes[] = {c, c + Vec2{0.8f * radius, 0}, c - Vec2{0, 0.8f * radius}, c + Vec2{1.2f * radius, 0},
+                           c - Vec2{0, 1.2f * radius}};
+    auto look = [&] {
+        render();
+        std::vector<Color> out;
+        for (Vec2 p : probes) out.push_back(at(p));
+        return out;
+    };
+    std::vector<Color> cached = look();
+    EXPECT_TRUE(r->drewAsSprite());
+    int pictures = SceneRenderer::spriteRenders();
+    look();
+    EXPECT_EQ(SceneRenderer::spriteRenders(), pictures);  // the picture is reused
+
+    r->cacheAsSprite = false;
+    std::vector<Color> geometry = look();
+    EXPECT_FALSE(r->drewAsSprite());
+    for (size_t i = 0; i < cached.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(near(cached[i], geometry[i], 0.12f));
+        EXPECT_EQ(near(cached[i], kBack), i >= 3);  // inside the rim drawn, outside not
+    }
+
+    // Turned mid-way (or squashed), the picture no longer stands in.
+    r->cacheAsSprite = true;
+    r->transform().localRotation = Quat::euler(0, 40, 0);
+    look();
+    EXPECT_FALSE(r->drewAsSprite());
+    r->transform().localRotation = Quat::identity();
+    r->transform().localScale = {1, 1, 0.5f};
+    look();
+    EXPECT_FALSE(r->drewAsSprite());
+    r->transform().localScale = {2, 2, 2};
+    look();
+    EXPECT_TRUE(r->drewAsSprite());
+    EXPECT_FALSE(near(at(c + Vec2{1.2f * radius, 0}), kBack));  // twice the size now covers it
+}
+
+TEST_F(SceneRender, BodyHidesTheBubblesOfItsFarSide) {
+    orthographic();
+    auto slab = std::make_shared<Mesh>(makeRoundedSlab(roundedRectOutline(3, 3, 0.5f), 0.4f, 0.1f));
+    MeshRenderer* body = meshAt("body", slab, {0, 0, 0}, kBlue);
+    // A flat red disc just off the face; a green one just off the back, turned to face out.
+    auto disc = std::make_shared<Mesh>(makeDisc(0.4f, 24));
+    meshAt("front", disc, {0, 0, -0.25f}, kRed, false, &body->object());
+    MeshRenderer* back = meshAt("back", disc, {0, 0, 0.25f}, kGreen, false, &body->object());
+    back->transform().localRotation = Quat::euler(0, 180, 0);
+    const Vec2 centre = screen({0, 0, 0});
+    for (float turn : {0.0f, 30.0f, 150.0f, 180.0f}) {
+        SCOPED_TRACE(turn);
+        body->transform().localRotation = Quat::euler(0, turn, 0);
+        render();
+        EXPECT_TRUE(near(at(centre), turn < 90 ? kRed : kGreen));
+    }
+}
+
+TEST_F(SceneRender, SortingOrderComesBeforeDepth) {
+    orthographic();
+    meshAt("near", cube(), {0, 0, -3}, kRed);
+    SceneObject* o = World::get().create("far sprite");
+    o->transform.localPosition = {0, 0, 3};
+    auto* s = o->addComponent<SpriteRenderer>(nullptr, Vec2{0.5f, 0.5f});
+    s->color = kGreen;
+    const Vec2 c = screen({0, 0, 0});
+    render();
+    EXPECT_TRUE(near(at(c), kRed));  // the nearer cube covers the farther sprite
+    s->sortingOrder = 1;
+    render();
+    EXPECT_TRUE(near(at(c), kGreen));
+    EXPECT_EQ(SceneRenderer::lastDrawnRenderers(), 2);
+}
+
+TEST_F(SceneRender, ParticlesPlayEndAndLeaveNothing) {
+    orthographic();
+    SceneObject* o = World::get().create("fx");
+    o->setActive(false);
+    auto* ps = o->addComponent<ParticleSystem>();
+    ps->playOnEnable = false;
+    ps->count = 40;
+    ps->lifetime = 0.5f;
+    ps->colors = {kRed};
+    o->setActive(true);
+    World::get().frame(Time::kFixedStep60);
+    EXPECT_FALSE(ps->isPlaying());
+    render();
+    const RgbaImage empty = device.capture();
+    EXPECT_EQ(SceneRenderer::lastDrawnRenderers(), 0);
+
+    ps->play();
+    o->transform.localPosition = {1, 2, 0};  // moved in the same frame: thrown from here
+    World::get().frame(Time::kFixedStep60);
+    EXPECT_TRUE(ps->isPlaying());
+    EXPECT_EQ(ps->particleCount(), 40);
+    EXPECT_EQ(ps->origin(), (Vec3{1, 2, 0}));
+    World::get().frame(Time::kFixedStep60);
+    render();
+    EXPECT_EQ(SceneRenderer::lastDrawnRenderers(), 1);
+    EXPECT_NE(device.capture().rgba, empty.rgba);
+    EXPECT_TRUE(near(at(screen({1, 2, 0})), kRed, 0.25f));
+
+    for (int i = 0; i < 40; ++i) World::get().frame(Time::kFixedStep60);  // 0.67 s
+    EXPECT_FALSE(ps->isPlaying());
+    EXPECT_EQ(ps->particleCount(), 0);
+    render();
+    EXPECT_EQ(SceneRenderer::lastDrawnRenderers(), 0);
+    EXPECT_EQ(device.capture().rgba, empty.rgba);
+
+    // Played on activation; deactivating ends it at once.
+    ps->playOnEnable = true;
+    o->setActive(false);
+    o->setActive(true);
+    World::get().frame(Time::kFixedStep60);
+    EXPECT_TRUE(ps->isPlaying());
+    EXPECT_GT(ps->particleCount(), 0);
+    o->setActive(false);
+    EXPECT_FALSE(ps->isPlaying());
+    EXPECT_EQ(ps->particleCount(), 0);
+}
