@@ -7,6 +7,7 @@
 #include "platform/math/Color.h"
 #include "platform/math/Matrix.h"
 #include "platform/physics/Ray.h"
+#include "platform/render/CameraView.h"
 
 namespace engine {
 
@@ -32,6 +33,8 @@ public:
     // Enabled cameras of active objects, in creation order.
     static void allCameras(std::vector<Camera*>& out);
 
+    // The camera as plain matrices (the conversions below go through it).
+    CameraView view() const;
     Mat4 viewMatrix() const;        // world to view: x right, y up, z forward
     // View to clip; after the divide by w, x and y are in [-1, 1] and z in [0, 1] (near to far).
     Mat4 projectionMatrix() const;
