@@ -48,6 +48,12 @@ public:
     static void addCollider(Collider* c);
     static void removeCollider(Collider* c);
 
+    static bool inMask(int layer, uint32_t mask) {
+        return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0;
+    }
+
+private:
+    friend class TriggerContacts;
     // Puts the listed colliders first, in the given order (the contact step keeps its x order).
     template <class List, class Get>
     static void orderLike(const List& items, Get get) {
@@ -64,11 +70,6 @@ public:
         }
     }
 
-    static bool inMask(int layer, uint32_t mask) {
-        return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0;
-    }
-
-private:
     static inline uint64_t epoch_ = 1;
     static bool cast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit* hit, bool trusted);
     static std::vector<Collider*>& list();
