@@ -11,6 +11,7 @@ enum class ImageType { Simple, Sliced, Filled };
 
 // A rectangle of flat colour or a picture, tinted by the colour. Sliced draws the rounded panel look
 // (cornerRadius in canvas units); Filled shows only fillAmount of the rect, the way fillMethod says.
+// On the software renderer, blended pixels are what a screen costs: keep large images opaque.
 class Image : public Graphic {
     ENGINE_COMPONENT(Image)
 public:
@@ -22,6 +23,9 @@ public:
     bool fillClockwise = true;
     float fillAmount = 1;
     bool preserveAspect = false;
+    // Flat images only: blend from `color` at the top to this at the bottom.
+    bool verticalGradient = false;
+    Color gradientBottom = Color::white();
     // Soft drop shadow under the panel.
     bool shadow = false;
     Color shadowColor = Color::rgb(0x3b2a5c, 0.28f);

@@ -15,6 +15,8 @@ Vec2 squareBoundary(float deg) {
     return d / m;
 }
 
+constexpr float kOriginAngle[4] = {270, 0, 90, 180};  // bottom, right, top, left
+
 float wrap360(float deg) {
     float w = std::fmod(deg, 360.0f);
     return w < 0 ? w + 360.0f : w;
@@ -40,7 +42,6 @@ std::vector<Vec2> fillPolygon(Rect r, FillMethod method, int origin, float amoun
     }
     // Angles are taken in the rect squashed to a square, so a quarter fill is a quadrant whatever
     // the aspect.
-    static constexpr float kOriginAngle[4] = {270, 0, 90, 180};
     float start = kOriginAngle[std::clamp(origin, 0, 3)];
     float sweep = amount * 360.0f;
     float dir = clockwise ? -1.0f : 1.0f;
@@ -57,6 +58,17 @@ std::vector<Vec2> fillPolygon(Rect r, FillMethod method, int origin, float amoun
         if (d < sweep) poly.push_back(toRect(squareBoundary(start + dir * d)));
     poly.push_back(toRect(squareBoundary(start + dir * sweep)));
     return poly;
+}
+
+int radialOriginAfter(int origin, int quarters, bool clockwise) {
+    float a = wrap360(kOriginAngle[std::clamp(origin, 0, 3)] + (clockwise ? -90.0f : 90.0f) * quarters);
+    return (static_cast<int>(std::lround(a / 90.0f)) + 1) % 4;
+}
+
+Rect radialQuadrant(Rect r, int origin, bool clockwise) {
+    float bisector = (kOriginAngle[std::clamp(origin, 0, 3)] + (clockwise ? -45.0f : 45.0f)) * kDeg2Rad;
+    float hw = r.w * 0.5f, hh = r.h * 0.5f;
+    return {std::cos(bisector) > 0 ? r.x + hw : r.x, std::sin(bisector) > 0 ? r.y + hh : r.y, hw, hh};
 }
 
 float polygonArea(const std::vector<Vec2>& poly) {

@@ -16,6 +16,10 @@ enum FillOrigin360 { kRadialBottom = 0, kRadialRight = 1, kRadialTop = 2, kRadia
 // The part of r that a fill of `amount` (0..1) covers, as a polygon that can be drawn as a triangle
 // fan from its first point (radial fills start at the centre). Empty when nothing is covered.
 std::vector<Vec2> fillPolygon(Rect r, FillMethod method, int origin, float amount, bool clockwise = true);
+// A radial fill sweeps one quadrant of the rect per quarter turn: the origin reached after `quarters`
+// of them, and the quadrant swept first from an origin.
+int radialOriginAfter(int origin, int quarters, bool clockwise);
+Rect radialQuadrant(Rect r, int origin, bool clockwise);
 // Area of a simple polygon (shoelace), positive whatever the winding.
 float polygonArea(const std::vector<Vec2>& poly);
 

@@ -36,7 +36,6 @@ DeviceState& stateFor(RenderDevice& device) {
     if (!s.shapes || s.serial != device.serial()) {
         s.serial = device.serial();
         s.shapes = std::make_unique<UiShapes>(device);
-        UiRenderer::textCache().clear();  // its textures belong to the old device
     }
     return s;
 }
@@ -120,10 +119,8 @@ private:
             return;
         }
         if (img.shadow) {
-            Color sc = img.shadowColor;
-            sc.a *= alpha * img.color.a;
-            Rect sr{r.x + img.shadowOffset.x, r.y + img.shadowOffset.y, r.w, r.h};
-            shapes_.shadow(sr, radius, img.shadowBlur, sc);
+            bool opaque = col.a >= 0.999f && !img.sprite;
+            shapes_.shadow(r, radius, img.shadowBlur, img.shadowOffset, img.shadowColor, alpha * img.color.a, opaque);
         }
         if (img.sprite) {
             if (img.type == ImageType::Sliced && img.cornerRadius > 0)
@@ -132,6 +129,10 @@ private:
                 picture(*img.sprite, o, r, col, pose, {0, 0, 1, 1}, img.preserveAspect);
         } else if (radius > 0) {
             shapes_.roundedRect(r, radius, col);
+        } else if (img.verticalGradient && !turned(pose)) {
+            Color bottom = img.gradientBottom * img.tint;
+            bottom.a *= alpha;
+            shapes_.verticalGradient(r, col, bottom);
         } else {
             flat(o, r, col, pose);
         }
@@ -152,17 +153,37 @@ private:
             }
             return;
         }
-        auto poly = fillPolygon(r, FillMethod::Radial360, img.fillOrigin, img.fillAmount, img.fillClockwise);
+        drawRadial(img, r, col, radius);
+    }
+
+    // Whole quadrants are the shape drawn through a clip; only the part-swept one needs triangles,
+    // which are slow in software.
+    void drawRadial(const Image& img, Rect r, Color col, float radius) {
+        float quarters = clamp01(img.fillAmount) * 4;
+        int whole = std::min(4, static_cast<int>(quarters + 1e-4f));
+        for (int k = 0; k < whole; ++k) {
+            dev_.pushClip(radialQuadrant(r, radialOriginAfter(img.fillOrigin, k, img.fillClockwise), img.fillClockwise));
+            if (img.sprite) dev_.drawTexture(*img.sprite, r, col);
+            else shapes_.roundedRect(r, radius, col);
+            dev_.popClip();
+        }
+        float rest = quarters - static_cast<float>(whole);
+        if (whole >= 4 || rest <= 1e-4f) return;
+        auto poly = fillPolygon(r, FillMethod::Radial360, radialOriginAfter(img.fillOrigin, whole, img.fillClockwise),
+                                rest / 4, img.fillClockwise);
         if (poly.size() < 3) return;
         std::shared_ptr<Texture> tex = img.sprite;
+        Color vertexColor = col;
         if (!tex && radius > 0) {
             // The shape's whole picture laid over the rect, so a round timer has a smooth rim.
-            float shorter = std::min(r.w, r.h);
             int px = std::min(UiShapes::kMaxRadiusPx, static_cast<int>(std::lround(radius)));
-            if (shorter > 0 && px > 0) tex = shapes_.roundedSquare(px);
+            if (px > 0) {
+                tex = shapes_.roundedSquare(px, col);
+                vertexColor = Color::white();
+            }
         }
         fan_.clear();
-        for (Vec2 p : poly) fan_.push_back({p, col, {(p.x - r.x) / r.w, (p.y - r.y) / r.h}});
+        for (Vec2 p : poly) fan_.push_back({p, vertexColor, {(p.x - r.x) / r.w, (p.y - r.y) / r.h}});
         fanIndices_.clear();
         for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i) fanIndices_.insert(fanIndices_.end(), {0, i, i + 1});
         dev_.drawTriangles(fan_, fanIndices_, tex.get());

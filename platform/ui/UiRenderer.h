@@ -11,7 +11,7 @@ class TextCache;
 class UiRenderer {
 public:
     static void draw(RenderDevice& device);
-    // The UI's text cache (measuring needs no device; its textures belong to the device drawn last).
+    // The UI's text cache: texts measure and draw through it.
     static TextCache& textCache();
 };
 

@@ -18,14 +18,19 @@ public:
 
     // A rect with corners rounded by radius (clamped to half the shorter side). 0: a plain rect.
     void roundedRect(Rect r, float radius, Color color);
-    // A soft shadow of the rounded rect r, spreading `blur` units past its edges.
-    void shadow(Rect r, float radius, float blur, Color color);
+    // The soft shadow of a rounded panel, moved by offset and spreading `blur` units past its
+    // edges, faded by `fade`. Under an opaque panel only the parts that show are drawn. (On the
+    // software renderer blended pixels are what costs, tinted ones about three times more: the
+    // shadow's colour is baked into its picture.)
+    void shadow(Rect panel, float radius, float blur, Vec2 offset, Color color, float fade, bool panelOpaque);
+    // A top-to-bottom blend as flat bands a colour step apart (opaque bands cost next to nothing).
+    void verticalGradient(Rect r, Color top, Color bottom);
     // A picture stretched into dst with its borders (texture pixels) kept at dstBorder units.
     void nineSlice(const Texture& tex, Rect dst, float texBorder, float dstBorder, Color color);
 
-    // White rounded square of the given corner radius in pixels, with a flat band of kBand pixels
-    // between the corners; for drawing a shape's full picture (radial fills).
-    std::shared_ptr<Texture> roundedSquare(int radiusPx);
+    // Rounded square of the given corner radius in pixels, with a flat band of kBand pixels between
+    // the corners, in `color` (so that drawing it needs no tint, which is slow in software).
+    std::shared_ptr<Texture> roundedSquare(int radiusPx, Color color = Color::white());
     static constexpr int kBand = 4;
     static constexpr int kMaxRadiusPx = 256;
 
@@ -33,10 +38,22 @@ public:
     size_t cachedPictures() const { return pictures_.size(); }
 
 private:
-    std::shared_ptr<Texture> shadowPicture(int radiusPx, int blurPx);
+    // A shadow look: its corners, and strips across its edges (copied tile by tile, unscaled:
+    // stretching is slow in software).
+    struct ShadowPictures {
+        std::shared_ptr<Texture> corners, across, down;  // across: for the top and bottom edges
+        int border = 0;
+    };
+    static constexpr int kStrip = 256;
+    const ShadowPictures& shadowPictures(int radiusPx, int blurPx, Color color);
+    std::shared_ptr<Texture>& slot(uint64_t key);
+    void tiles(const Texture& tex, Rect dst, Rect uv, bool alongX, Color tint);
 
     RenderDevice& device_;
+    // By kind, sizes and colour; bounded, as a colour tween makes a new picture every frame.
     std::unordered_map<uint64_t, std::shared_ptr<Texture>> pictures_;
+    std::unordered_map<uint64_t, ShadowPictures> shadows_;
+    static constexpr size_t kMaxPictures = 192;
 };
 
 }  // namespace engine

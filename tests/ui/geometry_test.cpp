@@ -81,6 +81,26 @@ TEST(FillGeometry, NothingToDrawAtZeroOrBelow) {
     EXPECT_TRUE(fillPolygon({0, 0, 0, 10}, FillMethod::Vertical, kFillBottom, 1).empty());
 }
 
+TEST(FillGeometry, RadialSweepGoesQuadrantByQuadrant) {
+    // From the top, clockwise: top-right, bottom-right, bottom-left, top-left.
+    const Rect r{0, 0, 200, 100};
+    struct Case { int origin; bool clockwise; int quarters; int reached; Rect firstQuadrant; };
+    const Case cases[] = {
+        {kRadialTop, true, 0, kRadialTop, {100, 50, 100, 50}},
+        {kRadialTop, true, 1, kRadialRight, {100, 0, 100, 50}},
+        {kRadialTop, true, 2, kRadialBottom, {0, 0, 100, 50}},
+        {kRadialTop, true, 3, kRadialLeft, {0, 50, 100, 50}},
+        {kRadialTop, true, 4, kRadialTop, {100, 50, 100, 50}},
+        {kRadialBottom, false, 1, kRadialRight, {100, 50, 100, 50}},
+        {kRadialLeft, false, 1, kRadialBottom, {100, 0, 100, 50}},
+    };
+    for (const auto& c : cases) {
+        int o = radialOriginAfter(c.origin, c.quarters, c.clockwise);
+        EXPECT_EQ(o, c.reached) << c.origin << " + " << c.quarters;
+        EXPECT_EQ(radialQuadrant(r, o, c.clockwise), c.firstQuadrant) << c.origin << " + " << c.quarters;
+    }
+}
+
 TEST(FillGeometry, RadialAreaGrowsWithTheAmount) {
     float last = 0;
     for (int i = 1; i <= 40; ++i) {

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "platform/core/Log.h"
+#include "platform/core/Scenes.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/render/OffscreenDevice.h"
+#include "platform/render/TextCache.h"
+#include "platform/ui/AlphaGroup.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiRenderer.h"
+#include "sample_screen.h"
+
+using namespace engine;
+
+namespace {
+
+struct UiRenderTest : ::testing::Test {
+    void SetUp() override {
+        World::reset();
+        Scenes::clearBuildList();
+        Log::setQuiet(true);
+        ASSERT_TRUE(dev.ok());
+        canvas = makeCanvas("Canvas");
+    }
+    void draw(Color clear = Color::black()) {
+        dev.beginFrame(clear);
+        UiRenderer::draw(dev);
+        dev.endFrame();
+    }
+    ::testing::AssertionResult near(Vec2 at, Color want, float tol = 3 / 255.0f) {
+        Color c = dev.pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+        if (std::fabs(c.r - want.r) <= tol && std::fabs(c.g - want.g) <= tol && std::fabs(c.b - want.b) <= tol)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "pixel at " << at.x << "," << at.y << " is " << c.r8() << ","
+                                             << int(c.g8()) << "," << int(c.b8()) << ", wanted " << int(want.r8())
+                                             << "," << int(want.g8()) << "," << int(want.b8());
+    }
+    OffscreenDevice dev;
+    SceneObject* canvas = nullptr;
+};
+
+}  // namespace
+
+TEST_F(UiRenderTest, AlphaGroupsMultiplyTheColourOfEverythingBelow) {
+    SceneObject* outer = makePanel(canvas, "Outer", UiPlace::rect({0, 0, 400, 400}), Color::white(), 0);
+    SceneObject* inner = makePanel(outer, "Inner", UiPlace::rect({500, 0, 400, 400}), Color::white(), 0);
+    outer->addComponent<AlphaGroup>()->alpha = 0.5f;
+    draw();
+    EXPECT_TRUE(near({200, 200}, Color(0.5f, 0.5f, 0.5f)));
+    // Inner is drawn over black, at half alpha too: the group above it applies.
+    EXPECT_TRUE(near({700, 200}, Color(0.5f, 0.5f, 0.5f)));
+    inner->addComponent<AlphaGroup>()->alpha = 0.5f;
+    draw();
+    EXPECT_TRUE(near({700, 200}, Color(0.25f, 0.25f, 0.25f)));
+    // The graphic's own alpha multiplies in as well.
+    inner->getComponent<Image>()->color.a = 0.5f;
+    draw();
+    EXPECT_TRUE(near({700, 200}, Color(0.125f, 0.125f, 0.125f)));
+    // At 0 nothing of the subtree is drawn.
+    outer->getComponent<AlphaGroup>()->alpha = 0;
+    draw();
+    EXPECT_TRUE(near({200, 200}, Color::black()));
+    EXPECT_TRUE(near({700, 200}, Color::black()));
+}
+
+TEST_F(UiRenderTest, FillsCoverTheirShareOfTheRect) {
+    const Color track = Color::rgb(0x204060), fill = Color::rgb(0xff8040);
+    SceneObject* bar = makeProgressBar(canvas, "Bar", UiPlace::rect({100, 100, 800, 80}), track, fill, 0.5f);
+    SceneObject* pie = makePanel(canvas, "Pie", UiPlace::rect({100, 400, 400, 400}), fill, 0);
+    auto* pi = pie->getComponent<Image>();
+    pi->type = ImageType::Filled;
+    pi->fillMethod = FillMethod::Radial360;
+    pi->fillOrigin = kRadialTop;
+    pi->fillAmount = 0.25f;
+    draw();
+    EXPECT_TRUE(near({300, 140}, fill));   // a quarter along: filled
+    EXPECT_TRUE(near({700, 140}, track));  // three quarters along: the track shows
+    EXPECT_TRUE(near({400, 700}, fill));   // top-right quadrant of the pie
+    EXPECT_TRUE(near({200, 700}, Color::black()));
+    EXPECT_TRUE(near({400, 500}, Color::black()));
+    bar->findChild("Fill")->getComponent<Image>()->fillAmount = 1;
+    // Past whole quadrants: 0.6 from the top, clockwise, leaves the top-left quadrant's upper part.
+    pi->fillAmount = 0.6f;
+    draw();
+    EXPECT_TRUE(near({700, 140}, fill));
+    EXPECT_TRUE(near({400, 500}, fill));   // bottom-right: swept whole
+    EXPECT_TRUE(near({250, 420}, fill));   // bottom-left, low: inside the part swept
+    EXPECT_TRUE(near({200, 750}, Color::black()));  // top-left: not reached
+    pi->fillAmount = 1;
+    draw();
+    EXPECT_TRUE(near({200, 750}, fill));
+}
+
+TEST_F(UiRenderTest, RoundedPanelsHaveRoundCornersAndCastShadows) {
+    const Color c = Color::rgb(0x80c0ff);
+    SceneObject* p = makePanel(canvas, "Panel", UiPlace::rect({200, 200, 400, 300}), c, 60, true);
+    draw(Color::white());
+    EXPECT_TRUE(near({205, 495}, Color::white()));  // cut off by the top-left corner's curve
+    EXPECT_TRUE(near({260, 440}, c));
+    EXPECT_TRUE(near({400, 202}, c));               // the straight edges reach the rect's sides
+    EXPECT_TRUE(near({202, 350}, c));
+    Color below = dev.pixel(400, 195);              // the shadow falls below the panel
+    EXPECT_LT(below.r, 0.97f);
+    EXPECT_TRUE(near({400, 600}, Color::white()));  // and not far above it
+    p->getComponent<Image>()->shadow = false;
+    draw(Color::white());
+    EXPECT_TRUE(near({400, 195}, Color::white()));
+    // Translucent: the corners blend like the middle (they are pictures, the middle is a rect).
+    p->getComponent<Image>()->color = Color(0, 0, 1, 0.5f);
+    draw(Color::white());
+    Color middle = dev.pixel(400, 350);
+    EXPECT_NEAR(middle.r, 0.5f, 0.01f);
+    EXPECT_TRUE(near({230, 470}, middle, 2 / 255.0f));
+    EXPECT_TRUE(near({570, 230}, middle, 2 / 255.0f));
+}
+
+TEST_F(UiRenderTest, ScrollViewClipsItsContent) {
+    SceneObject* view = makeScrollView(canvas, "List", UiPlace::rect({100, 600, 600, 400}), 1200);
+    SceneObject* content = view->getComponent<ScrollView>()->content.get();
+    makePanel(content, "Long", UiPlace::fill(), Color::rgb(0x40ff80), 0);
+    draw();
+    EXPECT_TRUE(near({400, 800}, Color::rgb(0x40ff80)));
+    EXPECT_TRUE(near({400, 560}, Color::black()));  // content goes on below the viewport, unseen
+    EXPECT_EQ(dev.clip(), (Rect{0, 0, 1080, 1920})) << "every pushed clip is popped";
+}
+
+TEST_F(UiRenderTest, CanvasesDrawInSortingOrder) {
+    SceneObject* top = makeCanvas("Top", 10);
+    makePanel(top, "Red", UiPlace::rect({0, 0, 200, 200}), Color::rgb(0xff0000), 0);
+    makePanel(canvas, "Blue", UiPlace::rect({0, 0, 200, 200}), Color::rgb(0x0000ff), 0);  // made first, sorted lower
+    makePanel(makeCanvas("Later"), "Green", UiPlace::rect({100, 0, 200, 200}), Color::rgb(0x00ff00), 0);
+    draw();
+    EXPECT_TRUE(near({50, 100}, Color::rgb(0xff0000)));
+    EXPECT_TRUE(near({150, 100}, Color::rgb(0xff0000)));
+    EXPECT_TRUE(near({250, 100}, Color::rgb(0x00ff00)));
+    top->getComponent<Canvas>()->sortingOrder = -1;
+    draw();
+    EXPECT_TRUE(near({50, 100}, Color::rgb(0x0000ff)));
+    EXPECT_TRUE(near({150, 100}, Color::rgb(0x00ff00)));
+}
+
+TEST_F(UiRenderTest, TextIsDrawnAndMeasured) {
+    if (!UiRenderer::textCache().available(true)) GTEST_SKIP() << "no font";
+    SceneObject* panel = makePanel(canvas, "Panel", UiPlace::rect({0, 0, 1080, 300}), Color::white(), 0);
+    SceneObject* label = makeText(panel, "Label", "Hello", 80, Color::black(), HAlign::Left);
+    auto* t = label->getComponent<Text>();
+    t->bold = true;
+    float w = t->preferredWidth();
+    EXPECT_GT(w, 80 * 1.5f);
+    EXPECT_LT(w, 80 * 5.0f);
+    draw();
+    // Ink in the first character's cell, none past the end of the word.
+    int dark = 0, darkPast = 0;
+    for (int x = 0; x < 1080; ++x)
+        for (int y = 100; y < 200; y += 4) {
+            bool ink = dev.pixel(x, y).r < 0.5f;
+            if (x < w) dark += ink;
+            else darkPast += ink;
+        }
+    EXPECT_GT(dark, 50);
+    EXPECT_EQ(darkPast, 0);
+}
+
+TEST_F(UiRenderTest, SampleScreen) {
+    World::reset();
+    sample::Screen s = sample::build();
+    World::get().frame(Time::kFixedStep60);
+    draw();
+    auto path = std::filesystem::temp_directory_path() / "ui_sample_screen.png";
+    ASSERT_TRUE(dev.screenshot(path.string()));
+    EXPECT_GT(std::filesystem::file_size(path), 10000u);
+    // The play button shows its colour around its label; the card is white inside.
+    Rect play = s.play->canvasRect();
+    EXPECT_TRUE(near({play.x + 40, play.center().y}, sample::kMint));
+    Rect card = s.card->canvasRect();
+    EXPECT_TRUE(near({card.x + card.w * 0.5f, card.y + 240}, Color::white()));
+}
