@@ -1,9 +1,9 @@
 #include "app/GameScenes.h"
 
-#include "ads/AdsScenes.h"
+#include "popit/PopitScenes.h"
 #include "shell/ShellScenes.h"
 
 void registerGameScenes() {
     ShellScenes::Register();
-    AdsScenes::Register();
+    PopitScenes::Register();
 }

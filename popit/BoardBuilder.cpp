@@ -1,0 +1,138 @@
+#include "popit/BoardBuilder.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "popit/Boards.h"
+#include "popit/BubbleShapes.h"
+#include "popit/BubbleSkin.h"
+#include "popit/FidgetManager.h"
+#include "popit/PopDown2.h"
+
+using namespace engine;
+
+namespace BoardBuilder {
+namespace {
+
+const Color kPalette[kSwatches - 1] = {Color::rgb(0xff7aa8), Color::rgb(0xffa552), Color::rgb(0xffd84c),
+                                       Color::rgb(0x5fd3a0), Color::rgb(0x5fb4ff), Color::rgb(0xa77bff),
+                                       Color::rgb(0xff6b6b)};
+
+std::shared_ptr<Material> bodyMaterial(Color c, std::shared_ptr<Texture> tex) {
+    auto m = std::make_shared<Material>(c);
+    m->specular = 0.3f;
+    m->shininess = 24;
+    if (tex) m->setMainTexture(std::move(tex));
+    return m;
+}
+
+std::shared_ptr<Material> shellMaterial(Color c) {
+    auto m = std::make_shared<Material>(c);
+    m->specular = 0.75f;
+    m->shininess = 42;
+    return m;
+}
+
+Color bubbleColor(const popit::BoardDef& b, const popit::BubbleDef& bubble) {
+    if (b.multiColor() && bubble.group >= 0 && static_cast<size_t>(bubble.group) < b.groups.size())
+        return b.groups[static_cast<size_t>(bubble.group)].color;
+    return b.bodyColor;
+}
+
+}  // namespace
+
+std::vector<Color> swatchColors(const popit::BoardDef& board) {
+    std::vector<Color> out{board.multiColor() ? Color::white() : board.bodyColor};
+    out.insert(out.end(), std::begin(kPalette), std::end(kPalette));
+    return out;
+}
+
+FidgetManager* build(int id, SceneObject* parent, const std::vector<Ref<Image>>& swatches) {
+    auto& w = World::get();
+    SceneObject* root = w.create("Board " + std::to_string(id), parent);
+    root->setActive(false);
+    auto* fm = root->addComponent<FidgetManager>();
+    const popit::BoardDef* def = Boards::get(id);
+    if (!def) {
+        Log::error("Board scene: board " + std::to_string(id) + " is missing from the board data");
+        return fm;
+    }
+
+    SceneObject* sideA = w.create("SideA", root);
+    SceneObject* sideB = w.create("SideB", root);
+    sideB->transform.localRotation = Quat::euler(0, 180, 0);
+    SceneObject* turn = w.create("Turn", root);
+    SceneObject* body = w.create("Body", turn);
+    const bool multi = def->multiColor();
+    auto texture = multi ? Boards::bodyTexture(id) : nullptr;
+    auto* bodyRenderer = body->addComponent<MeshRenderer>(Boards::body(id),
+                                                          bodyMaterial(multi ? Color::white() : def->bodyColor, texture));
+
+    fm->multiColor = multi;
+    fm->multiColorTextures = texture;
+    fm->allColorsObj = swatches;
+    fm->allColors = swatchColors(*def);
+    fm->defaultColor = def->bodyColor;
+    fm->fidget = bodyRenderer;
+    fm->parentObj = turn;
+    fm->rotateobj = sideA;
+    fm->rotateobj2 = sideB;
+    fm->totalBubbles = def->totalBubbles();
+    fm->position = false;
+    for (const auto& g : def->groups) fm->multiColorBubbles.push_back({g.name, {}, g.color});
+
+    // One material per colour, shared until a swatch repaints a bubble.
+    std::vector<std::shared_ptr<Material>> shells;
+    auto shellFor = [&](Color c) {
+        for (auto& m : shells)
+            if (m->color() == c) return m;
+        shells.push_back(shellMaterial(c));
+        return shells.back();
+    };
+
+    const float face = Boards::kThickness / 2;
+    int i = 0;
+    for (const auto& bubble : def->bubbles) {
+        std::string n = std::to_string(i++);
+        SceneObject* b = w.create("Bubble " + n, body);
+        b->transform.localPosition = {bubble.center.x, bubble.center.y, 0};
+        b->transform.localRotation = Quat::euler(-90, 0, 0);  // the bubble's height axis (y) out of the face
+        auto* pd = b->addComponent<PopDown2>();
+        pd->defaultAxis = def->bubbleRadius;
+        pd->different = std::fabs(bubble.radius - def->bubbleRadius) > 1e-4f;
+        pd->otherAxis = bubble.radius;
+        const float a = pd->different ? pd->otherAxis : pd->defaultAxis;
+        pd->end = BubbleShapes::kHeight * a;
+        b->transform.localScale = {a, pd->end, a};
+        b->addComponent<SphereCollider>()->radius = 1;
+
+        auto material = shellFor(bubbleColor(*def, bubble));
+        SceneObject* front = w.create("Shell " + n + " Face", body);
+        front->transform.localPosition = {bubble.center.x, bubble.center.y, -face};
+        front->transform.localScale = {a, a, a};
+        auto* frontRenderer = front->addComponent<MeshRenderer>(BubbleShapes::dome(BubbleShapes::kSteps), material);
+        frontRenderer->cacheAsSprite = true;
+        SceneObject* rear = w.create("Shell " + n + " Back", body);
+        rear->transform.localPosition = {bubble.center.x, bubble.center.y, face};
+        rear->transform.localRotation = Quat::euler(0, 180, 0);
+        rear->transform.localScale = {a, a, a};
+        auto* rearRenderer = rear->addComponent<MeshRenderer>(BubbleShapes::dome(-BubbleShapes::kSteps), material);
+        rearRenderer->cacheAsSprite = true;
+
+        auto* skin = b->addComponent<BubbleSkin>();
+        skin->popDown = pd;
+        skin->face = frontRenderer;
+        skin->back = rearRenderer;
+        fm->fidgetBubble.push_back(skin);
+        if (multi && bubble.group >= 0 && static_cast<size_t>(bubble.group) < fm->multiColorBubbles.size())
+            fm->multiColorBubbles[static_cast<size_t>(bubble.group)].bubble.push_back(skin);
+    }
+    return fm;
+}
+
+}  // namespace BoardBuilder

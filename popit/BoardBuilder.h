@@ -1,0 +1,24 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/SceneObject.h"
+#include "platform/math/Color.h"
+#include "platform/ui/Image.h"
+#include "popit/BoardData.h"
+
+class FidgetManager;
+
+// Makes one board's object: its manager, the body that turns, and every bubble with its collider
+// and shells. Everything a press needs is made here, so pressing creates nothing.
+namespace BoardBuilder {
+
+constexpr int kSwatches = 8;
+
+// The board's swatch colours: its own look first (white under a multi-coloured body's texture),
+// then the common palette.
+std::vector<engine::Color> swatchColors(const popit::BoardDef& board);
+
+// Board `id` under `parent`, switched off. A missing board gets an empty manager (and a log line).
+FidgetManager* build(int id, engine::SceneObject* parent, const std::vector<engine::Ref<engine::Image>>& swatches);
+
+}  // namespace BoardBuilder

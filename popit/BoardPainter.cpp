@@ -1,0 +1,210 @@
+#include "popit/BoardPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using engine::Color;
+using engine::RgbaImage;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace BoardPainter {
+namespace {
+
+constexpr int kSub = 4;  // coverage samples per pixel along each axis
+
+struct Bounds {
+    Vec2 lo, hi;
+};
+
+Bounds boundsOf(const popit::BoardDef& b) {
+    Bounds r{b.outline[0], b.outline[0]};
+    for (Vec2 p : b.outline) {
+        r.lo = {std::min(r.lo.x, p.x), std::min(r.lo.y, p.y)};
+        r.hi = {std::max(r.hi.x, p.x), std::max(r.hi.y, p.y)};
+    }
+    return r;
+}
+
+// Coverage of the body (outline minus holes) per pixel, by scanlines at kSub rows a pixel.
+// toBoard maps a pixel-space point (x right, y down) to board units.
+template <class ToBoard>
+std::vector<float> coverage(const popit::BoardDef& b, int w, int h, ToBoard toBoard, Vec2 pixelPerUnit) {
+    std::vector<float> cov(static_cast<size_t>(w) * h, 0.0f);
+    std::vector<float> xs;
+    auto addCrossings = [&](const std::vector<Vec2>& poly, float y) {
+        for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+            Vec2 a = poly[i], c = poly[j];
+            if ((a.y > y) != (c.y > y)) xs.push_back(a.x + (y - a.y) / (c.y - a.y) * (c.x - a.x));
+        }
+    };
+    const float weight = 1.0f / (kSub * kSub);
+    for (int py = 0; py < h; ++py) {
+        for (int s = 0; s < kSub; ++s) {
+            float sy = static_cast<float>(py) + (static_cast<float>(s) + 0.5f) / kSub;
+            float by = toBoard(Vec2{0, sy}).y;
+            xs.clear();
+            addCrossings(b.outline, by);
+            for (const auto& hole : b.holes) addCrossings(hole, by);
+            std::sort(xs.begin(), xs.end());
+            for (size_t k = 0; k + 1 < xs.size(); k += 2) {
+                // Span in pixel x, sampled at kSub columns a pixel.
+                float x0 = (xs[k] - toBoard(Vec2{0, 0}).x) * pixelPerUnit.x;
+                float x1 = (xs[k + 1] - toBoard(Vec2{0, 0}).x) * pixelPerUnit.x;
+                int c0 = std::max(0, static_cast<int>(std::ceil(x0 * kSub - 0.5f)));
+                int c1 = std::min(w * kSub - 1, static_cast<int>(std::floor(x1 * kSub - 0.5f)));
+                for (int c = c0; c <= c1; ++c) cov[static_cast<size_t>(py) * w + c / kSub] += weight;
+            }
+        }
+    }
+    return cov;
+}
+
+void blend(uint8_t* px, Color c, float a) {
+    a = std::clamp(a * c.a, 0.0f, 1.0f);
+    if (a <= 0) return;
+    float da = px[3] / 255.0f;
+    float oa = a + da * (1 - a);
+    auto mix = [&](int i, float src) {
+        float dst = px[i] / 255.0f;
+        float v = oa > 0 ? (src * a + dst * da * (1 - a)) / oa : 0;
+        px[i] = Color::to8(v);
+    };
+    mix(0, c.r);
+    mix(1, c.g);
+    mix(2, c.b);
+    px[3] = Color::to8(oa);
+}
+
+float smoothstep(float e0, float e1, float x) {
+    float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+Color scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color mixed(Color a, Color b, float t) { return Color::lerp(a, b, t); }
+
+Color bubbleColor(const popit::BoardDef& b, const popit::BubbleDef& bubble) {
+    if (b.multiColor() && bubble.group >= 0 && static_cast<size_t>(bubble.group) < b.groups.size())
+        return b.groups[static_cast<size_t>(bubble.group)].color;
+    return b.bodyColor;
+}
+
+// A raised bubble seen from above: a lit sphere cap with a soft contact ring round its foot.
+void paintBubble(RgbaImage& img, Vec2 centre, float radius, Color base) {
+    const Vec3 light = Vec3{-0.45f, 0.55f, 0.7f}.normalized();  // towards the light, y up
+    int x0 = std::max(0, static_cast<int>(centre.x - radius - 2)), x1 = std::min(img.width - 1, static_cast<int>(centre.x + radius + 2));
+    int y0 = std::max(0, static_cast<int>(centre.y - radius - 2)), y1 = std::min(img.height - 1, static_cast<int>(centre.y + radius + 2));
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            Vec2 d{(static_cast<float>(x) + 0.5f - centre.x) / radius, (static_cast<float>(y) + 0.5f - centre.y) / radius};
+            float r = d.length();
+            uint8_t* px = img.at(x, y);
+            // Contact shadow just outside the rim.
+            if (r > 0.92f && r < 1.12f) blend(px, Color(0.2f, 0.1f, 0.3f, 1), 0.18f * (1 - std::fabs(r - 1.0f) / 0.12f));
+            float edge = std::clamp((1.0f - r) * radius + 0.5f, 0.0f, 1.0f);
+            if (edge <= 0) continue;
+            float rr = std::min(r, 1.0f);
+            Vec3 n{d.x * 0.85f, -d.y * 0.85f, std::sqrt(std::max(0.0f, 1 - 0.7225f * rr * rr))};
+            float diffuse = std::max(0.0f, Vec3::dot(n, light));
+            Vec3 half = (light + Vec3{0, 0, 1}).normalized();
+            float spec = std::pow(std::max(0.0f, Vec3::dot(n, half)), 30.0f) * 0.65f;
+            Color c = scaled(base, 0.62f + 0.5f * diffuse);
+            c = mixed(c, Color::white(), spec);
+            c.a = 1;
+            blend(px, c, edge);
+        }
+}
+
+}  // namespace
+
+Color bodyColorAt(const popit::BoardDef& b, Vec2 p) {
+    if (!b.multiColor() || b.bubbles.empty()) return b.bodyColor;
+    // The two nearest groups blend across the line halfway between their bubbles.
+    float dist[popit::kMaxGroups];
+    std::fill(std::begin(dist), std::end(dist), std::numeric_limits<float>::infinity());
+    for (const auto& bubble : b.bubbles)
+        if (bubble.group >= 0 && static_cast<size_t>(bubble.group) < popit::kMaxGroups) {
+            float& d = dist[bubble.group];
+            d = std::min(d, Vec2::distance(p, bubble.center) - bubble.radius);
+        }
+    int group[2] = {-1, -1};
+    float best[2] = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+    for (int g = 0; g < static_cast<int>(popit::kMaxGroups); ++g) {
+        if (dist[g] < best[0]) {
+            best[1] = best[0];
+            group[1] = group[0];
+            best[0] = dist[g];
+            group[0] = g;
+        } else if (dist[g] < best[1]) {
+            best[1] = dist[g];
+            group[1] = g;
+        }
+    }
+    auto colourOf = [&](int g) {
+        Color c = (g >= 0 && static_cast<size_t>(g) < b.groups.size()) ? b.groups[static_cast<size_t>(g)].color : b.bodyColor;
+        return mixed(c, Color::white(), 0.22f);
+    };
+    Color c0 = colourOf(group[0]);
+    if (group[1] < 0) return c0;
+    float t = smoothstep(-0.12f, 0.12f, best[1] - best[0]);  // 0 on the dividing line
+    return mixed(colourOf(group[1]), c0, 0.5f + 0.5f * t);
+}
+
+RgbaImage bodyTexture(const popit::BoardDef& b, int size) {
+    RgbaImage img(size, size);
+    if (b.outline.empty()) return img;
+    Bounds r = boundsOf(b);
+    Vec2 span{std::max(r.hi.x - r.lo.x, 1e-6f), std::max(r.hi.y - r.lo.y, 1e-6f)};
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            // uv origin at the bottom-left: row 0 is the top of the outline's bounds.
+            Vec2 p{r.lo.x + (static_cast<float>(x) + 0.5f) / size * span.x, r.hi.y - (static_cast<float>(y) + 0.5f) / size * span.y};
+            Color c = bodyColorAt(b, p);
+            uint8_t* px = img.at(x, y);
+            px[0] = c.r8();
+            px[1] = c.g8();
+            px[2] = c.b8();
+            px[3] = 255;
+        }
+    return img;
+}
+
+RgbaImage picture(const popit::BoardDef& b, int size) {
+    RgbaImage img(size, size);
+    if (b.outline.size() < 3) return img;
+    Bounds r = boundsOf(b);
+    const float margin = static_cast<float>(size) * 0.06f;
+    float scale = (static_cast<float>(size) - 2 * margin) / std::max(r.hi.x - r.lo.x, r.hi.y - r.lo.y);
+    Vec2 mid = (r.lo + r.hi) * 0.5f;
+    auto toPixel = [&](Vec2 p) {
+        return Vec2{static_cast<float>(size) / 2 + (p.x - mid.x) * scale, static_cast<float>(size) / 2 - (p.y - mid.y) * scale};
+    };
+    auto toBoard = [&](Vec2 px) {
+        return Vec2{mid.x + (px.x - static_cast<float>(size) / 2) / scale, mid.y - (px.y - static_cast<float>(size) / 2) / scale};
+    };
+    std::vector<float> cov = coverage(b, size, size, toBoard, Vec2{scale, scale});
+    // A soft shadow below, then the body with its rim darkened a little.
+    const int drop = std::max(2, size / 40);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            int sy = y - drop;
+            float a = sy >= 0 ? cov[static_cast<size_t>(sy) * size + x] : 0.0f;
+            if (a > 0) blend(img.at(x, y), Color(0.23f, 0.14f, 0.35f, 1), 0.22f * a);
+        }
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float a = cov[static_cast<size_t>(y) * size + x];
+            if (a <= 0) continue;
+            Vec2 p = toBoard(Vec2{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+            Color c = bodyColorAt(b, p);
+            float shade = 1.04f - 0.1f * (static_cast<float>(y) / size);  // lighter towards the top
+            blend(img.at(x, y), scaled(c, shade), a);
+        }
+    for (const auto& bubble : b.bubbles)
+        paintBubble(img, toPixel(bubble.center), bubble.radius * scale * 0.96f, bubbleColor(b, bubble));
+    return img;
+}
+
+}  // namespace BoardPainter

@@ -1,0 +1,179 @@
+// Assembly of the board scene: camera, the 46 boards, the swatch row, next / back / home, the
+// completion effect and the loading overlay.
+#include <cmath>
+#include <string>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshGenerators.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/services/PrefStore.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiBuild.h"
+#include "popit/BoardBuilder.h"
+#include "popit/Boards.h"
+#include "popit/FidgetManager.h"
+#include "popit/GameManager.h"
+#include "popit/LoadingOverlay.h"
+#include "popit/ParticleDeactivate.h"
+#include "popit/PopitScenes.h"
+#include "popit/Rotate.h"
+#include "shell/Keys.h"
+#include "shell/Look.h"
+#include "shell/SceneKit.h"
+#include "shell/SceneNames.h"
+
+using namespace engine;
+
+namespace PopitScenes {
+namespace {
+
+constexpr float kBoardY = 0.45f;  // world units above the screen's middle
+constexpr float kSwatchSize = 120, kSwatchPitch = 127;
+
+// White outside a circle, clear inside: laid over a square picture it leaves a round swatch.
+std::shared_ptr<Texture> roundMask(int size) {
+    RgbaImage img(size, size);
+    const float r = static_cast<float>(size) / 2;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
+            float outside = std::clamp(d - (r - 1.5f), 0.0f, 1.0f);
+            uint8_t* px = img.at(x, y);
+            px[0] = px[1] = px[2] = 255;
+            px[3] = Color::to8(outside);
+        }
+    return Graphics::texture(img);
+}
+
+std::vector<Vec2> starOutline(float outer, float inner) {
+    std::vector<Vec2> pts;
+    for (int i = 0; i < 10; ++i) {
+        float a = (90.0f + 36.0f * static_cast<float>(i)) * kDeg2Rad;
+        float r = i % 2 == 0 ? outer : inner;
+        pts.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return pts;
+}
+
+// Confetti over the board and a gold star spinning above it, shown after each finished side.
+SceneObject* completionEffect() {
+    auto& w = World::get();
+    SceneObject* fx = w.create("CompleteParticles");
+    fx->setActive(false);
+    fx->transform.localPosition = {0, kBoardY + 1.0f, -3};
+    auto* ps = fx->addComponent<ParticleSystem>();
+    ps->kind = ParticleKind::Confetti;
+    ps->count = 80;
+    ps->colors = {Look::Rainbow[0], Look::Rainbow[1], Look::Rainbow[2], Look::Rainbow[3], Look::Rainbow[4], Look::Rainbow[5]};
+    ps->speed = 11;
+    ps->lifetime = 1.4f;
+    ps->gravity = -12;
+    ps->size = 0.3f;
+    ps->directionDeg = 90;
+    ps->spreadDeg = 150;
+    fx->addComponent<ParticleDeactivate>();
+
+    SceneObject* star = w.create("Star", fx);
+    star->transform.localPosition = {0, 4.4f, 0};
+    static const auto starMesh = std::make_shared<Mesh>(makeRoundedSlab(starOutline(0.75f, 0.34f), 0.22f, 0.08f));
+    auto mat = std::make_shared<Material>(Color::rgb(0xffc93c));
+    mat->specular = 0.9f;
+    mat->shininess = 30;
+    star->addComponent<MeshRenderer>(starMesh, mat);
+    star->addComponent<Rotate>();
+    return fx;
+}
+
+}  // namespace
+
+void BuildBoard() {
+    auto& w = World::get();
+    SceneObject* camObj = w.create("Main Camera");
+    camObj->tag = "MainCamera";
+    camObj->transform.localPosition = {0, 0, -10};
+    auto* cam = camObj->addComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 9.6f;
+    cam->backgroundColor = Look::BackgroundAlt;
+
+    SceneObject* canvas = makeCanvas("Canvas");
+    SceneKit::controller(canvas, SceneNames::Board);
+
+    const int shown = Prefs::store().getInt(Keys::Fidget, 0);
+    const popit::BoardDef* def = Boards::get(shown);
+    SceneObject* title = makeText(canvas, "Title", def ? def->name : "Pop It", Look::Heading, Look::Coral, HAlign::Center,
+                                  UiPlace::at({0.5f, 1}, {0, -130}, {640, 120}));
+    title->getComponent<Text>()->bold = true;
+
+    // The swatch row on a white tray.
+    SceneObject* tray = makePanel(canvas, "Swatches", UiPlace::at({0.5f, 0}, {0, 420}, {1050, 170}), Look::Panel, 85, true);
+    tray->getComponent<Image>()->raycastTarget = false;
+    std::vector<Ref<Image>> swatches;
+    Ref<GameManager> gm;  // filled in below, once the manager exists
+    auto gmRef = std::make_shared<Ref<GameManager>>();
+    SceneObject* multiColor = nullptr;
+    for (int i = 0; i < BoardBuilder::kSwatches; ++i) {
+        float x = (static_cast<float>(i) - (BoardBuilder::kSwatches - 1) / 2.0f) * kSwatchPitch;
+        SceneObject* s = makeButton(tray, "Swatch " + std::to_string(i), "", UiPlace::center({kSwatchSize, kSwatchSize}, {x, 0}),
+                                    Color::white(), [gmRef, i] { if (*gmRef) (*gmRef)->updateFidgetColor(i); });
+        auto* img = s->getComponent<Image>();
+        img->cornerRadius = kSwatchSize / 2;
+        swatches.push_back(img);
+        if (i == 0) {
+            multiColor = w.create("MultiColor", s);
+            multiColor->place({0.5f, 0.5f}, {0, 0}, {kSwatchSize, kSwatchSize});
+            multiColor->addComponent<RawImage>()->raycastTarget = false;
+            makeImage(multiColor, "Round", roundMask(static_cast<int>(kSwatchSize)), UiPlace::fill())
+                ->getComponent<Image>()->raycastTarget = false;
+            multiColor->setActive(false);
+        }
+    }
+
+    auto onGm = [gmRef](void (GameManager::*fn)()) {
+        return [gmRef, fn] { if (*gmRef) ((*gmRef).get()->*fn)(); };
+    };
+    SceneKit::roundButton(canvas, "goBack", Icon::Back, UiPlace::at({0, 1}, {120, -120}, {150, 150}), Look::Sky, onGm(&GameManager::goBack));
+    SceneKit::roundButton(canvas, "goHome", Icon::Home, UiPlace::at({1, 1}, {-120, -120}, {150, 150}), Look::Lavender,
+                          onGm(&GameManager::goHome));
+    SceneKit::roundButton(canvas, "Replay", Icon::Replay, UiPlace::at({1, 1}, {-300, -120}, {150, 150}), Look::Lemon,
+                          onGm(&GameManager::yeahNextNow));
+
+    SceneObject* nextBtn = makeGroup(canvas, "nextBtn", UiPlace::at({0.5f, 0}, {0, 190}, {640, 190}));
+    SceneObject* goNext = makeButton(nextBtn, "goNext", "NEXT", UiPlace::fill(), Look::Mint, onGm(&GameManager::goNext));
+    goNext->getComponent<Image>()->cornerRadius = 95;
+    goNext->findChild("Label")->getComponent<Text>()->fontSize = 80;
+    makeImage(goNext, "Icon", iconTexture(Icon::Next, 128), UiPlace::at({1, 0.5f}, {-90, 0}, {96, 96}))
+        ->getComponent<Image>()->raycastTarget = false;
+
+    SceneObject* fidgets = w.create("Fidgets");
+    fidgets->transform.localPosition = {0, kBoardY, 0};
+    SceneObject* loading = LoadingOverlay::make("Loading", SceneNames::Board, fidgets);
+
+    std::vector<Ref<SceneObject>> boards;
+    for (int id = 0; id < popit::kBoardCount; ++id)
+        boards.push_back(&BoardBuilder::build(id, fidgets, swatches)->object());
+
+    SceneObject* fx = completionEffect();
+
+    auto* manager = SceneKit::component<GameManager>("GameManager", nullptr, [&](GameManager& g) {
+        g.allFidgets = boards;
+        g.multiColor = multiColor;
+        for (int i = 0; i < 8; ++i) g.allClips.push_back(Audio::clip("pop" + std::to_string(i)));
+        g.source = g.object().addComponent<AudioSource>();
+        g.completeParticles = fx;
+        g.nextBtn = nextBtn;
+        g.cpLoading = loading;
+    });
+    *gmRef = manager;
+    (void)gm;
+    SceneKit::dialogs(canvas);
+}
+
+}  // namespace PopitScenes

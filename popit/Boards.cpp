@@ -1,0 +1,78 @@
+#include "popit/Boards.h"
+
+#include <array>
+
+#include "platform/core/Assets.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/RenderDevice.h"
+#include "popit/BoardMesh.h"
+#include "popit/BoardPainter.h"
+
+namespace Boards {
+namespace {
+
+struct Store {
+    std::array<const popit::BoardDef*, popit::kBoardCount> byId{};
+    std::vector<popit::BoardDef> all;
+    std::array<std::shared_ptr<engine::Mesh>, popit::kBoardCount> bodies;
+    uint64_t device = 0;
+    std::array<std::shared_ptr<engine::Texture>, popit::kBoardCount> textures, pictures;
+};
+
+Store& store() {
+    static Store s;
+    static const bool loaded = [] {
+        s.all = popit::loadBoardsFile(engine::Assets::path("boards/boards.txt"));
+        for (const auto& b : s.all)
+            if (b.id >= 0 && b.id < popit::kBoardCount) s.byId[static_cast<size_t>(b.id)] = &b;
+        return true;
+    }();
+    (void)loaded;
+    return s;
+}
+
+// Textures belong to one device: a new device starts the pictures afresh.
+Store& onDevice() {
+    Store& s = store();
+    engine::RenderDevice* d = engine::Graphics::device();
+    uint64_t serial = d ? d->serial() : 0;
+    if (serial != s.device) {
+        s.device = serial;
+        s.textures = {};
+        s.pictures = {};
+    }
+    return s;
+}
+
+}  // namespace
+
+const popit::BoardDef* get(int id) {
+    if (id < 0 || id >= popit::kBoardCount) return nullptr;
+    return store().byId[static_cast<size_t>(id)];
+}
+
+std::shared_ptr<engine::Mesh> body(int id) {
+    const popit::BoardDef* b = get(id);
+    if (!b) return nullptr;
+    auto& slot = store().bodies[static_cast<size_t>(id)];
+    if (!slot) slot = std::make_shared<engine::Mesh>(BoardMesh::makeBody(*b, kThickness, kBevel));
+    return slot;
+}
+
+std::shared_ptr<engine::Texture> bodyTexture(int id) {
+    const popit::BoardDef* b = get(id);
+    if (!b || !b->multiColor() || !engine::Graphics::device()) return nullptr;
+    auto& slot = onDevice().textures[static_cast<size_t>(id)];
+    if (!slot) slot = engine::Graphics::texture(BoardPainter::bodyTexture(*b, kTextureSize));
+    return slot;
+}
+
+std::shared_ptr<engine::Texture> picture(int id) {
+    const popit::BoardDef* b = get(id);
+    if (!b || !engine::Graphics::device()) return nullptr;
+    auto& slot = onDevice().pictures[static_cast<size_t>(id)];
+    if (!slot) slot = engine::Graphics::texture(BoardPainter::picture(*b, kPictureSize));
+    return slot;
+}
+
+}  // namespace Boards

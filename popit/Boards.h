@@ -1,0 +1,23 @@
+#pragma once
+#include <memory>
+
+#include "platform/render/Mesh.h"
+#include "platform/render/Texture.h"
+#include "popit/BoardData.h"
+
+// The authored boards and what is made from them, each made once and kept for the whole run, so
+// that loading a board scene reads no file and builds no mesh twice.
+namespace Boards {
+// The board with this id, read and checked on first use; null when it is missing or invalid.
+const popit::BoardDef* get(int id);
+// The body mesh; null without a board.
+std::shared_ptr<engine::Mesh> body(int id);
+// Pictures on the current device (made again for a new device); null without a device or board.
+std::shared_ptr<engine::Texture> bodyTexture(int id);
+std::shared_ptr<engine::Texture> picture(int id);
+
+constexpr float kThickness = 0.34f;
+constexpr float kBevel = 0.15f;
+constexpr int kPictureSize = 240;
+constexpr int kTextureSize = 256;
+}  // namespace Boards

@@ -1,0 +1,15 @@
+#pragma once
+#include <memory>
+
+#include "platform/render/Mesh.h"
+
+// The bubble's shell in steps of height, shared by every bubble of every board: a dome of radius 1
+// from fully raised (+kSteps) through flat (0) to fully pressed in (-kSteps). Made once.
+namespace BubbleShapes {
+constexpr int kSteps = 10;
+constexpr float kHeight = 0.62f;  // raised height, in radii
+
+// The step nearest to a height of `h` out of `full` (either sign), clamped.
+int stepFor(float h, float full);
+const std::shared_ptr<engine::Mesh>& dome(int step);
+}  // namespace BubbleShapes

@@ -1,0 +1,51 @@
+#include "popit/BubbleSkin.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "popit/BubbleShapes.h"
+#include "popit/PopDown2.h"
+
+using namespace engine;
+
+void BubbleSkin::setColor(Color c) {
+    if (face) face->material().setColor(c);
+    if (back) back->material().setColor(c);
+}
+
+Color BubbleSkin::color() const { return face ? face->drawMaterial().color() : Color::white(); }
+
+void BubbleSkin::onFrame() {
+    if (popDown) {
+        int s = BubbleShapes::stepFor(popDown->transform().localScale.y, popDown->end);
+        if (s != step_) {
+            step_ = s;
+            if (face) face->mesh = BubbleShapes::dome(s);
+            if (back) back->mesh = BubbleShapes::dome(-s);
+        }
+    }
+    showSides();
+}
+
+namespace {
+// The way the main camera looks, worked out once a frame.
+Vec3 cameraForward() {
+    static int64_t frame = -1;
+    static Vec3 forward{0, 0, 1};
+    if (frame != Time::frameCount()) {
+        frame = Time::frameCount();
+        if (Camera* cam = Camera::main()) forward = cam->transform().forward();
+    }
+    return forward;
+}
+}  // namespace
+
+void BubbleSkin::showSides() {
+    if (!face || !back) return;
+    // The face looks along its object's -z; edge-on, both sides draw.
+    Vec3 outward = face->transform().rotation() * Vec3{0, 0, -1};
+    float towards = -Vec3::dot(outward, cameraForward());
+    bool showFace = towards > -0.05f, showBack = towards < 0.05f;
+    if (face->enabled() != showFace) face->setEnabled(showFace);
+    if (back->enabled() != showBack) back->setEnabled(showBack);
+}
