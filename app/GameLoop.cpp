@@ -17,6 +17,7 @@
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/NullDevice.h"
 #include "platform/render/OffscreenDevice.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/render/WindowDevice.h"
 #include "platform/services/Http.h"
 #include "platform/services/Settings.h"
@@ -90,7 +91,8 @@ void GameLoop::step(int64_t dtMicros) {
 
 void GameLoop::draw() {
     auto& d = *device_;
-    d.beginFrame(engine::Color::rgb(0xfde8f1));
+    d.beginFrame(engine::SceneRenderer::clearColor());
+    engine::SceneRenderer::draw(d);
     engine::UiRenderer::draw(d);
     d.endFrame();
 }
