@@ -1,10 +1,40 @@
 #include "platform/render/MeshDrawer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/Log.h"
 
 namespace engine {
+
+namespace {
+
+// Maps floats to unsigned integers that sort the other way round (larger first).
+uint32_t descending(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    u = (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+    return ~u;
+}
+
+// Corners whose colours differ by less than a shade, or a triangle of a few pixels, get one colour:
+// nobody sees the difference, and the software renderer fills a one-colour triangle several times
+// faster than it blends three.
+void evenOut(Vertex2D* v, float areaPx2) {
+    constexpr float kShade = 2.5f / 255.0f, kTinyArea = 2 * 6.0f;
+    auto spread = [&](float Color::*c) {
+        float lo = std::min({v[0].color.*c, v[1].color.*c, v[2].color.*c});
+        float hi = std::max({v[0].color.*c, v[1].color.*c, v[2].color.*c});
+        return hi - lo;
+    };
+    if (areaPx2 > kTinyArea && std::max({spread(&Color::r), spread(&Color::g), spread(&Color::b), spread(&Color::a)}) > kShade)
+        return;
+    Color m{(v[0].color.r + v[1].color.r + v[2].color.r) / 3, (v[0].color.g + v[1].color.g + v[2].color.g) / 3,
+            (v[0].color.b + v[1].color.b + v[2].color.b) / 3, (v[0].color.a + v[1].color.a + v[2].color.a) / 3};
+    v[0].color = v[1].color = v[2].color = m;
+}
+
+}  // namespace
 
 void MeshDrawer::begin(const CameraView& camera, const Light& light) {
     camera_ = camera;
@@ -13,11 +43,15 @@ void MeshDrawer::begin(const CameraView& camera, const Light& light) {
     viewProj_ = camera.projection * camera.view;
     cameraPos_ = camera.position();
     cameraForward_ = camera.forward();
+    Mat4 camRot = camera.view.inverse();
+    camRot.m[3][0] = camRot.m[3][1] = camRot.m[3][2] = 0;
+    atlas_.setView(light_, camRot);
     stats_ = {};
     groupDepth_.assign(1, 0.0f);
     groupFacing_.assign(1, true);
     pool_.clear();
     tris_.clear();
+    order_.clear();
 }
 
 int MeshDrawer::group(Vec3 anchorWorld, Vec3 frontNormalWorld) {
@@ -38,13 +72,13 @@ bool MeshDrawer::validate(const Mesh& mesh) {
 }
 
 void MeshDrawer::draw(const Mesh& mesh, const Mat4& world, Color color, const Texture* texture, SortKey key) {
-    Material m;
+    Surface m;
     m.color = color;
     m.texture = texture;
     draw(mesh, world, m, key);
 }
 
-void MeshDrawer::draw(const Mesh& mesh, const Mat4& world, const Material& material, SortKey key) {
+void MeshDrawer::draw(const Mesh& mesh, const Mat4& world, const Surface& surface, SortKey key) {
     if (mesh.empty() || !validate(mesh)) return;
     if (key.group < 0 || static_cast<size_t>(key.group) >= groupDepth_.size()) {
         Log::warn("Render: unknown sort group " + std::to_string(key.group) + "; drawn ungrouped");
@@ -55,6 +89,8 @@ void MeshDrawer::draw(const Mesh& mesh, const Mat4& world, const Material& mater
     const Mat4& v = camera_.view;
     const float W = camera_.viewport.x, H = camera_.viewport.y;
     const bool ortho = camera_.isOrthographic;
+    const int cell = surface.perPixelLight && !surface.texture && surface.color.a8() == 255 ? atlas_.cell(surface) : -1;
+    const bool lit = cell >= 0;
 
     corners_.resize(mesh.positions.size());
     for (size_t i = 0; i < mesh.positions.size(); ++i) {
@@ -72,9 +108,15 @@ void MeshDrawer::draw(const Mesh& mesh, const Mat4& world, const Material& mater
                 inv.m[1][0] * n.x + inv.m[1][1] * n.y + inv.m[1][2] * n.z,
                 inv.m[2][0] * n.x + inv.m[2][1] * n.y + inv.m[2][2] * n.z};
         wn = wn.normalized();
+        if (lit) {
+            k.viewNormal = v.transformVector(wn);
+            k.uvFront = atlas_.uv(cell, k.viewNormal);
+            if (surface.doubleSided) k.uvBack = atlas_.uv(cell, -k.viewNormal);
+            continue;
+        }
         Vec3 toViewer = ortho ? -cameraForward_ : (cameraPos_ - wp).normalized();
-        k.front = shade(wn, toViewer, light_, material);
-        if (material.doubleSided) k.back = shade(-wn, toViewer, light_, material);
+        k.front = shade(wn, toViewer, light_, surface);
+        if (surface.doubleSided) k.back = shade(-wn, toViewer, light_, surface);
     }
 
     const size_t triCount = mesh.indices.size() / 3;
@@ -87,48 +129,111 @@ void MeshDrawer::draw(const Mesh& mesh, const Mat4& world, const Material& mater
         float area = (b.screen.x - a.screen.x) * (c.screen.y - a.screen.y) -
                      (b.screen.y - a.screen.y) * (c.screen.x - a.screen.x);
         bool front = area < 0;
-        if (area == 0 || (!front && !material.doubleSided)) { ++stats_.culledBack; continue; }
+        if (area == 0 || (!front && !surface.doubleSided)) { ++stats_.culledBack; continue; }
         float minX = std::min({a.screen.x, b.screen.x, c.screen.x}), maxX = std::max({a.screen.x, b.screen.x, c.screen.x});
         float minY = std::min({a.screen.y, b.screen.y, c.screen.y}), maxY = std::max({a.screen.y, b.screen.y, c.screen.y});
         if (maxX < 0 || minX > W || maxY < 0 || minY > H) { ++stats_.culledOutside; continue; }
 
+        float depth = (a.depth + b.depth + c.depth) * (1.0f / 3.0f);
+        int order = groupFacing_[key.group] ? key.layer : -key.layer;
+        float sortDepth = key.group == 0 ? depth : groupDepth_[key.group];
+        uint64_t primary = (static_cast<uint64_t>(descending(sortDepth)) << 32) |
+                           (static_cast<uint64_t>(key.group & 0xffff) << 16) |
+                           static_cast<uint64_t>((std::clamp(order, -32768, 32767) + 32768) & 0xffff);
+        order_.push_back({primary, descending(depth), static_cast<uint32_t>(tris_.size())});
         Tri tri;
-        tri.depth = (a.depth + b.depth + c.depth) * (1.0f / 3.0f);
-        tri.group = key.group;
-        tri.order = groupFacing_[key.group] ? key.layer : -key.layer;
-        tri.key = key.group == 0 ? tri.depth : groupDepth_[key.group];
         tri.first = static_cast<int>(pool_.size());
-        tri.texture = material.texture;
-        for (int idx : {ia, ib, ic}) {
-            const Corner& k = corners_[idx];
-            pool_.push_back({k.screen, front ? k.front : k.back, mesh.uvs.empty() ? Vec2{} : mesh.uvs[idx]});
+        tri.texture = surface.texture;
+        tri.lit = false;
+        if (lit) {
+            Vec2 ua = front ? a.uvFront : a.uvBack, ub = front ? b.uvFront : b.uvBack, uc = front ? c.uvFront : c.uvBack;
+            // A large flat piece looks up one texel: fill it with that colour instead, which is much
+            // cheaper per pixel. Small ones stay in the atlas's batch to keep draw calls few.
+            constexpr float kTexel = 0.5f / (LitSphereAtlas::kCell * LitSphereAtlas::kColumns), kLarge = 2 * 30.0f;
+            bool flat = std::fabs(area) > kLarge &&
+                        std::max({std::fabs(ua.x - ub.x), std::fabs(ua.x - uc.x), std::fabs(ua.y - ub.y), std::fabs(ua.y - uc.y)}) < kTexel;
+            if (flat) {
+                Color col = atlas_.colour(cell, front ? a.viewNormal : -a.viewNormal);
+                for (const Corner* k : {&a, &b, &c}) pool_.push_back({k->screen, col, {}});
+            } else {
+                tri.lit = true;
+                pool_.push_back({a.screen, Color::white(), ua});
+                pool_.push_back({b.screen, Color::white(), ub});
+                pool_.push_back({c.screen, Color::white(), uc});
+            }
+        } else {
+            for (int idx : {ia, ib, ic}) {
+                const Corner& k = corners_[idx];
+                pool_.push_back({k.screen, front ? k.front : k.back, mesh.uvs.empty() ? Vec2{} : mesh.uvs[idx]});
+            }
+            evenOut(&pool_[pool_.size() - 3], std::fabs(area));
         }
         tris_.push_back(tri);
     }
 }
 
+void MeshDrawer::sortEntries() {
+    const size_t n = order_.size();
+    if (n < 256) {
+        std::sort(order_.begin(), order_.end());
+        return;
+    }
+    // Least significant digit first, a byte at a time; entries start in submission order and every
+    // pass is stable, so ties keep it. Bytes that are the same everywhere (most of a group's depth)
+    // cost no pass.
+    constexpr int kDigits = 12;
+    auto digit = [](const SortEntry& e, int d) {
+        return d < 4 ? (e.secondary >> (8 * d)) & 0xffu : static_cast<uint32_t>(e.primary >> (8 * (d - 4))) & 0xffu;
+    };
+    static thread_local uint32_t hist[kDigits][256];
+    std::memset(hist, 0, sizeof hist);
+    for (const SortEntry& e : order_)
+        for (int d = 0; d < kDigits; ++d) ++hist[d][digit(e, d)];
+    sortScratch_.resize(n);
+    SortEntry* src = order_.data();
+    SortEntry* dst = sortScratch_.data();
+    for (int d = 0; d < kDigits; ++d) {
+        uint32_t* h = hist[d];
+        if (h[digit(src[0], d)] == n) continue;
+        uint32_t sum = 0;
+        for (int b = 0; b < 256; ++b) {
+            uint32_t c = h[b];
+            h[b] = sum;
+            sum += c;
+        }
+        for (size_t i = 0; i < n; ++i) dst[h[digit(src[i], d)]++] = src[i];
+        std::swap(src, dst);
+    }
+    if (src != order_.data()) std::copy(src, src + n, order_.data());
+}
+
 void MeshDrawer::flush(RenderDevice& device) {
-    std::sort(tris_.begin(), tris_.end(), [](const Tri& x, const Tri& y) {
-        if (x.key != y.key) return x.key > y.key;
-        if (x.group != y.group) return x.group < y.group;
-        if (x.order != y.order) return x.order < y.order;
-        if (x.depth != y.depth) return x.depth > y.depth;
-        return x.first < y.first;
-    });
+    sortEntries();
     stats_.kept += static_cast<int>(tris_.size());
-    static const std::vector<int> kNoIndices;
+    const Texture* atlas = nullptr;
+    for (const Tri& t : tris_)
+        if (t.lit) { atlas = atlas_.texture(device); break; }
+    auto textureOf = [&](size_t k) {
+        const Tri& t = tris_[order_[k].tri];
+        return t.lit ? atlas : t.texture;
+    };
     size_t i = 0;
-    while (i < tris_.size()) {
-        const Texture* tex = tris_[i].texture;
+    while (i < order_.size()) {
+        const Texture* tex = textureOf(i);
         batch_.clear();
-        for (; i < tris_.size() && tris_[i].texture == tex; ++i) {
-            const Vertex2D* p = &pool_[tris_[i].first];
+        for (; i < order_.size() && textureOf(i) == tex; ++i) {
+            const Vertex2D* p = &pool_[tris_[order_[i].tri].first];
             batch_.insert(batch_.end(), p, p + 3);
         }
-        device.drawTriangles(batch_, kNoIndices, tex);
+        // Every corner its own index: SDL's software renderer then never mistakes two triangles
+        // for a rectangle and copies a stretch of the atlas instead.
+        while (sequence_.size() < batch_.size()) sequence_.push_back(static_cast<int>(sequence_.size()));
+        indices_.assign(sequence_.begin(), sequence_.begin() + static_cast<long>(batch_.size()));
+        device.drawTriangles(batch_, indices_, tex);
     }
     pool_.clear();
     tris_.clear();
+    order_.clear();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/render/CameraView.h"
+#include "platform/render/LitSphereAtlas.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Shading.h"
@@ -21,10 +22,11 @@ struct SortKey {
     int layer = 0;
 };
 
-// The CPU 3D pipeline. Between begin() and flush(), draw() transforms, lights (per vertex), culls
-// and collects triangles for the whole frame; flush() sorts them back to front and hands them to
-// the device in as few draw calls as textures allow. Triangles with a corner nearer than the near
-// plane or beyond the far plane are dropped, not clipped.
+// The CPU 3D pipeline. Between begin() and flush(), draw() transforms, lights, culls and collects
+// triangles for the whole frame; flush() sorts them back to front and hands them to the device in
+// as few draw calls as textures allow. Untextured opaque surfaces take their light per pixel from
+// a lit-sphere atlas (see Surface::perPixelLight); the rest is lit per vertex. Triangles with a
+// corner nearer than the near plane or beyond the far plane are dropped, not clipped.
 class MeshDrawer {
 public:
     struct Stats {
@@ -34,8 +36,13 @@ public:
     void begin(const CameraView& camera, const Light& light);
     // A new sort group at the anchor's depth; a zero frontNormal counts as always facing the camera.
     int group(Vec3 anchorWorld, Vec3 frontNormalWorld = {});
-    void draw(const Mesh& mesh, const Mat4& world, const Material& material, SortKey key = {});
+    void draw(const Mesh& mesh, const Mat4& world, const Surface& surface, SortKey key = {});
     void draw(const Mesh& mesh, const Mat4& world, Color color, const Texture* texture = nullptr, SortKey key = {});
+    template <HasSurfaceFields M>
+        requires(!std::same_as<M, Surface>)
+    void draw(const Mesh& mesh, const Mat4& world, const M& material, SortKey key = {}) {
+        draw(mesh, world, toSurface(material), key);
+    }
     void flush(RenderDevice& device);
 
     const CameraView& camera() const { return camera_; }
@@ -44,13 +51,23 @@ public:
     size_t pendingTriangles() const { return tris_.size(); }
 
 private:
+    // Sort keys packed for a quick sort: group depth, group and layer; then own depth.
+    struct SortEntry {
+        uint64_t primary;
+        uint32_t secondary, tri;
+        bool operator<(const SortEntry& o) const {
+            if (primary != o.primary) return primary < o.primary;
+            if (secondary != o.secondary) return secondary < o.secondary;
+            return tri < o.tri;
+        }
+    };
     struct Tri {
-        float key, depth;
-        int group, order;  // order: the layer, negated while the group faces away
         int first;  // three consecutive corners in pool_
         const Texture* texture;
+        bool lit;  // samples the lit-sphere atlas
     };
     bool validate(const Mesh& mesh);
+    void sortEntries();
 
     CameraView camera_;
     Light light_;
@@ -61,10 +78,13 @@ private:
     std::vector<bool> groupFacing_{true};
     std::vector<Vertex2D> pool_;
     std::vector<Tri> tris_;
+    std::vector<SortEntry> order_, sortScratch_;
     // Per-draw scratch, kept to avoid allocations.
-    struct Corner { Vec2 screen; float depth; bool outside; Color front, back; };
+    struct Corner { Vec2 screen; float depth; bool outside; Color front, back; Vec2 uvFront, uvBack; Vec3 viewNormal; };
     std::vector<Corner> corners_;
     std::vector<Vertex2D> batch_;
+    std::vector<int> sequence_, indices_;
+    LitSphereAtlas atlas_;
     std::unordered_set<std::string> warned_;
 };
 

@@ -16,7 +16,7 @@ protected:
     void onDrawTexture(const Texture&, Rect, Color, float, Rect) override {}
     void onDrawRect(Rect, Color) override {}
     void onClip(const Rect*) override {}
-    std::shared_ptr<Texture> onCreateTexture(const uint8_t* rgba, int width, int height) override;
+    std::shared_ptr<Texture> onCreateTexture(const uint8_t* rgba, int width, int height, bool opaque) override;
 
 private:
     int frames_ = 0;

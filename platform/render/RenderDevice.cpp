@@ -101,22 +101,22 @@ void RenderDevice::popClip() {
     onClip(clips_.empty() ? nullptr : &c);
 }
 
-std::shared_ptr<Texture> RenderDevice::createTexture(const uint8_t* rgba, int width, int height) {
+std::shared_ptr<Texture> RenderDevice::createTexture(const uint8_t* rgba, int width, int height, bool opaque) {
     if (!rgba || width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide) {
         Log::error("Render: cannot create a texture of " + std::to_string(width) + "x" + std::to_string(height) +
                    (rgba ? "" : " without pixels"));
         return nullptr;
     }
-    return onCreateTexture(rgba, width, height);
+    return onCreateTexture(rgba, width, height, opaque);
 }
 
-std::shared_ptr<Texture> RenderDevice::createTexture(const RgbaImage& image) {
+std::shared_ptr<Texture> RenderDevice::createTexture(const RgbaImage& image, bool opaque) {
     if (image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4 || image.rgba.empty()) {
         Log::error("Render: picture of " + std::to_string(image.width) + "x" + std::to_string(image.height) +
                    " has " + std::to_string(image.rgba.size()) + " bytes; no texture");
         return nullptr;
     }
-    return createTexture(image.rgba.data(), image.width, image.height);
+    return createTexture(image.rgba.data(), image.width, image.height, opaque);
 }
 
 }  // namespace engine

@@ -53,8 +53,10 @@ public:
     Rect clip() const;      // the clip in force (the whole canvas when none)
 
     // rgba: width * height straight-alpha pixels, top row first. Null (and a log line) on bad input.
-    std::shared_ptr<Texture> createTexture(const uint8_t* rgba, int width, int height);
-    std::shared_ptr<Texture> createTexture(const RgbaImage& image);
+    // An opaque texture ignores alpha and replaces what is under it; on the software renderer,
+    // unmodulated triangles sample it fastest.
+    std::shared_ptr<Texture> createTexture(const uint8_t* rgba, int width, int height, bool opaque = false);
+    std::shared_ptr<Texture> createTexture(const RgbaImage& image, bool opaque = false);
 
     int drawCalls() const { return drawCalls_; }  // of the current (or last) frame
     uint64_t serial() const { return serial_; }   // tells textures of different devices apart
@@ -68,7 +70,7 @@ protected:
     virtual void onDrawTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv) = 0;
     virtual void onDrawRect(Rect r, Color color) = 0;
     virtual void onClip(const Rect* r) = 0;  // null: no clip
-    virtual std::shared_ptr<Texture> onCreateTexture(const uint8_t* rgba, int width, int height) = 0;
+    virtual std::shared_ptr<Texture> onCreateTexture(const uint8_t* rgba, int width, int height, bool opaque) = 0;
 
 private:
     bool usable(const Texture* tex);

@@ -139,19 +139,20 @@ void SdlDevice::onClip(const Rect* r) {
     SDL_RenderSetClipRect(renderer_, &c);
 }
 
-std::shared_ptr<Texture> SdlDevice::onCreateTexture(const uint8_t* rgba, int width, int height) {
+std::shared_ptr<Texture> SdlDevice::onCreateTexture(const uint8_t* rgba, int width, int height, bool opaque) {
     if (!renderer_) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    // ARGB8888 (or XRGB for opaque pictures) is the software renderer's own format: copies need no
+    // conversion, and SDL's fast triangle path wants the target's format exactly.
+    const Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!t) {
         Log::error(std::string("Render: cannot create texture: ") + SDL_GetError());
         return nullptr;
     }
-    // ARGB8888 is the software renderer's own format: copies need no conversion.
     convertBuffer_.resize(static_cast<size_t>(width) * height * 4);
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, SDL_PIXELFORMAT_ARGB8888,
-                      convertBuffer_.data(), width * 4);
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, format, convertBuffer_.data(), width * 4);
     SDL_UpdateTexture(t, nullptr, convertBuffer_.data(), width * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return std::make_shared<Texture>(width, height, serial(), t, std::weak_ptr<void>(alive_));
 }

@@ -32,7 +32,7 @@ protected:
     void onDrawTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv) override;
     void onDrawRect(Rect r, Color color) override;
     void onClip(const Rect* r) override;
-    std::shared_ptr<Texture> onCreateTexture(const uint8_t* rgba, int width, int height) override;
+    std::shared_ptr<Texture> onCreateTexture(const uint8_t* rgba, int width, int height, bool opaque) override;
 
 private:
     void setDrawBlend(bool blend);

@@ -49,7 +49,7 @@ ShadedSprite ShadedSpriteCache::get(const Mesh& mesh, Color color, int sizePx, c
     Mat4 model = Mat4::rotate(q);
     // One pixel of margin on each side for the antialiased rim.
     float extent = meshExtent(mesh, model) * sizePx / (sizePx - 2.0f);
-    Material m;
+    Surface m;
     m.color = color;
     m.specular = look.specular;
     m.shininess = look.shininess;

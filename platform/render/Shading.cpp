@@ -2,7 +2,7 @@
 
 namespace engine {
 
-Color shade(Vec3 n, Vec3 toViewer, const Light& light, const Material& mat) {
+Color shade(Vec3 n, Vec3 toViewer, const Light& light, const Surface& mat) {
     Vec3 toLight = -light.direction;
     float nl = Vec3::dot(n, toLight);
     float diffuse = std::max(0.0f, nl) * light.intensity;

@@ -14,7 +14,7 @@ float meshExtent(const Mesh& mesh, const Mat4& model) {
     return e;
 }
 
-RgbaImage rasterizeShaded(const Mesh& mesh, const Mat4& model, const Material& material, const Light& lightIn,
+RgbaImage rasterizeShaded(const Mesh& mesh, const Mat4& model, const Surface& surface, const Light& lightIn,
                           int sizePx, float extent) {
     RgbaImage out;
     if (sizePx <= 0 || sizePx > 4096 || !(extent > 0) || mesh.normals.size() != mesh.positions.size()) return out;
@@ -47,7 +47,7 @@ RgbaImage rasterizeShaded(const Mesh& mesh, const Mat4& model, const Material& m
         float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
         if (area == 0) continue;
         bool front = area > 0;
-        if (!front && !material.doubleSided) continue;
+        if (!front && !surface.doubleSided) continue;
         float sign = front ? 1.0f : -1.0f;
         int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
         int x1 = std::min(S - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
@@ -83,7 +83,7 @@ RgbaImage rasterizeShaded(const Mesh& mesh, const Mat4& model, const Material& m
                 for (int sx = 0; sx < ss; ++sx) {
                     size_t s = static_cast<size_t>(py * ss + sy) * S + (px * ss + sx);
                     if (depth[s] == std::numeric_limits<float>::infinity()) continue;
-                    Color c = shade(normal[s].normalized(), toViewer, light, material);
+                    Color c = shade(normal[s].normalized(), toViewer, light, surface);
                     r += c.r; g += c.g; b += c.b;
                     ++covered;
                 }
@@ -92,7 +92,7 @@ RgbaImage rasterizeShaded(const Mesh& mesh, const Mat4& model, const Material& m
             if (covered) {
                 float k = 1.0f / covered;
                 o[0] = Color::to8(r * k); o[1] = Color::to8(g * k); o[2] = Color::to8(b * k);
-                o[3] = Color::to8(covered * perPixel * material.color.a);
+                o[3] = Color::to8(covered * perPixel * surface.color.a);
             }
         }
     }

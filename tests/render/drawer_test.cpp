@@ -32,8 +32,8 @@ Mesh triangle(Vec3 a, Vec3 b, Vec3 c) {
     return m;
 }
 
-Material unlit(Color c) {
-    Material m;
+Surface plain(Color c) {
+    Surface m;
     m.color = c;
     m.specular = 0;
     return m;
@@ -56,21 +56,21 @@ TEST(MeshDrawer, CullsBackFacesUnlessDoubleSided) {
         MeshDrawer md;
         d.beginFrame(kBack);
         md.begin(cam, flatLight());
-        md.draw(back, Mat4::identity(), unlit(kBlue));
-        md.draw(front, Mat4::translate({0, 2, 0}), unlit(kRed));
+        md.draw(back, Mat4::identity(), plain(kBlue));
+        md.draw(front, Mat4::translate({0, 2, 0}), plain(kRed));
         EXPECT_EQ(md.stats().culledBack, 1);
         md.flush(d);
         Vec3 s = worldToScreen(cam, {0, 0, 0}), s2 = worldToScreen(cam, {0, 2, 0});
         EXPECT_TRUE(near(d.pixel(static_cast<int>(s.x), static_cast<int>(s.y)), kBack));
         EXPECT_TRUE(near(d.pixel(static_cast<int>(s2.x), static_cast<int>(s2.y)), kRed));
 
-        Material twoSided = unlit(kBlue);
+        Surface twoSided = plain(kBlue);
         twoSided.doubleSided = true;
         md.draw(back, Mat4::identity(), twoSided);
         md.flush(d);
         EXPECT_TRUE(near(d.pixel(static_cast<int>(s.x), static_cast<int>(s.y)), kBlue));
         // Half a turn about y shows the back of the front triangle: culled.
-        md.draw(front, Mat4::rotate(Quat::euler(0, 180, 0)), unlit(kRed));
+        md.draw(front, Mat4::rotate(Quat::euler(0, 180, 0)), plain(kRed));
         EXPECT_EQ(md.stats().culledBack, 2);
         d.endFrame();
     }
@@ -84,8 +84,8 @@ TEST(MeshDrawer, PaintsBackToFrontWhateverTheSubmissionOrder) {
             MeshDrawer md;
             d.beginFrame(kBack);
             md.begin(cam, flatLight());
-            auto nearRed = [&] { md.draw(big, Mat4::translate({0, 0, -1}), unlit(kRed)); };
-            auto farBlue = [&] { md.draw(big, Mat4::translate({0.5f, 0, 3}), unlit(kBlue)); };
+            auto nearRed = [&] { md.draw(big, Mat4::translate({0, 0, -1}), plain(kRed)); };
+            auto farBlue = [&] { md.draw(big, Mat4::translate({0.5f, 0, 3}), plain(kBlue)); };
             if (nearFirst) { nearRed(); farBlue(); } else { farBlue(); nearRed(); }
             md.flush(d);
             EXPECT_EQ(d.drawCalls(), 1);  // untextured triangles share one call
@@ -96,6 +96,29 @@ TEST(MeshDrawer, PaintsBackToFrontWhateverTheSubmissionOrder) {
     }
 }
 
+TEST(MeshDrawer, PaintsManyLayersInDepthOrder) {
+    // Enough triangles for the frame-wide sort to take its fast path: 600 squares stacked on one
+    // spot in shuffled depths, each its own colour; the nearest must show.
+    Mesh quad = makeQuad(1, 1);
+    OffscreenDevice d;
+    MeshDrawer md;
+    d.beginFrame(kBack);
+    md.begin(orthoCam(), flatLight());
+    const int n = 600;
+    int nearest = -1;
+    float nearestZ = 1e9f;
+    for (int i = 0; i < n; ++i) {
+        float z = static_cast<float>((i * 7919 + 123) % n) * 0.05f;  // a permutation of depths
+        if (z < nearestZ) { nearestZ = z; nearest = i; }
+        md.draw(quad, Mat4::translate({0, 0, z}), plain(Color{(i & 255) / 255.0f, (i >> 8) * 0.4f, 128 / 255.0f}));
+    }
+    md.flush(d);
+    Color c = d.pixel(540, 960);
+    EXPECT_TRUE(near(c, Color{(nearest & 255) / 255.0f, (nearest >> 8) * 0.4f, 128 / 255.0f}, 0.5f / 255))
+        << c.r * 255 << " " << c.g * 255 << " " << c.b * 255 << " for square " << nearest;
+    d.endFrame();
+}
+
 TEST(MeshDrawer, DropsWhatIsBehindTheCameraAndBatchesByTexture) {
     NullDevice d;
     auto texA = d.createTexture(RgbaImage(2, 2)), texB = d.createTexture(RgbaImage(2, 2));
@@ -103,7 +126,7 @@ TEST(MeshDrawer, DropsWhatIsBehindTheCameraAndBatchesByTexture) {
     MeshDrawer md;
     d.beginFrame(kBack);
     md.begin(perspCam(), flatLight());
-    md.draw(quad, Mat4::translate({0, 0, -20}), unlit(kRed));  // behind the camera
+    md.draw(quad, Mat4::translate({0, 0, -20}), plain(kRed));  // behind the camera
     EXPECT_EQ(md.pendingTriangles(), 0u);
     EXPECT_EQ(md.stats().culledOutside, 2);
     // Three depths: A far, B middle, A near; sorted, they need three calls, not two.
@@ -132,9 +155,9 @@ TEST(MeshDrawer, SortGroupShowsTheBubblesOfTheSideInView) {
         d.beginFrame(kBack);
         md.begin(perspCam(), flatLight());
         int g = md.group(boardWorld.transformPoint({0, 0, 0}), boardWorld.transformVector({0, 0, -1}));
-        md.draw(dome, faceDome, unlit(kRed), {g, 1});
-        md.draw(board, boardWorld, unlit(kBlue), {g, 0});
-        md.draw(dome, backDome, unlit(kGreen), {g, -1});
+        md.draw(dome, faceDome, plain(kRed), {g, 1});
+        md.draw(board, boardWorld, plain(kBlue), {g, 0});
+        md.draw(dome, backDome, plain(kGreen), {g, -1});
         md.flush(d);
         Vec3 faceTop = worldToScreen(md.camera(), faceDome.transformPoint({0, 0, -0.15f}));
         Vec3 backTop = worldToScreen(md.camera(), backDome.transformPoint({0, 0, -0.15f}));
@@ -159,7 +182,7 @@ TEST(MeshDrawer, LightsTheSideFacingTheLight) {
     MeshDrawer md;
     d.beginFrame(kBack);
     md.begin(orthoCam(), light);
-    Material m = unlit(Color{0.8f, 0.8f, 0.8f});
+    Surface m = plain(Color{0.8f, 0.8f, 0.8f});
     md.draw(dome, Mat4::identity(), m);
     md.flush(d);
     Vec3 left = worldToScreen(md.camera(), {-0.7f, 0, -0.5f}), right = worldToScreen(md.camera(), {0.7f, 0, -0.5f});

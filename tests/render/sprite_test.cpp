@@ -14,7 +14,7 @@ float lum(const uint8_t* p) { return (p[0] + p[1] + p[2]) / (3 * 255.0f); }
 TEST(SpriteRasterizer, DomeIsRoundGlossyAndLitFromTheLight) {
     Mesh dome = makeDome(0.5f, 0.3f, 10, 40);
     Light light;  // from the upper left
-    Material m;
+    Surface m;
     m.color = Color::rgb(0x4080ff);
     const int size = 64;
     RgbaImage img = rasterizeShaded(dome, Mat4::identity(), m, light, size, 0.5f * size / (size - 2.0f));

@@ -1,0 +1,85 @@
+// Frame costs of the drawing layer on SDL's software renderer at 1080 x 1920, one thread.
+#include <benchmark/benchmark.h>
+
+#include "platform/render/MeshDrawer.h"
+#include "platform/render/MeshGenerators.h"
+#include "platform/render/OffscreenDevice.h"
+#include "platform/render/ShadedSpriteCache.h"
+#include "platform/render/TextCache.h"
+
+using namespace engine;
+
+namespace {
+
+const Color kPalette[5] = {Color::rgb(0xff6b8b), Color::rgb(0xffb347), Color::rgb(0xfff06b), Color::rgb(0x7be07b),
+                           Color::rgb(0x6bb8ff)};
+
+// 300 bubbles from the sprite cache (three looks, five colours) and a dozen strings of text.
+void BM_CachedBubbleFrame(benchmark::State& state) {
+    OffscreenDevice device;
+    TextCache text;
+    ShadedSpriteCache sprites(device, Light{});
+    Mesh dome = makeDome(0.5f, 0.32f, 6, 24), dimple = makeDome(0.5f, -0.2f, 4, 24);
+    SpriteLook behind;
+    behind.rotation = Quat::euler(0, 180, 0);
+    behind.doubleSided = true;
+    const int size = static_cast<int>(state.range(0));
+    auto frame = [&] {
+        device.beginFrame(Color::rgb(0xfdf1e6));
+        for (int i = 0; i < 300; ++i) {
+            int col = i % 15, row = i / 15;
+            Color c = kPalette[(col + row) % 5];
+            ShadedSprite s = i % 7 == 3 ? sprites.get(dimple, c, size)
+                                        : (i % 11 == 5 ? sprites.get(dome, c, size, behind) : sprites.get(dome, c, size));
+            float x = 18 + col * 70.0f, y = 200 + row * 76.0f;
+            device.drawTexture(*s.texture, {x, y, 68, 68});
+        }
+        text.drawText(device, "Pop them all!", {0, 1760, 1080, 120}, 90, Color::rgb(0x7a3a9a), HAlign::Center,
+                      VAlign::Middle, false, true);
+        for (int k = 0; k < 10; ++k)
+            text.drawText(device, "Level " + std::to_string(k + 1), {20.0f + (k % 5) * 210, 40.0f + (k / 5) * 70, 200, 60},
+                          40, Color::rgb(0x5a4a6a), HAlign::Center, VAlign::Middle);
+        text.drawText(device, "Tap every bubble, then turn the board over", {40, 1680, 1000, 60}, 40,
+                      Color::rgb(0x5a4a6a), HAlign::Center, VAlign::Middle, true);
+        device.endFrame();
+    };
+    frame();  // fills the caches
+    for (auto _ : state) frame();
+    state.counters["draw_calls"] = device.drawCalls();
+}
+// 68: sprites copied at their own size; 136: shrunk by half with linear filtering.
+BENCHMARK(BM_CachedBubbleFrame)->Arg(68)->Arg(136)->Unit(benchmark::kMillisecond);
+
+// A 9 x 9 board of domes drawn as geometry while it turns over, seen in perspective.
+void BM_TurningBoardGeometry(benchmark::State& state) {
+    OffscreenDevice device;
+    MeshDrawer drawer;
+    Light light;
+    CameraView cam = CameraView::perspective({0, 0, -10}, Quat::identity(), 40, 1080.0f / 1920, 0.3f, 100);
+    Mesh slab = makeRoundedSlab(roundedRectOutline(3.6f, 3.6f, 0.7f, 8), 0.3f, 0.12f);
+    Mesh dome = makeDome(0.17f, 0.11f, 3, 16);  // lit per pixel, so three rings make a smooth dome
+    const float turn = static_cast<float>(state.range(0));
+    for (auto _ : state) {
+        device.beginFrame(Color::rgb(0xfdf1e6));
+        drawer.begin(cam, light);
+        Mat4 board = Mat4::translate({0, 0.5f, 0}) * Mat4::rotate(Quat::euler(0, turn, 0));
+        int g = drawer.group(board.transformPoint({0, 0, 0}), board.transformVector({0, 0, -1}));
+        Surface bm;
+        bm.color = Color::rgb(0xff9ec7);
+        bm.specular = 0.15f;
+        drawer.draw(slab, board, bm, {g, 0});
+        for (int i = 0; i < 81; ++i) {
+            Surface m;
+            m.color = kPalette[i / 9 % 5];
+            Mat4 w = board * Mat4::translate({-1.4f + (i % 9) * 0.35f, 1.4f - (i / 9) * 0.35f, -0.15f});
+            drawer.draw(dome, w, m, {g, 1});
+        }
+        drawer.flush(device);
+        device.endFrame();
+    }
+    state.counters["triangles"] = drawer.stats().kept;
+    state.counters["draw_calls"] = device.drawCalls();
+}
+BENCHMARK(BM_TurningBoardGeometry)->Arg(90)->Arg(60)->Arg(30)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/math/Matrix.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/Shading.h"
+
+namespace engine {
+
+// Pictures of a lit sphere, one cell per surface, all in one opaque texture. A surface point whose
+// normal, turned into view space, is n shows the cell's texel at (n.x, n.y): per-pixel lighting
+// for the price of a texture lookup, which SDL's software renderer does several times faster
+// than blending three vertex colours. Valid for one light and one camera orientation at a time.
+class LitSphereAtlas {
+public:
+    static constexpr int kCell = 128, kColumns = 8, kRows = 8;
+
+    // Forgets every cell when the light or the camera's orientation changed.
+    void setView(const Light& light, const Mat4& cameraRotation);
+    // The cell for a surface's colour and gloss; -1 when the atlas is full.
+    int cell(const Surface& surface);
+    // Where in the texture (uv, y up) a view-space normal looks up its colour; and that colour.
+    Vec2 uv(int cell, Vec3 viewNormal) const;
+    Color colour(int cell, Vec3 viewNormal) const;
+    // The texture on this device, uploaded again after new cells.
+    const Texture* texture(RenderDevice& device);
+    int cells() const { return static_cast<int>(cells_.size()); }
+
+private:
+    int find(const Surface& surface);
+    void paint(int cell, const Surface& surface);
+    Vec2 texel(int cell, Vec3 viewNormal) const;  // pixel position, y down
+
+    Light light_;
+    Mat4 cameraRotation_;
+    std::string viewKey_;
+    std::unordered_map<std::string, int> cells_;
+    Surface last_;
+    int lastCell_ = -1;
+    RgbaImage image_;
+    std::shared_ptr<Texture> texture_;
+    uint64_t textureDevice_ = 0;
+    bool dirty_ = false;
+};
+
+}  // namespace engine
