@@ -74,11 +74,7 @@ SceneObject* makeButton(SceneObject* parent, const std::string& name, const std:
     if (onClick) b->onClick.add(std::move(onClick));
     int textSize = static_cast<int>(std::clamp(size.y * 0.4f, 40.0f, 72.0f));
     SceneObject* l = makeText(o, "Label", label, textSize, labelColor, HAlign::Center, UiPlace::fill({16, 0}));
-    auto* t = l->getComponent<Text>();
-    t->bold = true;
-    t->shadow = true;
-    t->shadowColor = Color(0, 0, 0, 0.18f);
-    t->shadowOffset = {0, -3};
+    l->getComponent<Text>()->bold = true;
     return o;
 }
 

@@ -28,7 +28,8 @@ SceneObject* makeImage(SceneObject* parent, const std::string& name, std::shared
 // A label; fills its parent unless placed. Not a pointer target.
 SceneObject* makeText(SceneObject* parent, const std::string& name, const std::string& text, int size,
                       Color color, HAlign align = HAlign::Center, const UiPlace& place = UiPlace::fill());
-// A rounded button with a drop shadow and a bold label child "Label" (not a pointer target).
+// A rounded button with a drop shadow and a bold label child "Label" (not a pointer target; 40 to 72
+// units high by the button's height).
 SceneObject* makeButton(SceneObject* parent, const std::string& name, const std::string& label,
                         const UiPlace& place, Color color, std::function<void()> onClick,
                         Color labelColor = Color::white());
