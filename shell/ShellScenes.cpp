@@ -73,18 +73,18 @@ void BuildHome() {
     auto* st = snd->addComponent<ButtonSoundToggle>();
     st->on = iconTexture(Icon::Speaker);
     st->off = iconTexture(Icon::SpeakerOff);
+    st->image = snd->findChild("Icon")->getComponent<Image>();
     SceneObject* mus = SceneKit::roundButton(content, "ButtonMusicToggle", Icon::Note, slot(1), Look::Lavender);
     auto* mt = mus->addComponent<ButtonMusicToggle>();
     mt->on = iconTexture(Icon::Note);
     mt->off = iconTexture(Icon::NoteOff);
+    mt->image = mus->findChild("Icon")->getComponent<Image>();
     SceneKit::roundButton(content, "ButtonRate", Icon::Star, slot(2), Look::Lemon);
     SceneKit::roundButton(content, "ButtonMoreGames", Icon::Grid, slot(3), Look::Mint);
     Ref<HomeController> hc = home;
     SceneKit::roundButton(content, "SocialButton", Icon::Heart, slot(4), Look::Peach, [hc] {
         if (hc) hc->OnClick(HomeController::FACEBOOK);
     });
-    // Toggle images show on the icon child.
-    for (SceneObject* b : {snd, mus}) b->findChild("Icon")->getComponent<Image>()->raycastTarget = false;
     SceneKit::dialogs(canvas);
     if (extras().home) extras().home(canvas, content);
 }

@@ -4,7 +4,8 @@
 #include "platform/ui/Image.h"
 
 void TButton::UpdateButtons() {
-    if (auto* img = object().getComponent<engine::Image>()) img->sprite = isOn ? on : off;
+    engine::Image* img = image ? image.get() : object().getComponent<engine::Image>();
+    if (img) img->sprite = isOn ? on : off;
 }
 
 void TButton::OnButtonClick() {
