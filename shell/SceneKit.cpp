@@ -20,6 +20,7 @@
 #include "shell/OkDialog.h"
 #include "shell/PP_SoundHandler.h"
 #include "shell/PauseDialog.h"
+#include "shell/Pictures.h"
 #include "shell/PromoteController.h"
 #include "shell/QuitGame.h"
 #include "shell/QuitGameDialog.h"
@@ -210,22 +211,22 @@ SceneObject* roundButton(SceneObject* parent, const std::string& name, Icon icon
 }
 
 SceneObject* popitPicture(SceneObject* parent, const std::string& name, const UiPlace& place, int rows, int cols, Color body) {
-    SceneObject* board = makePanel(parent, name, place, body, std::min(place.size.x, place.size.y) * 0.18f, true);
-    board->getComponent<Image>()->raycastTarget = false;
-    float pad = std::min(place.size.x, place.size.y) * 0.07f;
-    float cw = (place.size.x - 2 * pad) / static_cast<float>(cols), ch = (place.size.y - 2 * pad) / static_cast<float>(rows);
-    float d = std::min(cw, ch) * 0.8f;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) {
-            Color col = Look::Rainbow[r % 6];
-            float x = pad + cw * (c + 0.5f) - d / 2, y = place.size.y - pad - ch * (r + 0.5f) - d / 2;
-            SceneObject* dot = makePanel(board, "Dot", UiPlace::rect({x, y, d, d}), col, d / 2);
-            dot->getComponent<Image>()->raycastTarget = false;
-            SceneObject* shine = makePanel(dot, "Shine", UiPlace::rect({d * 0.22f, d * 0.5f, d * 0.3f, d * 0.26f}),
-                                           Color(1, 1, 1, 0.45f), d * 0.13f);
-            shine->getComponent<Image>()->raycastTarget = false;
-        }
-    return board;
+    PopitPictureSpec spec;
+    spec.rows = rows;
+    spec.cols = cols;
+    spec.body = body;
+    spec.rainbow = rows > 1;
+    spec.bubble = Look::Rainbow[0];
+    spec.size = static_cast<int>(std::max(place.size.x, place.size.y) * 1.0f);
+    SceneObject* pic = makeImage(parent, name, popitPictureTexture(spec), place);
+    auto* img = pic->getComponent<Image>();
+    img->raycastTarget = false;
+    if (!img->sprite) {  // nothing to draw on: keep the shape readable as a plain panel
+        img->color = body;
+        img->type = ImageType::Sliced;
+        img->cornerRadius = std::min(place.size.x, place.size.y) * 0.18f;
+    }
+    return pic;
 }
 
 void dialogs(SceneObject* canvas) {

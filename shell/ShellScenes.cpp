@@ -106,7 +106,7 @@ void BuildModeSelection() {
     SceneKit::controller(canvas, SceneNames::ModeSelection);
     auto* modes = World::get().create("ModeScript")->addComponent<ModeScript>();
     Ref<ModeScript> m = modes;
-    SceneKit::title(canvas, "Choose a game", "", 260)->getComponent<Text>()->fontSize = Look::Heading + 12;
+    SceneKit::title(canvas, "Choose a game", "", 300)->getComponent<Text>()->fontSize = Look::Heading + 12;
 
     SceneObject* pop = modeCard(canvas, "popItMode", "Pop It", {-250, 200}, Look::Coral, [m] { if (m) m->popItMode(); });
     SceneKit::popitPicture(pop, "Picture", UiPlace::at({0.5f, 1}, {0, -200}, {300, 300}), 4, 4, Look::Panel);

@@ -1,0 +1,18 @@
+#pragma once
+#include <memory>
+
+#include "platform/math/Color.h"
+#include "platform/render/RgbaImage.h"
+#include "platform/render/Texture.h"
+
+// Pictures of pop-it boards for menus and cards, painted once in code: a rounded body with a soft
+// shadow and rows x cols glossy bubbles in rainbow rows (or all in `bubble` when given).
+struct PopitPictureSpec {
+    int rows = 4, cols = 4;
+    engine::Color body = engine::Color::white();
+    bool rainbow = true;
+    engine::Color bubble = engine::Color::white();
+    int size = 256;  // pixels; the body is square
+};
+engine::RgbaImage paintPopitPicture(const PopitPictureSpec& spec);
+std::shared_ptr<engine::Texture> popitPictureTexture(const PopitPictureSpec& spec);  // cached per device
