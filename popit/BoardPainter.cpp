@@ -117,11 +117,69 @@ void paintBubble(RgbaImage& img, Vec2 centre, float radius, Color base) {
         }
 }
 
+
+// Two nearest groups blend across the line halfway between their bubbles; the body is a little
+// lighter than the bubbles on it.
+Color blendGroups(const popit::BoardDef& b, int g0, float d0, int g1, float d1) {
+    auto colourOf = [&](int g) {
+        Color c = (g >= 0 && static_cast<size_t>(g) < b.groups.size()) ? b.groups[static_cast<size_t>(g)].color : b.bodyColor;
+        return mixed(c, Color::white(), 0.22f);
+    };
+    Color c0 = colourOf(g0);
+    if (g1 < 0) return c0;
+    float t = smoothstep(-0.12f, 0.12f, d1 - d0);  // 0 on the dividing line
+    return mixed(colourOf(g1), c0, 0.5f + 0.5f * t);
+}
+
+// The multi-coloured body's colour at every pixel of a w x h picture, from distance fields of the
+// bubble groups splatted around each bubble: far cheaper than asking every bubble at every pixel.
+template <class ToBoard>
+std::vector<Color> colorField(const popit::BoardDef& b, int w, int h, ToBoard toBoard) {
+    std::vector<Color> out(static_cast<size_t>(w) * h, b.bodyColor);
+    if (!b.multiColor() || b.bubbles.empty()) return out;
+    const size_t groups = std::min(b.groups.size(), popit::kMaxGroups);
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> dist(groups * out.size(), inf);
+    Vec2 o = toBoard(Vec2{0, 0}), ux = toBoard(Vec2{1, 0}) - o, uy = toBoard(Vec2{0, 1}) - o;
+    float unitsX = std::fabs(ux.x), unitsY = std::fabs(uy.y);  // board units a pixel
+    constexpr float kReach = 0.9f;  // board units past a bubble's rim: wider than any gap between bubbles
+    for (const auto& bubble : b.bubbles) {
+        if (bubble.group < 0 || static_cast<size_t>(bubble.group) >= groups) continue;
+        float* field = &dist[static_cast<size_t>(bubble.group) * out.size()];
+        float reach = bubble.radius + kReach;
+        // Pixel window around the bubble.
+        float cx = (bubble.center.x - o.x) / ux.x, cy = (bubble.center.y - o.y) / uy.y;
+        int x0 = std::max(0, static_cast<int>(cx - reach / unitsX)), x1 = std::min(w - 1, static_cast<int>(cx + reach / unitsX) + 1);
+        int y0 = std::max(0, static_cast<int>(cy - reach / unitsY)), y1 = std::min(h - 1, static_cast<int>(cy + reach / unitsY) + 1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                Vec2 p = toBoard(Vec2{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+                float d = Vec2::distance(p, bubble.center) - bubble.radius;
+                float& f = field[static_cast<size_t>(y) * w + x];
+                f = std::min(f, d);
+            }
+    }
+    for (size_t i = 0; i < out.size(); ++i) {
+        int g0 = -1, g1 = -1;
+        float d0 = inf, d1 = inf;
+        for (size_t g = 0; g < groups; ++g) {
+            float d = dist[g * out.size() + i];
+            if (d < d0) {
+                d1 = d0, g1 = g0;
+                d0 = d, g0 = static_cast<int>(g);
+            } else if (d < d1) {
+                d1 = d, g1 = static_cast<int>(g);
+            }
+        }
+        if (g0 >= 0) out[i] = blendGroups(b, g0, d0, g1, d1);
+    }
+    return out;
+}
+
 }  // namespace
 
 Color bodyColorAt(const popit::BoardDef& b, Vec2 p) {
     if (!b.multiColor() || b.bubbles.empty()) return b.bodyColor;
-    // The two nearest groups blend across the line halfway between their bubbles.
     float dist[popit::kMaxGroups];
     std::fill(std::begin(dist), std::end(dist), std::numeric_limits<float>::infinity());
     for (const auto& bubble : b.bubbles)
@@ -129,27 +187,17 @@ Color bodyColorAt(const popit::BoardDef& b, Vec2 p) {
             float& d = dist[bubble.group];
             d = std::min(d, Vec2::distance(p, bubble.center) - bubble.radius);
         }
-    int group[2] = {-1, -1};
-    float best[2] = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+    int g0 = -1, g1 = -1;
+    float d0 = std::numeric_limits<float>::infinity(), d1 = d0;
     for (int g = 0; g < static_cast<int>(popit::kMaxGroups); ++g) {
-        if (dist[g] < best[0]) {
-            best[1] = best[0];
-            group[1] = group[0];
-            best[0] = dist[g];
-            group[0] = g;
-        } else if (dist[g] < best[1]) {
-            best[1] = dist[g];
-            group[1] = g;
+        if (dist[g] < d0) {
+            d1 = d0, g1 = g0;
+            d0 = dist[g], g0 = g;
+        } else if (dist[g] < d1) {
+            d1 = dist[g], g1 = g;
         }
     }
-    auto colourOf = [&](int g) {
-        Color c = (g >= 0 && static_cast<size_t>(g) < b.groups.size()) ? b.groups[static_cast<size_t>(g)].color : b.bodyColor;
-        return mixed(c, Color::white(), 0.22f);
-    };
-    Color c0 = colourOf(group[0]);
-    if (group[1] < 0) return c0;
-    float t = smoothstep(-0.12f, 0.12f, best[1] - best[0]);  // 0 on the dividing line
-    return mixed(colourOf(group[1]), c0, 0.5f + 0.5f * t);
+    return g0 < 0 ? b.bodyColor : blendGroups(b, g0, d0, g1, d1);
 }
 
 RgbaImage bodyTexture(const popit::BoardDef& b, int size) {
@@ -157,11 +205,12 @@ RgbaImage bodyTexture(const popit::BoardDef& b, int size) {
     if (b.outline.empty()) return img;
     Bounds r = boundsOf(b);
     Vec2 span{std::max(r.hi.x - r.lo.x, 1e-6f), std::max(r.hi.y - r.lo.y, 1e-6f)};
+    // uv origin at the bottom-left: row 0 is the top of the outline's bounds.
+    auto toBoard = [&](Vec2 px) { return Vec2{r.lo.x + px.x / size * span.x, r.hi.y - px.y / size * span.y}; };
+    std::vector<Color> field = colorField(b, size, size, toBoard);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            // uv origin at the bottom-left: row 0 is the top of the outline's bounds.
-            Vec2 p{r.lo.x + (static_cast<float>(x) + 0.5f) / size * span.x, r.hi.y - (static_cast<float>(y) + 0.5f) / size * span.y};
-            Color c = bodyColorAt(b, p);
+            const Color& c = field[static_cast<size_t>(y) * size + x];
             uint8_t* px = img.at(x, y);
             px[0] = c.r8();
             px[1] = c.g8();
@@ -185,6 +234,7 @@ RgbaImage picture(const popit::BoardDef& b, int size) {
         return Vec2{mid.x + (px.x - static_cast<float>(size) / 2) / scale, mid.y - (px.y - static_cast<float>(size) / 2) / scale};
     };
     std::vector<float> cov = coverage(b, size, size, toBoard, Vec2{scale, scale});
+    std::vector<Color> field = colorField(b, size, size, toBoard);
     // A soft shadow below, then the body with its rim darkened a little.
     const int drop = std::max(2, size / 40);
     for (int y = 0; y < size; ++y)
@@ -197,8 +247,7 @@ RgbaImage picture(const popit::BoardDef& b, int size) {
         for (int x = 0; x < size; ++x) {
             float a = cov[static_cast<size_t>(y) * size + x];
             if (a <= 0) continue;
-            Vec2 p = toBoard(Vec2{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
-            Color c = bodyColorAt(b, p);
+            Color c = field[static_cast<size_t>(y) * size + x];
             float shade = 1.04f - 0.1f * (static_cast<float>(y) / size);  // lighter towards the top
             blend(img.at(x, y), scaled(c, shade), a);
         }

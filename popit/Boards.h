@@ -19,5 +19,5 @@ std::shared_ptr<engine::Texture> picture(int id);
 constexpr float kThickness = 0.34f;
 constexpr float kBevel = 0.15f;
 constexpr int kPictureSize = 240;
-constexpr int kTextureSize = 256;
+constexpr int kTextureSize = 128;  // soft colour regions: more pixels show nothing more
 }  // namespace Boards
