@@ -14,6 +14,16 @@ namespace {
 const Color kPalette[5] = {Color::rgb(0xff6b8b), Color::rgb(0xffb347), Color::rgb(0xfff06b), Color::rgb(0x7be07b),
                            Color::rgb(0x6bb8ff)};
 
+// The floor under every frame: clearing the 1080 x 1920 surface and presenting it.
+void BM_ClearAndPresent(benchmark::State& state) {
+    OffscreenDevice device;
+    for (auto _ : state) {
+        device.beginFrame(Color::rgb(0xfdf1e6));
+        device.endFrame();
+    }
+}
+BENCHMARK(BM_ClearAndPresent)->Unit(benchmark::kMillisecond);
+
 // 300 bubbles from the sprite cache (three looks, five colours) and a dozen strings of text.
 void BM_CachedBubbleFrame(benchmark::State& state) {
     OffscreenDevice device;
