@@ -34,7 +34,7 @@ struct ShadedSprite {
 };
 
 // Shapes that do not deform (a bubble in each of its looks) rendered once under the light and then
-// copied: far cheaper than geometry on a software renderer.
+// copied: far cheaper than geometry on a software renderer. It must not outlive its device.
 class ShadedSpriteCache {
 public:
     ShadedSpriteCache(RenderDevice& device, const Light& light, size_t capacity = 256);
