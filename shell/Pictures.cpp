@@ -97,3 +97,44 @@ std::shared_ptr<engine::Texture> popitPictureTexture(const PopitPictureSpec& s) 
     cache[key] = t;
     return t;
 }
+
+engine::RgbaImage paintHexCluster(int size) {
+    const int n = std::max(16, size);
+    engine::RgbaImage img(n, n);
+    const float px = 1.0f / static_cast<float>(n);
+    const float r = 0.155f;                    // corner radius of one tile
+    const float w = r * std::sqrt(3.0f);       // distance between neighbouring centres
+    const Vec2 centres[7] = {{0.5f, 0.5f},
+                             {0.5f, 0.5f - w}, {0.5f, 0.5f + w},
+                             {0.5f - w * 0.866f, 0.5f - w * 0.5f}, {0.5f + w * 0.866f, 0.5f - w * 0.5f},
+                             {0.5f - w * 0.866f, 0.5f + w * 0.5f}, {0.5f + w * 0.866f, 0.5f + w * 0.5f}};
+    const int colours[7] = {0, 1, 4, 3, 2, 5, 0};
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            Vec2 p{(x + 0.5f) * px, (y + 0.5f) * px};
+            float rgba[4] = {0, 0, 0, 0};
+            for (int i = 0; i < 7; ++i) {
+                // Distance to a flat-topped hexagon: max of the three slab distances.
+                Vec2 q{std::fabs(p.x - centres[i].x), std::fabs(p.y - centres[i].y)};
+                float d = std::max(q.x * 0.866f + q.y * 0.5f, q.y) - r * 0.866f * 0.93f;
+                float cover = std::clamp(0.5f - d / px, 0.0f, 1.0f);
+                if (cover <= 0) continue;
+                float rise = std::clamp(1.0f - (p.y - centres[i].y + r) / (2 * r), 0.0f, 1.0f);
+                over(rgba, shade(Look::Rainbow[colours[i]], 0.9f + 0.2f * rise), cover);
+            }
+            uint8_t* o = img.at(x, y);
+            for (int i = 0; i < 3; ++i) o[i] = static_cast<uint8_t>(std::clamp(rgba[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+            o[3] = static_cast<uint8_t>(std::clamp(rgba[3], 0.0f, 1.0f) * 255.0f + 0.5f);
+        }
+    return img;
+}
+
+std::shared_ptr<engine::Texture> hexClusterTexture(int size) {
+    auto* dev = engine::Graphics::device();
+    if (!dev) return nullptr;
+    static std::map<std::pair<int, uint64_t>, std::shared_ptr<engine::Texture>> cache;
+    auto key = std::make_pair(size, dev->serial());
+    auto it = cache.find(key);
+    if (it != cache.end() && it->second && it->second->handle()) return it->second;
+    return cache[key] = engine::Graphics::texture(paintHexCluster(size));
+}

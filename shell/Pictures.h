@@ -16,3 +16,7 @@ struct PopitPictureSpec {
 };
 engine::RgbaImage paintPopitPicture(const PopitPictureSpec& spec);
 std::shared_ptr<engine::Texture> popitPictureTexture(const PopitPictureSpec& spec);  // cached per device
+
+// A flower of seven hexagon tiles in rainbow colours, for the tile puzzle's card.
+engine::RgbaImage paintHexCluster(int size);
+std::shared_ptr<engine::Texture> hexClusterTexture(int size);

@@ -14,6 +14,7 @@
 #include "shell/HomeController.h"
 #include "shell/Look.h"
 #include "shell/ModeScript.h"
+#include "shell/Pictures.h"
 #include "shell/SceneKit.h"
 #include "shell/SceneNames.h"
 #include "shell/SpashScreen.h"
@@ -126,15 +127,8 @@ void BuildModeSelection() {
     auto* go = tile->addComponent<ButtonGotoScene>();
     go->sceneIndex = SceneNames::kWorlds;
     go->useScreenFader = true;
-    SceneObject* hex = makeGroup(tile, "hexaMode", UiPlace::at({0.5f, 1}, {0, -200}, {300, 300}));
-    const Vec2 cells[] = {{150, 150}, {150, 260}, {150, 40}, {55, 205}, {245, 205}, {55, 95}, {245, 95}};
-    int i = 0;
-    for (Vec2 c : cells) {
-        SceneObject* h = makeImage(hex, "Hex", iconTexture(Icon::Hexagon, 128, Look::Rainbow[i % 6]),
-                                   UiPlace::rect({c.x - 58, c.y - 58, 116, 116}));
-        h->getComponent<Image>()->raycastTarget = false;
-        ++i;
-    }
+    SceneObject* hex = makeImage(tile, "hexaMode", hexClusterTexture(320), UiPlace::at({0.5f, 1}, {0, -200}, {320, 320}));
+    hex->getComponent<Image>()->raycastTarget = false;
 
     SceneKit::roundButton(canvas, "BackToMain", Icon::Back, UiPlace::at({0, 1}, {130, -130}, {150, 150}), Look::Coral,
                           [m] { if (m) m->BackToMain(); });
