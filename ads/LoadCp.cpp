@@ -52,7 +52,7 @@ engine::Routine LoadCp::downloadPicture() {
     const cpManager::Links* e = entry();
     if (!e || e->ImageUrl.empty()) co_return;
     auto request = engine::Http::getPicture(e->ImageUrl);
-    co_await engine::until([request] { return request->done(); });
+    while (!request->done()) co_await engine::nextFrame();
     if (request->result().status == Status::NetworkError) co_return;
     cpManager::Links* now = entry();  // the manager may have gone meanwhile
     if (!now) co_return;
@@ -66,7 +66,7 @@ engine::Routine LoadCp::downloadLink() {
     const cpManager::Links* e = entry();
     if (!e || e->TextUrl.empty()) co_return;
     auto request = engine::Http::getText(e->TextUrl);
-    co_await engine::until([request] { return request->done(); });
+    while (!request->done()) co_await engine::nextFrame();
     const auto& r = request->result();
     if (r.status != Status::Ok && r.status != Status::HttpError) co_return;
     cpManager::Links* now = entry();

@@ -35,7 +35,7 @@ engine::Routine cpManager::pictureRoutine() {
     for (size_t i = 0; i < _links.size(); ++i) {
         if (_links[i].ImageUrl.empty()) continue;
         auto request = engine::Http::getPicture(_links[i].ImageUrl);
-        co_await engine::until([request] { return request->done(); });
+        while (!request->done()) co_await engine::nextFrame();
         if (i >= _links.size() || request->result().status == Status::NetworkError) continue;
         // A 404 page or a body that is no picture leaves nothing to show (the request logged why).
         if (auto texture = RemoteText::textureOf(request->result())) _links[i].CpTexture = texture;
@@ -46,7 +46,7 @@ engine::Routine cpManager::linkRoutine() {
     for (size_t i = 0; i < _links.size(); ++i) {
         if (_links[i].TextUrl.empty()) continue;
         auto request = engine::Http::getText(_links[i].TextUrl);
-        co_await engine::until([request] { return request->done(); });
+        while (!request->done()) co_await engine::nextFrame();
         const auto& r = request->result();
         // An HTTP error status still brings a body, and that body is the link.
         if (i >= _links.size() || (r.status != Status::Ok && r.status != Status::HttpError)) continue;
@@ -61,7 +61,7 @@ engine::Routine cpManager::adsStatusRoutine() {
         co_return;
     }
     auto request = engine::Http::getText(AdsStatusLink);
-    co_await engine::until([request] { return request->done(); });
+    while (!request->done()) co_await engine::nextFrame();
     getAdsStatus = request->result().text;
     Log::info(RemoteText::forLog(getAdsStatus));
     if (auto v = RemoteText::parseDecimal(getAdsStatus)) AdsVersionID = *v;
@@ -75,7 +75,7 @@ engine::Routine cpManager::bannerStatusRoutine() {
         co_return;
     }
     auto request = engine::Http::getText(bannerAdLink);
-    co_await engine::until([request] { return request->done(); });
+    while (!request->done()) co_await engine::nextFrame();
     getBannerStatus = request->result().text;
     Log::info(RemoteText::forLog(getBannerStatus));
 }
