@@ -34,7 +34,8 @@ using namespace engine;
 namespace PopitScenes {
 namespace {
 
-constexpr float kBoardY = 0.45f;  // world units above the screen's middle
+constexpr float kBoardY = 0.6f;  // world units above the screen's middle
+constexpr float kCameraDistance = 32;
 constexpr float kSwatchSize = 120, kSwatchPitch = 127;
 
 // White outside a circle, clear inside: laid over a square picture it leaves a round swatch.
@@ -81,8 +82,8 @@ SceneObject* completionEffect() {
     fx->addComponent<ParticleDeactivate>();
 
     SceneObject* star = w.create("Star", fx);
-    star->transform.localPosition = {0, 4.4f, 0};
-    static const auto starMesh = std::make_shared<Mesh>(makeRoundedSlab(starOutline(0.75f, 0.34f), 0.22f, 0.08f));
+    star->transform.localPosition = {0, 4.1f, 0};
+    static const auto starMesh = std::make_shared<Mesh>(makeRoundedSlab(starOutline(0.6f, 0.27f), 0.2f, 0.07f));
     auto mat = std::make_shared<Material>(Color::rgb(0xffc93c));
     mat->specular = 0.9f;
     mat->shininess = 30;
@@ -97,10 +98,14 @@ void BuildBoard() {
     auto& w = World::get();
     SceneObject* camObj = w.create("Main Camera");
     camObj->tag = "MainCamera";
-    camObj->transform.localPosition = {0, 0, -10};
+    // A narrow perspective from far off: the board fills the screen as flat, and its turn reads as
+    // a turn in depth.
+    camObj->transform.localPosition = {0, 0, -kCameraDistance};
     auto* cam = camObj->addComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 9.6f;
+    cam->orthographic = false;
+    cam->fieldOfView = 2 * std::atan(9.6f / kCameraDistance) * kRad2Deg;
+    cam->nearClipPlane = 1;
+    cam->farClipPlane = 200;
     cam->backgroundColor = Look::BackgroundAlt;
 
     SceneObject* canvas = makeCanvas("Canvas");
@@ -109,7 +114,7 @@ void BuildBoard() {
     const int shown = Prefs::store().getInt(Keys::Fidget, 0);
     const popit::BoardDef* def = Boards::get(shown);
     SceneObject* title = makeText(canvas, "Title", def ? def->name : "Pop It", Look::Heading, Look::Coral, HAlign::Center,
-                                  UiPlace::at({0.5f, 1}, {0, -130}, {640, 120}));
+                                  UiPlace::at({0.5f, 1}, {0, -300}, {1000, 120}));
     title->getComponent<Text>()->bold = true;
 
     // The swatch row on a white tray.
@@ -127,10 +132,12 @@ void BuildBoard() {
         img->cornerRadius = kSwatchSize / 2;
         swatches.push_back(img);
         if (i == 0) {
+            // The texture inside a white ring, like the colours' rims.
+            const float inner = 86;  // inside the circle, so the mask's corners fall on the white swatch
             multiColor = w.create("MultiColor", s);
-            multiColor->place({0.5f, 0.5f}, {0, 0}, {kSwatchSize, kSwatchSize});
+            multiColor->place({0.5f, 0.5f}, {0, 0}, {inner, inner});
             multiColor->addComponent<RawImage>()->raycastTarget = false;
-            makeImage(multiColor, "Round", roundMask(static_cast<int>(kSwatchSize)), UiPlace::fill())
+            makeImage(multiColor, "Round", roundMask(static_cast<int>(inner)), UiPlace::fill())
                 ->getComponent<Image>()->raycastTarget = false;
             multiColor->setActive(false);
         }
@@ -145,6 +152,9 @@ void BuildBoard() {
     SceneKit::roundButton(canvas, "Replay", Icon::Replay, UiPlace::at({1, 1}, {-300, -120}, {150, 150}), Look::Lemon,
                           onGm(&GameManager::yeahNextNow));
 
+    SceneObject* hint = makeText(canvas, "Hint", "Pop every bubble!", Look::Body, Look::InkSoft, HAlign::Center,
+                                 UiPlace::at({0.5f, 0}, {0, 190}, {600, 90}));
+    (void)hint;
     SceneObject* nextBtn = makeGroup(canvas, "nextBtn", UiPlace::at({0.5f, 0}, {0, 190}, {640, 190}));
     SceneObject* goNext = makeButton(nextBtn, "goNext", "NEXT", UiPlace::fill(), Look::Mint, onGm(&GameManager::goNext));
     goNext->getComponent<Image>()->cornerRadius = 95;

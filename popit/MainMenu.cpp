@@ -29,7 +29,8 @@ void MainMenu::onCreate() {
 }
 
 void MainMenu::onDestroy() {
-    if (instance.get() == this) RewardHandlers::Set(kReward, {});
+    // A selection that is going takes its handler along, unless a newer one has replaced it.
+    if (!instance || instance.get() == this) RewardHandlers::Set(kReward, {});
 }
 
 void MainMenu::onFirstFrame() { SoundHandler::sceneWants(1); }

@@ -32,7 +32,7 @@ void setScene(const char* name, Scenes::Assemble fn) {
     else Scenes::add(name, std::move(fn));
 }
 
-void boardCard(SceneObject* content, int id, Ref<MainMenu> menu) {
+void boardCard(SceneObject* content, int id, Ref<MainMenu> menu, const std::shared_ptr<Texture>& lockIcon) {
     const int row = id / kColumns, col = id % kColumns;
     Vec2 pos{(static_cast<float>(col) - 1) * kPitchX, -kTopPad - static_cast<float>(row) * kPitchY};
     SceneObject* card = makeButton(content, "Fidget " + std::to_string(id), "",
@@ -42,12 +42,12 @@ void boardCard(SceneObject* content, int id, Ref<MainMenu> menu) {
     SceneObject* pic = makeImage(card, "Picture", Boards::picture(id), UiPlace::at({0.5f, 1}, {0, -12}, {270, 270}, {0.5f, 1}));
     pic->getComponent<Image>()->raycastTarget = false;
     const popit::BoardDef* def = Boards::get(id);
-    makeText(card, "Name", def ? def->name : "Board " + std::to_string(id), 38, Look::Ink, HAlign::Center,
+    makeText(card, "Name", def ? def->name : "Board " + std::to_string(id), 34, Look::Ink, HAlign::Center,
              UiPlace::at({0.5f, 0}, {0, 36}, {kCardW - 20, 56}));
     if (MainMenu::isFree(id)) return;
-    SceneObject* badge = makePanel(card, "Lock " + std::to_string(id), UiPlace::at({1, 1}, {-40, -40}, {104, 104}), Look::Coral, 52, true);
+    SceneObject* badge = makePanel(card, "Lock " + std::to_string(id), UiPlace::at({1, 1}, {-36, -36}, {96, 96}), Look::Coral, 48, true);
     badge->getComponent<Image>()->raycastTarget = false;
-    makeImage(badge, "Icon", iconTexture(Icon::Lock, 128), UiPlace::fill(22))->getComponent<Image>()->raycastTarget = false;
+    makeImage(badge, "Icon", lockIcon, UiPlace::fill(20))->getComponent<Image>()->raycastTarget = false;
     auto* lock = badge->addComponent<ModeLocked>();
     lock->ID = id;
     lock->lockBtn = badge;
@@ -79,7 +79,8 @@ void BuildMainMenu() {
     SceneObject* view = makeScrollView(canvas, "Boards", UiPlace::rect({0, 0, 1080, 1560}),
                                        kTopPad * 2 + static_cast<float>(rows) * kPitchY);
     SceneObject* content = view->findChild("Content");
-    for (int id = 0; id < popit::kBoardCount; ++id) boardCard(content, id, ref);
+    const auto lockIcon = iconTexture(Icon::Lock, 128);
+    for (int id = 0; id < popit::kBoardCount; ++id) boardCard(content, id, ref, lockIcon);
 
     SceneKit::roundButton(canvas, "goHome", Icon::Home, UiPlace::at({0, 1}, {120, -120}, {150, 150}), Look::Sky,
                           [ref] { if (ref) ref->goHome(); });

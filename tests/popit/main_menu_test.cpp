@@ -1,0 +1,115 @@
+#include <string>
+#include <vector>
+
+#include "platform/ui/ScrollView.h"
+#include "popit/MainMenu.h"
+#include "popit_fixture.h"
+#include "shell/RewardHandlers.h"
+
+using namespace engine;
+
+namespace {
+
+struct MenuTest : PopitTest {
+    std::vector<std::string> rewards;  // rewarded videos asked for
+    int interstitials = 0;
+
+    void SetUp() override {
+        PopitTest::SetUp();
+        rewards.clear();
+        interstitials = 0;
+        AdHooks::Hooks h;
+        h.rewardVideo = [this](const std::string& name) { rewards.push_back(name); };
+        h.interstitial = [this] { ++interstitials; };
+        AdHooks::Register(h);
+        open(SceneNames::MainMenu);
+    }
+    // Scrolls the board list until the card is in view, then taps it.
+    void tapCard(int id) {
+        const std::string name = "Fidget " + std::to_string(id);
+        auto* view = find("Boards")->getComponent<ScrollView>();
+        Rect port = view->viewport();
+        for (float y = 1; y >= 0; y -= 0.02f) {
+            view->setNormalizedPosition({0, y});
+            Vec2 c = find(name)->canvasRect().center();
+            if (c.y > port.y + 200 && c.y < port.y + port.h - 200) break;
+        }
+        view->velocity = {};
+        frames(1);
+        tap(name);
+    }
+    bool loadingShown() { return World::get().find("Loading") != nullptr; }
+    static int stored(const std::string& key) { return Prefs::store().getInt(key, -1); }
+};
+
+TEST_F(MenuTest, FreeBoardsOpenAtOnceOthersAskForAVideo) {
+    struct Row {
+        int id;
+        bool free;
+    };
+    for (Row r : {Row{0, true}, Row{1, true}, Row{30, true}, Row{31, true}, Row{2, false}, Row{32, false}, Row{45, false}}) {
+        SCOPED_TRACE(r.id);
+        SetUp();
+        EXPECT_EQ(World::get().find("Lock " + std::to_string(r.id)) != nullptr, !r.free);
+        tapCard(r.id);
+        EXPECT_EQ(loadingShown(), r.free);
+        EXPECT_EQ(stored(Keys::Fidget), r.free ? r.id : -1);
+        EXPECT_EQ(rewards, r.free ? std::vector<std::string>{} : std::vector<std::string>{"unlockFidget"});
+        EXPECT_EQ(stored(Keys::lock(r.id)), -1);  // free boards never use the lock key
+    }
+    // Outside the mask's 32 bits (a shift that far would be undefined).
+    EXPECT_FALSE(MainMenu::isFree(-1));
+    EXPECT_FALSE(MainMenu::isFree(64));
+}
+
+TEST_F(MenuTest, AFinishedVideoUnlocksTheBoardForGood) {
+    tapCard(7);
+    ASSERT_EQ(rewards.size(), 1u);
+    EXPECT_FALSE(loadingShown());
+    ASSERT_TRUE(RewardHandlers::Deliver("unlockFidget"));
+    EXPECT_EQ(stored(Keys::lock(7)), 2);
+    EXPECT_EQ(stored(Keys::Fidget), 7);
+    EXPECT_TRUE(loadingShown());
+    // The overlay opens the board.
+    seconds(3.4f + 0.5f);
+    frames(3);
+    EXPECT_EQ(Scenes::activeName(), SceneNames::Board);
+    EXPECT_FALSE(RewardHandlers::Deliver("unlockFidget"));  // no selection to deliver to
+
+    // Next visit: no badge, no video.
+    open(SceneNames::MainMenu);
+    EXPECT_EQ(World::get().find("Lock 7"), nullptr);
+    EXPECT_NE(World::get().find("Lock 8"), nullptr);
+    tapCard(7);
+    EXPECT_EQ(rewards.size(), 1u);
+    EXPECT_TRUE(loadingShown());
+}
+
+TEST_F(MenuTest, TheVideoUnlocksTheBoardChosenLast) {
+    tapCard(5);
+    tapCard(9);
+    EXPECT_EQ(rewards.size(), 2u);
+    ASSERT_TRUE(RewardHandlers::Deliver("unlockFidget"));
+    EXPECT_EQ(stored(Keys::lock(9)), 2);
+    EXPECT_EQ(stored(Keys::lock(5)), -1);
+    EXPECT_EQ(stored(Keys::Fidget), 9);
+}
+
+TEST_F(MenuTest, WithoutAnAdManagerALockedBoardOnlyClicks) {
+    AdHooks::Register({});
+    AudioDevice::clearPlayLog();
+    tapCard(12);
+    EXPECT_FALSE(loadingShown());
+    EXPECT_EQ(stored(Keys::Fidget), -1);
+    EXPECT_EQ(AudioDevice::playLog(), std::vector<std::string>{"click"});
+}
+
+TEST_F(MenuTest, HomeAsksForAnInterstitialAndLeavesAtOnce) {
+    EXPECT_EQ(stored(Keys::Sound), 1);  // a menu: music on
+    tap("goHome");
+    EXPECT_EQ(interstitials, 1);
+    frames(2);
+    EXPECT_EQ(Scenes::activeName(), SceneNames::Home);
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// Counts the program's allocations to show that a press allocates nothing: a press frame costs the
+// same allocations as the same slide over bubbles that are already pressed.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "popit/FidgetManager.h"
+#include "popit/PopDown2.h"
+#include "popit_fixture.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace engine;
+
+struct PressAllocTest : PopitTest {
+    Vec2 at(int i) { return screenPoint(*find("Bubble " + std::to_string(i))); }
+    // Allocations made by one frame that slides through bubbles first..last.
+    long slideCost(int first, int last) {
+        std::vector<Vec2> path;
+        for (int i = first; i <= last; ++i) path.push_back(at(i));
+        long before = allocations.load();
+        for (Vec2 p : path) Input::pushPointer(p, true);
+        Input::pushPointer(path.back(), false);
+        frames(1);
+        return allocations.load() - before;
+    }
+};
+
+TEST_F(PressAllocTest, PressingABubbleAllocatesNothing) {
+    Prefs::store().setInt(Keys::Fidget, 0);  // 36 bubbles, six to a row
+    open(SceneNames::Board);
+    auto* fm = FidgetManager::instance.get();
+    ASSERT_NE(fm, nullptr);
+    // Warm up: the first five rows pressed (the sound and buzz records grow to hold them), then
+    // emptied so that the next presses fit.
+    for (int row = 0; row < 5; ++row) slideCost(row * 6, row * 6 + 5);
+    ASSERT_EQ(fm->bubblePop, 30);
+    slideCost(0, 4);
+    Vibration::clearRequests();
+    AudioDevice::clearPlayLog();
+
+    long idle = slideCost(0, 4);       // five pressed bubbles: nothing happens
+    long presses = slideCost(30, 34);  // five fresh ones: five pops
+    EXPECT_EQ(fm->bubblePop, 35);
+    EXPECT_EQ(pops(), 5);
+    EXPECT_EQ(presses, idle);
+}
+
+}  // namespace
