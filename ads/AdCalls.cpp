@@ -13,7 +13,7 @@
 #include "platform/services/DeviceInfo.h"
 #include "platform/services/PrefStore.h"
 #include "shell/Keys.h"
-#include "shell/RewardDelivery.h"
+#include "shell/RewardHandlers.h"
 
 namespace Log = engine::Log;
 
@@ -23,6 +23,7 @@ engine::Ref<AdCalls> AdCalls::instance;
 namespace {
 constexpr const char* kVelaInterstitial = "Interstitial_Android";
 constexpr const char* kVelaRewarded = "Rewarded_Android";
+constexpr const char* kUnlockFidget = "unlockFidget";  // the fidget selection's reward
 }  // namespace
 
 bool AdCalls::adsRemoved() { return engine::Prefs::store().getInt(Keys::removeads, 0) == 1; }
@@ -248,7 +249,8 @@ void AdCalls::RemoveBanner() {
 
 void AdCalls::RewardUser() {
     if (OnRewardCompleted.hasListeners()) OnRewardCompleted.invoke(reward);
-    if (reward == RewardDelivery::kUnlockFidget) RewardDelivery::MainMenuRewardComplete();
+    // Only the fidget selection's reward reaches a screen, and only while that screen is there.
+    if (reward == kUnlockFidget) RewardHandlers::Deliver(reward);
 }
 
 void AdCalls::HandleUserEarnedReward() { RewardUser(); }

@@ -142,10 +142,9 @@ TEST_F(AdsTest, OldReleaseOnSmallMemoryGrantsTheRewardAtOnce) {
     std::vector<std::string> granted;
     int unlocked = 0;
     AdCalls::OnRewardCompleted.add([&](std::string r) { granted.push_back(r); });
-    auto* screen = World::get().create("MainMenu")->addComponent<AdsTestScreen>();
-    RewardDelivery::SetMainMenu(screen, [&] { ++unlocked; });
+    RewardHandlers::Set("unlockFidget", [&] { ++unlocked; });
     frames(5);
-    ads->RewardVideo(RewardDelivery::kUnlockFidget);
+    ads->RewardVideo("unlockFidget");
     EXPECT_EQ(granted, std::vector<std::string>{"unlockFidget"});
     EXPECT_EQ(unlocked, 1);
     ads->Orla_Vela();
@@ -264,10 +263,9 @@ TEST_F(AdsTest, UnfilledOrlaFallsBackToVelaAfterOneFailedShow) {
 TEST_F(AdsTest, RewardedVideoWatchedToTheEndUnlocksAndReloads) {
     AdCalls* ads = addManager();
     int unlocked = 0;
-    auto* screen = World::get().create("MainMenu")->addComponent<AdsTestScreen>();
-    RewardDelivery::SetMainMenu(screen, [&] { ++unlocked; });
+    RewardHandlers::Set("unlockFidget", [&] { ++unlocked; });
     frames(10);
-    ads->RewardVideo(RewardDelivery::kUnlockFidget);
+    ads->RewardVideo("unlockFidget");
     ASSERT_NE(AdScreen::current(), nullptr);
     EXPECT_TRUE(AdScreen::current()->rewarded());
     frames(45);
@@ -277,7 +275,7 @@ TEST_F(AdsTest, RewardedVideoWatchedToTheEndUnlocksAndReloads) {
     EXPECT_EQ(kitCalls(OrlaKit::log(), "load rewarded sample-rewarded"), 2u);
 
     // Closed early: no reward.
-    ads->RewardVideo(RewardDelivery::kUnlockFidget);
+    ads->RewardVideo("unlockFidget");
     ASSERT_NE(AdScreen::current(), nullptr);
     AdScreen::current()->close();
     frames(10);

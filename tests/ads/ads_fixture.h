@@ -17,12 +17,7 @@
 #include "platform/services/Settings.h"
 #include "platform/services/UrlOpener.h"
 #include "shell/CPlayerPrefs.h"
-#include "shell/RewardDelivery.h"
-
-// Stands in for a screen that registers for a reward.
-struct AdsTestScreen : engine::Component {
-    ENGINE_COMPONENT(AdsTestScreen)
-};
+#include "shell/RewardHandlers.h"
 
 // A fresh world, store, settings and kits; URLs are recorded, not opened.
 struct AdsTest : ::testing::Test {
@@ -40,7 +35,7 @@ struct AdsTest : ::testing::Test {
         engine::UrlOpener::clearOpened();
         engine::NativeActivity::clearRecords();
         AdCalls::OnRewardCompleted.clear();
-        RewardDelivery::SetMainMenu(nullptr, {});
+        RewardHandlers::Set("unlockFidget", {});
         // Ads answer in a frame or two, and a phone with room for both networks.
         engine::Settings::set("ads.orla.latency_s", "0.05");
         engine::Settings::set("ads.vela.latency_s", "0.05");
@@ -52,7 +47,7 @@ struct AdsTest : ::testing::Test {
         engine::World::reset();
         engine::Settings::clear();
         AdCalls::OnRewardCompleted.clear();
-        RewardDelivery::SetMainMenu(nullptr, {});
+        RewardHandlers::Set("unlockFidget", {});
     }
     static void frames(int n) {
         for (int i = 0; i < n; ++i) engine::World::get().frame(engine::Time::kFixedStep60);
