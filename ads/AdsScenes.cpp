@@ -62,7 +62,7 @@ void buildConsentPanel(SceneObject* canvas, SceneObject* content) {
     // Takes every touch, so nothing under the panel answers.
     SceneObject* backdrop = makePanel(panel, "Backdrop", UiPlace::fill(), Look::Background.withAlpha(0.0f), 0);
     backdrop->getComponent<Image>()->raycastTarget = true;
-    SceneKit::title(panel, "Pop It!", "Fidget Party", 170);
+    SceneKit::title(panel, "Pop It!", "Fidget Party", 220);  // where the home title is
 
     SceneObject* card = makePanel(panel, "Card", UiPlace::center({920, 1180}, {0, -150}), Look::Panel, 70, true);
     SceneKit::popitPicture(card, "Picture", UiPlace::at({0.5f, 1}, {0, -170}, {230, 230}), 3, 3, Look::Track);
@@ -70,9 +70,9 @@ void buildConsentPanel(SceneObject* canvas, SceneObject* content) {
                                     UiPlace::at({0.5f, 1}, {0, -370}, {840, 110}));
     heading->getComponent<Text>()->bold = true;
     SceneObject* body = makeText(card, "Message",
-                                 "This game is free thanks to ads. Ads and our partners may use data from your device "
-                                 "to pick what you see. Tap Continue to agree, or read our privacy policy first.",
-                                 Look::Body, Look::Ink, HAlign::Center, UiPlace::at({0.5f, 1}, {0, -590}, {800, 320}));
+                                 "This game is free thanks to ads. Our ad partners may use data from your device to "
+                                 "choose them. Tap Continue to agree.",
+                                 Look::Body, Look::Ink, HAlign::Center, UiPlace::at({0.5f, 1}, {0, -600}, {800, 260}));
     body->getComponent<Text>()->wrap = true;
 
     Ref<PrivacyPolicy> ref = policy;
@@ -85,11 +85,12 @@ void buildConsentPanel(SceneObject* canvas, SceneObject* content) {
     panel->setActive(true);
 }
 
-// The cross-promotion button, top right: the entry's picture in a round frame with a small badge.
+// The cross-promotion button, top right beside the title: the entry's picture (rounded, with a rim)
+// and a small badge on its corner.
 void buildCrossPromotion(SceneObject* content, int cpId) {
     SceneObject* holder = World::get().create("LoadCp", content);
     holder->setActive(false);
-    UiPlace::at({1, 1}, {-140, -140}, {200, 200}).applyTo(*holder);
+    UiPlace::at({1, 1}, {-130, -130}, {180, 180}).applyTo(*holder);
     auto* cp = holder->addComponent<LoadCp>();
     cp->CpID = cpId;
 
@@ -103,7 +104,7 @@ void buildCrossPromotion(SceneObject* content, int cpId) {
         if (ref) ref->OpenLink();
     });
     cp->YourRawImage = raw;
-    SceneObject* badge = makePanel(image, "Badge", UiPlace::at({1, 0}, {-20, 10}, {110, 56}), Look::Coral, 28);
+    SceneObject* badge = makePanel(image, "Badge", UiPlace::at({0.5f, 0}, {0, 0}, {110, 52}), Look::Coral, 26, true);
     badge->getComponent<Image>()->raycastTarget = false;
     makeText(badge, "Label", "NEW", 40, Color::white())->getComponent<Text>()->bold = true;
     badge->setActive(false);

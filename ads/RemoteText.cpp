@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "ads/PromoPicture.h"
 #include "platform/render/GraphicsContext.h"
 
 namespace RemoteText {
@@ -44,12 +45,8 @@ std::string forLog(std::string_view body) {
     return out;
 }
 
-std::shared_ptr<engine::Texture> textureOf(engine::HttpResult& result) {
+std::shared_ptr<engine::Texture> textureOf(const engine::HttpResult& result) {
     if (result.status != engine::HttpResult::Status::Ok || result.picture.rgba.empty()) return nullptr;
-    engine::RgbaImage image;
-    image.width = result.picture.width;
-    image.height = result.picture.height;
-    image.rgba = std::move(result.picture.rgba);
-    return engine::Graphics::texture(image);
+    return engine::Graphics::texture(PromoPicture::framed(result.picture));
 }
 }  // namespace RemoteText

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "ads/LoadCp.h"
+#include "ads/PromoPicture.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/NullDevice.h"
 #include "platform/services/Http.h"
@@ -244,4 +245,18 @@ TEST_F(RemoteTest, ButtonWithoutItsEntrySaysSo) {
     EXPECT_TRUE(Log::contains("no cross-promotion entry 3"));
     cp->OpenLink();
     EXPECT_TRUE(UrlOpener::opened().empty());
+}
+
+TEST(PromoPicture, RoundedCornersAndAWhiteRimLeaveTheMiddleAlone) {
+    Picture square;
+    square.width = square.height = 40;
+    for (int i = 0; i < 40 * 40; ++i) square.rgba.insert(square.rgba.end(), {200, 40, 60, 255});
+    RgbaImage out = PromoPicture::framed(square);
+    ASSERT_EQ(out.width, 40);
+    EXPECT_EQ(out.at(0, 0)[3], 0) << "corner cut away";
+    EXPECT_EQ(out.at(39, 39)[3], 0);
+    const uint8_t* middle = out.at(20, 20);
+    EXPECT_EQ((std::vector<int>{middle[0], middle[1], middle[2], middle[3]}), (std::vector<int>{200, 40, 60, 255}));
+    const uint8_t* rim = out.at(0, 20);
+    EXPECT_EQ((std::vector<int>{rim[0], rim[1], rim[2]}), (std::vector<int>{255, 255, 255}));
 }
