@@ -4,6 +4,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ShadedSpriteCache.h"
+#include "platform/render/SpritePath.h"
 
 namespace engine {
 
@@ -29,9 +30,7 @@ public:
     // How it was drawn last: as a cached picture (true) or as geometry.
     bool drewAsSprite() const { return drewAsSprite_; }
 
-private:
-    friend class SceneRenderer;
-    // The picture last used, reused while nothing it depends on changed.
+    // Engine side: the picture last used, reused while nothing it depends on changed.
     struct SpriteMemo {
         const Mesh* mesh = nullptr;
         uint32_t color = 0;  // packed 8-bit RGBA, as the cache keys it
@@ -40,11 +39,16 @@ private:
         float specular = 0, shininess = 0;
         uint64_t generation = 0;
         ShadedSprite sprite;
-        // Mesh extent for the look, measured once.
-        const Mesh* extentMesh = nullptr;
-        bool extentBehind = false;
-        float extent = 0;
+        std::shared_ptr<Texture> core;  // a large picture's opaque core (see LargePictureCache)
+        Rect corePx;
+        // The mesh as the picture sees it, measured once.
+        const Mesh* shapeMesh = nullptr;
+        bool shapeBehind = false;
+        TurnedShape shape;
     };
+
+private:
+    friend class SceneRenderer;
     SpriteMemo memo_;
     Mesh wrapped_;  // the mesh cut at texture seams, for a scrolled texture
     // Grouping, redone every frame.

@@ -6,13 +6,13 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LargePictureCache.h"
 #include "platform/render/LightSource.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ShadedSpriteCache.h"
 #include "platform/render/SpritePath.h"
-#include "platform/render/SpriteRasterizer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextureWrap.h"
 
@@ -23,6 +23,7 @@ namespace {
 constexpr float kFacingDegrees = 3;     // turned less than this, a cached picture stands in
 constexpr float kUniformScale = 0.03f;  // and scaled evenly within 3%
 constexpr float kOnFace = 1e-3f;        // world units off a body's plane that count as on its face
+constexpr int kLargePicture = 256;      // pictures this wide and more get an opaque core
 
 enum class Path : uint8_t { Geometry, Cached, Sprite, Particles };
 
@@ -34,8 +35,8 @@ struct Item {
     uint64_t serial;
     Path path;
     bool lit;
-    Rect dst;                // Cached: where the picture goes
-    const Texture* picture;  // Cached
+    // Cached: the picture's square on the canvas and the part of it (in its pixels, y up) that shows.
+    Rect square, crop;
 };
 
 bool drawsBefore(const Item& a, const Item& b) {
@@ -98,6 +99,13 @@ Surface surfaceOf(const Material& m) {
     return s;
 }
 
+// Copies part of a picture (pixels, y up) unscaled to the same place of its square on the canvas.
+void copyPart(RenderDevice& device, const Texture& tex, Rect texPx, Rect part, Rect square) {
+    if (part.w <= 0 || part.h <= 0) return;
+    Rect uv{(part.x - texPx.x) / texPx.w, (part.y - texPx.y) / texPx.h, part.w / texPx.w, part.h / texPx.h};
+    device.drawTexture(tex, {square.x + part.x, square.y + part.y, part.w, part.h}, Color::white(), 0, uv);
+}
+
 // Colours exactly as the material has them: no light, no highlight.
 Light flatLight() {
     Light l;
@@ -111,6 +119,7 @@ Light flatLight() {
 struct SceneRenderer::State {
     uint64_t device = 0;
     std::unique_ptr<ShadedSpriteCache> cache;
+    std::unique_ptr<LargePictureCache> large;
     uint64_t generation = 0;  // bumped whenever cached pictures may no longer match
     MeshDrawer litDrawer, flatDrawer;
     CameraView view;
@@ -150,7 +159,7 @@ Light SceneRenderer::light() {
 }
 
 int SceneRenderer::lastDrawnRenderers() { return state().drawn; }
-int SceneRenderer::spriteRenders() { return state().cache ? state().cache->renders() : 0; }
+int SceneRenderer::spriteRenders() { return state().cache ? state().cache->renders() + state().large->renders() : 0; }
 
 void SceneRenderer::draw(RenderDevice& device) {
     State& s = state();
@@ -160,6 +169,7 @@ void SceneRenderer::draw(RenderDevice& device) {
     if (!s.cache || s.device != device.serial()) {
         s.device = device.serial();
         s.cache = std::make_unique<ShadedSpriteCache>(device, Light{});
+        s.large = std::make_unique<LargePictureCache>(device, Light{});
         ++s.generation;
     }
     s.view = viewOf(*cam);
@@ -173,6 +183,7 @@ void SceneRenderer::draw(RenderDevice& device) {
     viewLight.direction = s.cameraRotation.inverse() * s.light.direction;
     if (!sameLight(viewLight, s.cache->light())) {
         s.cache->setLight(viewLight);
+        s.large->setLight(viewLight);
         ++s.generation;
     }
 
@@ -186,14 +197,14 @@ void SceneRenderer::draw(RenderDevice& device) {
             case Renderer::Kind::Sprite: {
                 Vec3 pos = r->transform().position();
                 float depth = s.view.view.transformPoint(pos).z;
-                s.items.push_back({r, {}, depth, depth, r->sortingOrder, 0, 0, 0, r->serial(), Path::Sprite, false, {}, nullptr});
+                s.items.push_back({r, {}, depth, depth, r->sortingOrder, 0, 0, 0, r->serial(), Path::Sprite, false, {}, {}});
                 break;
             }
             case Renderer::Kind::Particles: {
                 auto& ps = static_cast<ParticleSystem&>(*r);
                 if (ps.particleCount() == 0) break;
                 float depth = s.view.view.transformPoint(ps.origin()).z;
-                s.items.push_back({r, {}, depth, depth, r->sortingOrder, 0, 0, 0, r->serial(), Path::Particles, false, {}, nullptr});
+                s.items.push_back({r, {}, depth, depth, r->sortingOrder, 0, 0, 0, r->serial(), Path::Particles, false, {}, {}});
                 break;
             }
         }
@@ -244,7 +255,7 @@ void SceneRenderer::draw(RenderDevice& device) {
             }
             case Path::Cached:
                 flush();
-                device.drawTexture(*it.picture, it.dst);
+                drawPicture(device, static_cast<MeshRenderer&>(*it.renderer).memo_, it.square, it.crop);
                 ++s.drawn;
                 break;
             case Path::Sprite:
@@ -258,6 +269,23 @@ void SceneRenderer::draw(RenderDevice& device) {
         }
     }
     flush();
+}
+
+void SceneRenderer::drawPicture(RenderDevice& device, const MeshRenderer::SpriteMemo& m, Rect square, Rect crop) {
+    const Rect whole{0, 0, square.w, square.h};
+    Rect core = m.core ? intersectRects(m.corePx, crop) : Rect{};
+    if (core.w <= 0 || core.h <= 0) {
+        copyPart(device, *m.sprite.texture, whole, crop, square);
+        return;
+    }
+    // The opaque core, then the blended rim around it: below, above, left, right.
+    copyPart(device, *m.core, m.corePx, core, square);
+    const float cx1 = core.x + core.w, cy1 = core.y + core.h, px1 = crop.x + crop.w, py1 = crop.y + crop.h;
+    const Texture& tex = *m.sprite.texture;
+    copyPart(device, tex, whole, {crop.x, crop.y, crop.w, core.y - crop.y}, square);
+    copyPart(device, tex, whole, {crop.x, cy1, crop.w, py1 - cy1}, square);
+    copyPart(device, tex, whole, {crop.x, core.y, core.x - crop.x, core.h}, square);
+    copyPart(device, tex, whole, {cx1, core.y, px1 - cx1, core.h}, square);
 }
 
 void SceneRenderer::collectMeshes(State& s) {
@@ -308,9 +336,10 @@ void SceneRenderer::addMesh(State& s, MeshRenderer& r) {
         it.key = g.depth;
         it.order = g.facing ? it.layer : -it.layer;
     }
-    if (r.cacheAsSprite && cachedSprite(s, r, pos, it.depth, it.dst)) {
+    Picture picture = r.cacheAsSprite ? cachedSprite(s, r, pos, it.depth, it.square, it.crop) : Picture::None;
+    if (picture == Picture::Empty) return;  // a shell seen from behind shows nothing
+    if (picture == Picture::Made) {
         it.path = Path::Cached;
-        it.picture = r.memo_.sprite.texture.get();
         r.drewAsSprite_ = true;
     } else {
         it.path = Path::Geometry;
@@ -319,15 +348,16 @@ void SceneRenderer::addMesh(State& s, MeshRenderer& r) {
     s.items.push_back(it);
 }
 
-bool SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Vec3 pos, float depth, Rect& dst) {
+SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Vec3 pos, float depth, Rect& square,
+                                                   Rect& crop) {
     const Material& mat = r.drawMaterial();
     // The picture bakes the light in and carries no texture.
-    if (!r.lit || mat.mainTexture() || depth < s.view.nearClip || depth > s.view.farClip) return false;
+    if (!r.lit || mat.mainTexture() || depth < s.view.nearClip || depth > s.view.farClip) return Picture::None;
     const Transform& t = r.transform();
     SpriteFacing facing = spriteFacing(s.cameraRotation.inverse() * t.rotation().normalized(), kFacingDegrees);
-    if (facing == SpriteFacing::None) return false;
+    if (facing == SpriteFacing::None) return Picture::None;
     Vec3 scale = t.lossyScale();
-    if (!nearlyUniform(scale, kUniformScale)) return false;
+    if (!nearlyUniform(scale, kUniformScale)) return Picture::None;
     const bool behind = facing == SpriteFacing::Behind;
 
     SpriteLook look;
@@ -338,14 +368,18 @@ bool SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Vec3 pos, float dept
 
     MeshRenderer::SpriteMemo& m = r.memo_;
     const Mesh* mesh = r.mesh.get();
-    if (m.extentMesh != mesh || m.extentBehind != behind) {
-        m.extentMesh = mesh;
-        m.extentBehind = behind;
-        m.extent = meshExtent(*mesh, Mat4::rotate(look.rotation));
+    if (m.shapeMesh != mesh || m.shapeBehind != behind) {
+        m.shapeMesh = mesh;
+        m.shapeBehind = behind;
+        m.shape = measureTurned(*mesh, look.rotation);
     }
-    const float unitsPerMeshUnit = pixelsPerUnit(s.view, depth) * (scale.x + scale.y + scale.z) / 3;
-    const int sizePx = spriteSizeFor(2 * m.extent * unitsPerMeshUnit);
-    if (sizePx == 0) return false;
+    const TurnedShape& shape = m.shape;
+    if (!shape.showsFront && !look.doubleSided) return Picture::Empty;
+    // In perspective the outline's depth sets the size on screen: a slab's face, a dome's base.
+    const float meanScale = (scale.x + scale.y + scale.z) / 3, outlineZ = shape.silhouetteZ * meanScale;
+    const float unitsPerMeshUnit = pixelsPerUnit(s.view, depth + outlineZ) * meanScale;
+    const int sizePx = spriteSizeFor(2 * shape.extent * unitsPerMeshUnit);
+    if (sizePx == 0) return Picture::None;
 
     const uint32_t color = packColor(mat.color());
     if (m.mesh != mesh || m.color != color || m.sizePx != sizePx || m.behind != behind ||
@@ -359,12 +393,29 @@ bool SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Vec3 pos, float dept
         m.specular = look.specular;
         m.shininess = look.shininess;
         m.doubleSided = look.doubleSided;
-        m.sprite = s.cache->get(*mesh, mat.color(), sizePx, look);
+        if (sizePx >= kLargePicture) {
+            LargePicture pic = s.large->get(*mesh, mat.color(), sizePx, look);
+            m.sprite = pic.whole;
+            m.core = pic.core;
+            m.corePx = pic.corePx;
+        } else {
+            m.sprite = s.cache->get(*mesh, mat.color(), sizePx, look);
+            m.core = nullptr;
+        }
     }
-    if (!m.sprite) return false;
-    Vec3 c = worldToScreen(s.view, pos);
-    dst = m.sprite.rectAt({c.x, c.y}, unitsPerMeshUnit);
-    return true;
+    if (!m.sprite) return Picture::None;
+    // Whole pixels at the picture's own size, an unscaled copy (off by under half a pixel), cut to
+    // the mesh's bounds: a long body needs no copy of the empty square around it.
+    Vec3 c = worldToScreen(s.view, pos + s.cameraForward * outlineZ);
+    const float side = static_cast<float>(sizePx), perUnit = side / (2 * m.sprite.extent);
+    auto pixel = [&](float v, float pad) {
+        return std::clamp(std::floor((v + m.sprite.extent) * perUnit + pad), 0.0f, side);
+    };
+    const Rect& b = shape.bounds;
+    const float x0 = pixel(b.x, -1), y0 = pixel(b.y, -1), x1 = pixel(b.x + b.w, 2), y1 = pixel(b.y + b.h, 2);
+    crop = {x0, y0, x1 - x0, y1 - y0};
+    square = {std::round(c.x - side * 0.5f), std::round(c.y - side * 0.5f), side, side};
+    return Picture::Made;
 }
 
 }  // namespace engine

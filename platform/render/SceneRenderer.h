@@ -2,12 +2,12 @@
 #include <memory>
 
 #include "platform/math/Color.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Shading.h"
 
 namespace engine {
 
-class MeshRenderer;
 
 // Draws the world: every enabled renderer of an active object, through the main camera, lit by the
 // scene light. Renderers go in sortingOrder first, then back to front: meshes through the CPU
@@ -39,7 +39,9 @@ private:
     static State& state();
     static void collectMeshes(State& s);
     static void addMesh(State& s, MeshRenderer& r);
-    static bool cachedSprite(State& s, MeshRenderer& r, Vec3 pos, float depth, Rect& dst);
+    enum class Picture { None, Made, Empty };  // Empty: nothing of it faces the camera
+    static Picture cachedSprite(State& s, MeshRenderer& r, Vec3 pos, float depth, Rect& square, Rect& crop);
+    static void drawPicture(RenderDevice& device, const MeshRenderer::SpriteMemo& m, Rect square, Rect crop);
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 #include "platform/math/Quaternion.h"
+#include "platform/math/Rect.h"
+#include "platform/render/Mesh.h"
 
 namespace engine {
 
@@ -13,8 +15,19 @@ SpriteFacing spriteFacing(Quat relativeToCamera, float maxDegrees);
 // Every axis of the scale positive and within `tolerance` (a share, 0.03 = 3%) of their mean.
 bool nearlyUniform(Vec3 scale, float tolerance);
 
-// Picture side in pixels for a mesh `pixels` across on screen: a pixel of margin on each side,
-// rounded up to a step, so that a gently changing size reuses pictures. 0 when too large to cache.
+// Picture side in pixels for a mesh `pixels` across on screen, with a pixel of margin on each side;
+// 0 when too large to cache. Pictures are made at the size they are drawn: the software renderer
+// copies an unscaled picture about twice as fast as a scaled one.
 int spriteSizeFor(float pixels);
+
+// What a picture of the mesh turned by `look` needs to know, measured once per mesh and look (the
+// picture sees the turned mesh along +z).
+struct TurnedShape {
+    float extent = 0;       // largest |x| or |y|
+    Rect bounds;            // of x and y
+    float silhouetteZ = 0;  // z of the outline: the nearest of the points at the extent
+    bool showsFront = true;  // some triangle faces the viewer (a shell seen from behind does not)
+};
+TurnedShape measureTurned(const Mesh& mesh, Quat look);
 
 }  // namespace engine

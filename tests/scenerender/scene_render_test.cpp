@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/core/Scenes.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -261,6 +263,54 @@ TEST_F(SceneRender, CachedPictureAndGeometryDrawTheSamePlace) {
     look();
     EXPECT_TRUE(r->drewAsSprite());
     EXPECT_FALSE(near(at(c + Vec2{1.2f * radius, 0}), kBack));  // twice the size now covers it
+
+    // Half a turn round: a shell seen from behind shows nothing, as geometry culls its back faces.
+    r->transform().localScale = {1, 1, 1};
+    r->transform().localRotation = Quat::euler(0, 180, 0);
+    for (bool cache : {true, false}) {
+        r->cacheAsSprite = cache;
+        EXPECT_TRUE(near(look()[0], kBack)) << cache;
+        EXPECT_FALSE(r->drewAsSprite());
+    }
+}
+
+// A big body gets an opaque core and a blended rim: together they must cover it like geometry does.
+TEST_F(SceneRender, LargePictureMatchesGeometry) {
+    auto slab = std::make_shared<Mesh>(makeRoundedSlab(roundedRectOutline(3, 2, 0.4f), 0.3f, 0.1f));
+    MeshRenderer* r = meshAt("body", slab, {0.4f, 0.6f, 0}, Color::rgb(0xf3a6c8), true);
+    auto bounds = [](const RgbaImage& img) {
+        int x0 = img.width, y0 = img.height, x1 = -1, y1 = -1;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const uint8_t* p = img.at(x, y);
+                if (std::abs(p[0] - 0x20) + std::abs(p[1] - 0x20) + std::abs(p[2] - 0x20) < 24) continue;
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+        return std::array<int, 4>{x0, y0, x1, y1};
+    };
+    for (bool ortho : {true, false}) {
+        SCOPED_TRACE(ortho ? "orthographic" : "perspective");
+        cam->orthographic = ortho;
+        cam->orthographicSize = 5;
+        r->cacheAsSprite = true;
+        render();
+        ASSERT_TRUE(r->drewAsSprite());
+        RgbaImage cached = device.capture();
+        r->cacheAsSprite = false;
+        render();
+        RgbaImage geometry = device.capture();
+        auto bc = bounds(cached), bg = bounds(geometry);
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(bc[k], bg[k], 3) << k;
+        // Inside, no gap and no seam: every pixel close to what geometry shows.
+        int off = 0, total = 0;
+        for (int y = bg[1] + 4; y < bg[3] - 4; ++y)
+            for (int x = bg[0] + 4; x < bg[2] - 4; ++x, ++total) {
+                const uint8_t *a = cached.at(x, y), *b = geometry.at(x, y);
+                off += std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])}) > 40;
+            }
+        EXPECT_GT(total, 100000);
+        EXPECT_LT(off, total / 100);
+    }
 }
 
 TEST_F(SceneRender, BodyHidesTheBubblesOfItsFarSide) {
