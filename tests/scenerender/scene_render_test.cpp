@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LightSource.h"
 #include "platform/render/MeshGenerators.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OffscreenDevice.h"
@@ -328,6 +329,31 @@ TEST_F(SceneRender, BodyHidesTheBubblesOfItsFarSide) {
         body->transform().localRotation = Quat::euler(0, turn, 0);
         render();
         EXPECT_TRUE(near(at(centre), turn < 90 ? kRed : kGreen));
+    }
+}
+
+TEST_F(SceneRender, DomesTakeTheSceneLight) {
+    orthographic();
+    auto dome = std::make_shared<Mesh>(makeDome(0.5f, 0.3f, 8, 32));
+    MeshRenderer* r = meshAt("bubble", dome, {0, 0, 0}, Color::rgb(0x80a0ff), true);
+    const Vec2 c = screen({0, 0, 0}), side{0.3f * 192, 0};
+    auto brightness = [&](Vec2 p) {
+        Color k = at(p);
+        return k.r + k.g + k.b;
+    };
+    for (bool cache : {false, true}) {
+        SCOPED_TRACE(cache ? "picture" : "geometry");
+        r->cacheAsSprite = cache;
+        render();  // the default key light comes from the upper left
+        EXPECT_GT(brightness(c - side), brightness(c + side) + 0.2f);
+        SceneObject* lamp = World::get().create("Lamp");
+        lamp->transform.localRotation = Quat::euler(0, -60, 0);  // shining towards -x: from the right
+        lamp->addComponent<LightSource>()->intensity = 0.9f;
+        render();
+        EXPECT_EQ(r->drewAsSprite(), cache);
+        EXPECT_GT(brightness(c + side), brightness(c - side) + 0.2f);
+        World::get().destroy(lamp);
+        World::get().frame(Time::kFixedStep60);
     }
 }
 
