@@ -1,15 +1,10 @@
 #include "shell/DonotDestroyOnLoad.h"
 
-#include "platform/core/SceneObject.h"
-#include "platform/core/World.h"
+#include "shell/PersistentSingleton.h"
+
 
 engine::Ref<DonotDestroyOnLoad> DonotDestroyOnLoad::instance;
 
 void DonotDestroyOnLoad::onCreate() {
-    if (instance && instance.get() != this) {
-        engine::World::get().destroy(&object());
-        return;
-    }
-    instance = this;
-    engine::World::get().keepAcrossLoads(&object());
+    if (!claimPersistentInstance(instance, this)) return;
 }

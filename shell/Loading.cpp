@@ -11,17 +11,8 @@ void Loading::onFirstFrame() {
 }
 
 void Loading::onFrame() {
-    if (!fillBar) return;
-    ProgressBarState s{fillBar->fillAmount, value, percentage};
-    bool full = advanceProgressBar(s, engine::Time::deltaTime());
-    fillBar->fillAmount = s.fill;
-    value = s.value;
-    percentage = s.percentage;
-    if (loadingText) loadingText->text = std::to_string(percentage) + "%";
-    if (full && !onetime) {
-        onetime = true;
+    if (stepProgressBar(fillBar.get(), loadingText.get(), value, percentage, onetime, engine::Time::deltaTime()))
         startRoutine(finish());
-    }
 }
 
 engine::Routine Loading::finish() {

@@ -1,19 +1,14 @@
 #include "shell/PP_SoundHandler.h"
 
-#include "platform/core/SceneObject.h"
-#include "platform/core/World.h"
+#include "shell/PersistentSingleton.h"
+
 #include "platform/services/PrefStore.h"
 #include "shell/Keys.h"
 
 engine::Ref<PP_SoundHandler> PP_SoundHandler::instance;
 
 void PP_SoundHandler::onCreate() {
-    if (instance && instance.get() != this) {
-        engine::World::get().destroy(&object());
-        return;
-    }
-    instance = this;
-    engine::World::get().keepAcrossLoads(&object());
+    if (!claimPersistentInstance(instance, this)) return;
 }
 
 void PP_SoundHandler::onFirstFrame() {

@@ -1,19 +1,14 @@
 #include "shell/SoundHandler.h"
 
-#include "platform/core/SceneObject.h"
-#include "platform/core/World.h"
+#include "shell/PersistentSingleton.h"
+
 #include "platform/services/PrefStore.h"
 #include "shell/Keys.h"
 
 engine::Ref<SoundHandler> SoundHandler::instance;
 
 void SoundHandler::onCreate() {
-    if (instance && instance.get() != this) {
-        engine::World::get().destroy(&object());
-        return;
-    }
-    instance = this;
-    engine::World::get().keepAcrossLoads(&object());
+    if (!claimPersistentInstance(instance, this)) return;
 }
 
 void SoundHandler::onFirstFrame() {

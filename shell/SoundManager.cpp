@@ -1,17 +1,12 @@
 #include "shell/SoundManager.h"
 
-#include "platform/core/SceneObject.h"
-#include "platform/core/World.h"
+#include "shell/PersistentSingleton.h"
+
 
 engine::Ref<SoundManager> SoundManager::instance;
 
 void SoundManager::onCreate() {
-    if (instance && instance.get() != this) {
-        engine::World::get().destroy(&object());
-        return;
-    }
-    instance = this;
-    engine::World::get().keepAcrossLoads(&object());
+    if (!claimPersistentInstance(instance, this)) return;
     for (auto& s : sounds) {
         auto* src = object().addComponent<engine::AudioSource>();
         src->setClip(s.clip);
