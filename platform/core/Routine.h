@@ -11,6 +11,10 @@ using RoutineId = uint64_t;
 
 // A step routine: a C++20 coroutine owned by a component. Take parameters by value, and never make
 // a capturing lambda a routine (its captures die with the lambda object).
+// GCC 12 destroys a temporary that lives across a co_await twice: a capturing lambda written inside
+// `co_await until(...)` is such a temporary. Name it first:
+//     auto ready = [req] { return req->done(); };
+//     co_await until(ready);
 class Routine {
 public:
     enum class Wait { None, Scaled, Unscaled, Frame, Until, Child };
