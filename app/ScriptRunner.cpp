@@ -84,6 +84,11 @@ bool ScriptRunner::resolve(const script::Target& t, float& x, float& y, std::str
         why = "'" + t.name + "' has no place on the screen";
         return false;
     }
+    if (x < 0 || y < 0 || x > engine::kCanvasWidth || y > kH) {
+        why = "'" + t.name + "' is off the screen, at " + std::to_string(std::lround(x)) + " " +
+              std::to_string(std::lround(kH - y)) + " (scroll it into view first)";
+        return false;
+    }
     return true;
 }
 
