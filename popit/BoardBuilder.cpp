@@ -9,6 +9,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "popit/Boards.h"
+#include "popit/BodyRim.h"
 #include "popit/BubbleShapes.h"
 #include "popit/BubbleSkin.h"
 #include "popit/FidgetManager.h"
@@ -67,11 +68,22 @@ FidgetManager* build(int id, SceneObject* parent, const std::vector<Ref<Image>>&
     SceneObject* sideB = w.create("SideB", root);
     sideB->transform.localRotation = Quat::euler(0, 180, 0);
     SceneObject* turn = w.create("Turn", root);
-    SceneObject* body = w.create("Body", turn);
     const bool multi = def->multiColor();
     auto texture = multi ? Boards::bodyTexture(id) : nullptr;
-    auto* bodyRenderer = body->addComponent<MeshRenderer>(Boards::body(id),
+    // The rim first, then the face and back plates with the bubbles over them (see BoardMesh).
+    SceneObject* rimObj = w.create("Rim", turn);
+    auto* rimRenderer = rimObj->addComponent<MeshRenderer>(Boards::rim(id));
+    rimRenderer->sortingOrder = kBodyOrder - 1;
+    rimRenderer->cacheAsSprite = true;
+    SceneObject* body = w.create("Body", turn);
+    auto* bodyRenderer = body->addComponent<MeshRenderer>(Boards::plates(id),
                                                           bodyMaterial(multi ? Color::white() : def->bodyColor, texture));
+    bodyRenderer->sortingOrder = kBodyOrder;
+    bodyRenderer->cacheAsSprite = true;  // at rest one picture; a textured body stays geometry
+    rimRenderer->setSharedMaterial(bodyRenderer->sharedMaterial());
+    auto* rimLook = rimObj->addComponent<BodyRim>();
+    rimLook->body = bodyRenderer;
+    rimLook->rim = rimRenderer;
 
     fm->multiColor = multi;
     fm->multiColorTextures = texture;
@@ -117,12 +129,14 @@ FidgetManager* build(int id, SceneObject* parent, const std::vector<Ref<Image>>&
         front->transform.localScale = {a, a, a};
         auto* frontRenderer = front->addComponent<MeshRenderer>(BubbleShapes::dome(BubbleShapes::kSteps), material);
         frontRenderer->cacheAsSprite = true;
+        frontRenderer->sortingOrder = kBodyOrder;
         SceneObject* rear = w.create("Shell " + n + " Back", body);
         rear->transform.localPosition = {bubble.center.x, bubble.center.y, face};
         rear->transform.localRotation = Quat::euler(0, 180, 0);
         rear->transform.localScale = {a, a, a};
         auto* rearRenderer = rear->addComponent<MeshRenderer>(BubbleShapes::dome(-BubbleShapes::kSteps), material);
         rearRenderer->cacheAsSprite = true;
+        rearRenderer->sortingOrder = kBodyOrder;
 
         auto* skin = b->addComponent<BubbleSkin>();
         skin->popDown = pd;

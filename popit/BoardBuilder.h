@@ -13,6 +13,9 @@ class FidgetManager;
 namespace BoardBuilder {
 
 constexpr int kSwatches = 8;
+// Sorting orders: a board's rim under its plates and bubbles; effects over all of them.
+constexpr int kBodyOrder = 1;
+constexpr int kEffectOrder = 3;
 
 // The board's swatch colours: its own look first (white under a multi-coloured body's texture),
 // then the common palette.

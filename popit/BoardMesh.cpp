@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "popit/Geometry.h"
 
@@ -132,6 +133,62 @@ std::vector<int> triangulate(const std::vector<Vec2>& outline, const std::vector
     return out;
 }
 
+std::vector<Vec2> densify(const std::vector<Vec2>& pts, float maxEdge) {
+    std::vector<Vec2> out;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        Vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
+        int pieces = std::max(1, static_cast<int>(std::ceil(Vec2::distance(a, b) / maxEdge)));
+        for (int k = 0; k < pieces; ++k) out.push_back(Vec2::lerp(a, b, static_cast<float>(k) / static_cast<float>(pieces)));
+    }
+    return out;
+}
+
+void refine(std::vector<Vec2>& points, std::vector<int>& tris, float maxEdge) {
+    auto key = [](int a, int b) { return (static_cast<uint64_t>(std::min(a, b)) << 32) | static_cast<uint32_t>(std::max(a, b)); };
+    for (int pass = 0; pass < 12; ++pass) {
+        // Inner edges (shared by two triangles) that are too long get a midpoint, shared by both.
+        std::unordered_map<uint64_t, int> uses, mid;
+        for (size_t i = 0; i + 2 < tris.size(); i += 3)
+            for (int e = 0; e < 3; ++e) ++uses[key(tris[i + e], tris[i + (e + 1) % 3])];
+        for (auto& [k, n] : uses) {
+            int a = static_cast<int>(k >> 32), b = static_cast<int>(k & 0xffffffffu);
+            if (n != 2 || Vec2::distance(points[static_cast<size_t>(a)], points[static_cast<size_t>(b)]) <= maxEdge) continue;
+            mid[k] = static_cast<int>(points.size());
+            points.push_back((points[static_cast<size_t>(a)] + points[static_cast<size_t>(b)]) * 0.5f);
+        }
+        if (mid.empty()) return;
+        std::vector<int> out;
+        for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+            int v[3] = {tris[i], tris[i + 1], tris[i + 2]}, m[3];
+            int split = 0;
+            for (int e = 0; e < 3; ++e) {
+                auto it = mid.find(key(v[e], v[(e + 1) % 3]));
+                m[e] = it == mid.end() ? -1 : it->second;
+                split += m[e] >= 0;
+            }
+            if (split == 0) {
+                out.insert(out.end(), {v[0], v[1], v[2]});
+            } else if (split == 3) {
+                out.insert(out.end(), {v[0], m[0], m[2], m[0], v[1], m[1], m[2], m[1], v[2], m[0], m[1], m[2]});
+            } else {
+                // Turn the corners so the first split edge starts at v[0]; then cut towards the rest.
+                int r = 0;
+                while (m[r] < 0) ++r;
+                int a = v[r], b = v[(r + 1) % 3], c = v[(r + 2) % 3];
+                int mab = m[r], mbc = m[(r + 1) % 3], mca = m[(r + 2) % 3];
+                if (split == 1) {
+                    out.insert(out.end(), {a, mab, c, mab, b, c});
+                } else if (mbc >= 0) {
+                    out.insert(out.end(), {a, mab, c, mab, b, mbc, mab, mbc, c});
+                } else {
+                    out.insert(out.end(), {mab, b, c, a, mab, mca, mab, c, mca});
+                }
+            }
+        }
+        tris = std::move(out);
+    }
+}
+
 namespace {
 
 int addVertex(Mesh& m, Vec3 p, Vec3 n, Vec2 uv) {
@@ -178,6 +235,21 @@ Contour contour(const std::vector<Vec2>& pts) {
     return c;
 }
 
+// A plate's normal, leaning a hair (under a degree, a shade nobody sees) in a direction picked from
+// the point. The renderer fills a piece whose corners all share one normal in a flat colour, apart
+// from the lit picture's batch; with the corners a little apart every piece stays in one batch,
+// even where the painter's order mixes the plate with the rim and the bubbles.
+Vec3 plateNormal(Vec2 p, bool back) {
+    uint32_t h = static_cast<uint32_t>(static_cast<int32_t>(std::lround(p.x * 1000.0f))) * 73856093u ^
+                 static_cast<uint32_t>(static_cast<int32_t>(std::lround(p.y * 1000.0f))) * 19349663u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    float a = static_cast<float>(h % 3600u) * (engine::kPi / 1800.0f);
+    constexpr float kLean = 0.011f;
+    return Vec3{kLean * std::cos(a), kLean * std::sin(a), back ? 1.0f : -1.0f}.normalized();
+}
+
 uint64_t hashPoints(const popit::BoardDef& b) {
     uint64_t h = 1469598103934665603ull;
     auto mix = [&](float f) {
@@ -196,18 +268,23 @@ uint64_t hashPoints(const popit::BoardDef& b) {
 
 }  // namespace
 
-Mesh makeBody(const popit::BoardDef& board, float thickness, float bevel) {
-    Mesh m;
-    if (board.outline.size() < 3 || !(thickness > 0)) return m;
+Body makeBody(const popit::BoardDef& board, float thickness, float bevel) {
+    Body out;
+    if (board.outline.size() < 3 || !(thickness > 0)) return out;
     const float t = thickness;
     bevel = std::clamp(bevel, 0.0f, t * 0.5f);
-    m.id = "board-body:" + std::to_string(hashPoints(board)) + ":" + std::to_string(t) + ":" + std::to_string(bevel);
+    const std::string id = std::to_string(hashPoints(board)) + ":" + std::to_string(t) + ":" + std::to_string(bevel);
+    Mesh& rim = out.rim;
+    Mesh& m = out.plates;
+    rim.id = "board-rim:" + id;
+    m.id = "board-plates:" + id;
 
-    std::vector<Vec2> outer = board.outline;
+    std::vector<Vec2> outer = densify(board.outline, kMaxEdge);
     if (popit::signedArea(outer) < 0) std::reverse(outer.begin(), outer.end());
     std::vector<Contour> contours{contour(outer)};
-    for (auto hole : board.holes) {
-        if (hole.size() < 3) continue;
+    for (const auto& h : board.holes) {
+        if (h.size() < 3) continue;
+        std::vector<Vec2> hole = densify(h, kMaxEdge);
         if (popit::signedArea(hole) > 0) std::reverse(hole.begin(), hole.end());
         contours.push_back(contour(hole));
     }
@@ -235,27 +312,31 @@ Mesh makeBody(const popit::BoardDef& board, float thickness, float bevel) {
         profile.push_back({bevel * (1 - std::sin(b)), t / 2 - bevel * (1 - std::cos(b)), std::sin(b), std::cos(b)});
     }
 
+    // The rim, smooth, from the face's edge round to the back's.
     std::vector<int> faceRing, backRing;  // first corner of each contour on the face and on the back
     for (const Contour& c : contours) {
         const size_t n = c.p.size();
+        auto at = [&](const Ring& ring, size_t i) {
+            return Vec3(c.p[i] - c.away[i] * (ring.inset * c.miter[i]), ring.z);
+        };
         int prev = -1;
-        for (size_t r = 0; r < profile.size(); ++r) {
-            const Ring& ring = profile[r];
-            int start = static_cast<int>(m.positions.size());
-            for (size_t i = 0; i < n; ++i) {
-                Vec2 p = c.p[i] - c.away[i] * (ring.inset * c.miter[i]);
-                addVertex(m, Vec3(p, ring.z), Vec3(c.away[i] * ring.radial, ring.nz), uvOf(p));
-            }
-            if (r == 0) faceRing.push_back(start);
-            if (r + 1 == profile.size()) backRing.push_back(start);
+        for (const Ring& ring : profile) {
+            int start = static_cast<int>(rim.positions.size());
+            for (size_t i = 0; i < n; ++i) addVertex(rim, at(ring, i), Vec3(c.away[i] * ring.radial, ring.nz), uvOf(at(ring, i).xy()));
             if (prev >= 0)
                 for (size_t i = 0; i < n; ++i) {
                     int a = prev + static_cast<int>(i), b = prev + static_cast<int>((i + 1) % n);
                     int c2 = start + static_cast<int>((i + 1) % n), d = start + static_cast<int>(i);
-                    addTri(m, a, b, c2);
-                    addTri(m, a, c2, d);
+                    addTri(rim, a, b, c2);
+                    addTri(rim, a, c2, d);
                 }
             prev = start;
+        }
+        // The plates' own corners on the rim's first and last rings, facing straight out.
+        for (bool back : {false, true}) {
+            const Ring& ring = back ? profile.back() : profile.front();
+            (back ? backRing : faceRing).push_back(static_cast<int>(m.positions.size()));
+            for (size_t i = 0; i < n; ++i) addVertex(m, at(ring, i), plateNormal(at(ring, i).xy(), back), uvOf(at(ring, i).xy()));
         }
     }
 
@@ -274,16 +355,29 @@ Mesh makeBody(const popit::BoardDef& board, float thickness, float bevel) {
         count += static_cast<int>(c.p.size());
     }
     std::vector<int> tris = triangulate(faceOuter, faceHoles);
-    auto vertexOf = [&](int id, const std::vector<int>& rings) {
+    std::vector<Vec2> points = faceOuter;
+    for (const auto& h : faceHoles) points.insert(points.end(), h.begin(), h.end());
+    const int contourPoints = static_cast<int>(points.size());
+    refine(points, tris, kMaxEdge);
+    // Corners on the contours are the rims' first and last rings; the inner points are new.
+    std::vector<int> innerFace(points.size(), -1), innerBack(points.size(), -1);
+    for (size_t i = static_cast<size_t>(contourPoints); i < points.size(); ++i) {
+        innerFace[i] = addVertex(m, Vec3(points[i], -t / 2), plateNormal(points[i], false), uvOf(points[i]));
+        innerBack[i] = addVertex(m, Vec3(points[i], t / 2), plateNormal(points[i], true), uvOf(points[i]));
+    }
+    auto vertexOf = [&](int id, bool back) {
+        if (id >= contourPoints) return (back ? innerBack : innerFace)[static_cast<size_t>(id)];
+        const std::vector<int>& rings = back ? backRing : faceRing;
         size_t k = 0;
         while (k + 1 < base.size() && id >= base[k + 1]) ++k;
         return rings[k] + (id - base[k]);
     };
-    for (const std::vector<int>* rings : {&faceRing, &backRing})
+    for (bool back : {false, true})
         for (size_t i = 0; i + 2 < tris.size(); i += 3)
-            addTri(m, vertexOf(tris[i], *rings), vertexOf(tris[i + 1], *rings), vertexOf(tris[i + 2], *rings));
+            addTri(m, vertexOf(tris[i], back), vertexOf(tris[i + 1], back), vertexOf(tris[i + 2], back));
+    orientTriangles(rim);
     orientTriangles(m);
-    return m;
+    return out;
 }
 
 }  // namespace BoardMesh

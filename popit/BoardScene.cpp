@@ -68,26 +68,27 @@ SceneObject* completionEffect() {
     auto& w = World::get();
     SceneObject* fx = w.create("CompleteParticles");
     fx->setActive(false);
-    fx->transform.localPosition = {0, kBoardY + 1.0f, -3};
+    fx->transform.localPosition = {0, kBoardY + 1.0f, -1.5f};
     auto* ps = fx->addComponent<ParticleSystem>();
+    ps->sortingOrder = BoardBuilder::kEffectOrder;
     ps->kind = ParticleKind::Confetti;
-    ps->count = 80;
+    ps->count = 110;
     ps->colors = {Look::Rainbow[0], Look::Rainbow[1], Look::Rainbow[2], Look::Rainbow[3], Look::Rainbow[4], Look::Rainbow[5]};
-    ps->speed = 11;
+    ps->speed = 13;
     ps->lifetime = 1.4f;
-    ps->gravity = -12;
-    ps->size = 0.3f;
+    ps->gravity = -11;
+    ps->size = 0.34f;
     ps->directionDeg = 90;
-    ps->spreadDeg = 150;
+    ps->spreadDeg = 170;
     fx->addComponent<ParticleDeactivate>();
 
     SceneObject* star = w.create("Star", fx);
-    star->transform.localPosition = {0, 4.1f, 0};
-    static const auto starMesh = std::make_shared<Mesh>(makeRoundedSlab(starOutline(0.6f, 0.27f), 0.2f, 0.07f));
+    star->transform.localPosition = {0, 3.4f, 0};  // just over the board's top edge, under the title
+    static const auto starMesh = std::make_shared<Mesh>(makeRoundedSlab(starOutline(0.5f, 0.23f), 0.18f, 0.06f));
     auto mat = std::make_shared<Material>(Color::rgb(0xffc93c));
     mat->specular = 0.9f;
     mat->shininess = 30;
-    star->addComponent<MeshRenderer>(starMesh, mat);
+    star->addComponent<MeshRenderer>(starMesh, mat)->sortingOrder = BoardBuilder::kEffectOrder;
     star->addComponent<Rotate>();
     return fx;
 }
@@ -114,7 +115,7 @@ void BuildBoard() {
     const int shown = Prefs::store().getInt(Keys::Fidget, 0);
     const popit::BoardDef* def = Boards::get(shown);
     SceneObject* title = makeText(canvas, "Title", def ? def->name : "Pop It", Look::Heading, Look::Coral, HAlign::Center,
-                                  UiPlace::at({0.5f, 1}, {0, -300}, {1000, 120}));
+                                  UiPlace::at({0.5f, 1}, {0, -262}, {1000, 110}));
     title->getComponent<Text>()->bold = true;
 
     // The swatch row on a white tray.

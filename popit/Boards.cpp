@@ -14,7 +14,7 @@ namespace {
 struct Store {
     std::array<const popit::BoardDef*, popit::kBoardCount> byId{};
     std::vector<popit::BoardDef> all;
-    std::array<std::shared_ptr<engine::Mesh>, popit::kBoardCount> bodies;
+    std::array<std::shared_ptr<engine::Mesh>, popit::kBoardCount> plates, rims;
     uint64_t device = 0;
     std::array<std::shared_ptr<engine::Texture>, popit::kBoardCount> textures, pictures;
 };
@@ -51,12 +51,27 @@ const popit::BoardDef* get(int id) {
     return store().byId[static_cast<size_t>(id)];
 }
 
-std::shared_ptr<engine::Mesh> body(int id) {
-    const popit::BoardDef* b = get(id);
-    if (!b) return nullptr;
-    auto& slot = store().bodies[static_cast<size_t>(id)];
-    if (!slot) slot = std::make_shared<engine::Mesh>(BoardMesh::makeBody(*b, kThickness, kBevel));
-    return slot;
+namespace {
+void makeBody(int id) {
+    Store& s = store();
+    const size_t i = static_cast<size_t>(id);
+    if (s.plates[i]) return;
+    BoardMesh::Body body = BoardMesh::makeBody(*get(id), kThickness, kBevel);
+    s.plates[i] = std::make_shared<engine::Mesh>(std::move(body.plates));
+    s.rims[i] = std::make_shared<engine::Mesh>(std::move(body.rim));
+}
+}  // namespace
+
+std::shared_ptr<engine::Mesh> plates(int id) {
+    if (!get(id)) return nullptr;
+    makeBody(id);
+    return store().plates[static_cast<size_t>(id)];
+}
+
+std::shared_ptr<engine::Mesh> rim(int id) {
+    if (!get(id)) return nullptr;
+    makeBody(id);
+    return store().rims[static_cast<size_t>(id)];
 }
 
 std::shared_ptr<engine::Texture> bodyTexture(int id) {

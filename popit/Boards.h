@@ -10,8 +10,9 @@
 namespace Boards {
 // The board with this id, read and checked on first use; null when it is missing or invalid.
 const popit::BoardDef* get(int id);
-// The body mesh; null without a board.
-std::shared_ptr<engine::Mesh> body(int id);
+// The body's meshes (face and back plates, rim); null without a board.
+std::shared_ptr<engine::Mesh> plates(int id);
+std::shared_ptr<engine::Mesh> rim(int id);
 // Pictures on the current device (made again for a new device); null without a device or board.
 std::shared_ptr<engine::Texture> bodyTexture(int id);
 std::shared_ptr<engine::Texture> picture(int id);

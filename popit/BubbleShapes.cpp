@@ -13,17 +13,22 @@ int stepFor(float h, float full) {
     return static_cast<int>(std::lround(s * kSteps));
 }
 
-const std::shared_ptr<engine::Mesh>& dome(int step) {
-    static const auto meshes = [] {
-        std::array<std::shared_ptr<engine::Mesh>, 2 * kSteps + 1> m;
-        for (int i = -kSteps; i <= kSteps; ++i) {
-            float h = kHeight * static_cast<float>(i) / kSteps;
-            m[static_cast<size_t>(i + kSteps)] = std::make_shared<engine::Mesh>(engine::makeDome(1.0f, h, 5, 20));
-        }
-        return m;
-    }();
+namespace {
+using Set = std::array<std::shared_ptr<engine::Mesh>, 2 * kSteps + 1>;
+Set makeSet(int rings, int segments) {
+    Set m;
+    for (int i = -kSteps; i <= kSteps; ++i) {
+        float h = kHeight * static_cast<float>(i) / kSteps;
+        m[static_cast<size_t>(i + kSteps)] = std::make_shared<engine::Mesh>(engine::makeDome(1.0f, h, rings, segments));
+    }
+    return m;
+}
+}  // namespace
+
+const std::shared_ptr<engine::Mesh>& dome(int step, bool coarse) {
+    static const Set fine = makeSet(5, 20), rough = makeSet(3, 16);
     step = std::clamp(step, -kSteps, kSteps);
-    return meshes[static_cast<size_t>(step + kSteps)];
+    return (coarse ? rough : fine)[static_cast<size_t>(step + kSteps)];
 }
 
 }  // namespace BubbleShapes

@@ -11,5 +11,7 @@ constexpr float kHeight = 0.62f;  // raised height, in radii
 
 // The step nearest to a height of `h` out of `full` (either sign), clamped.
 int stepFor(float h, float full);
-const std::shared_ptr<engine::Mesh>& dome(int step);
+// Fine: what the picture cache renders once for a bubble facing the camera. Coarse: the geometry
+// of a turning board, drawn every frame (under half the triangles).
+const std::shared_ptr<engine::Mesh>& dome(int step, bool coarse = false);
 }  // namespace BubbleShapes

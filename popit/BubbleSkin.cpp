@@ -1,5 +1,7 @@
 #include "popit/BubbleSkin.h"
 
+#include <cmath>
+
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
@@ -16,15 +18,16 @@ void BubbleSkin::setColor(Color c) {
 Color BubbleSkin::color() const { return face ? face->drawMaterial().color() : Color::white(); }
 
 void BubbleSkin::onFrame() {
+    showSides();
     if (popDown) {
         int s = BubbleShapes::stepFor(popDown->transform().localScale.y, popDown->end);
-        if (s != step_) {
+        if (s != step_ || coarse_ != shapesCoarse_) {
             step_ = s;
-            if (face) face->mesh = BubbleShapes::dome(s);
-            if (back) back->mesh = BubbleShapes::dome(-s);
+            shapesCoarse_ = coarse_;
+            if (face) face->mesh = BubbleShapes::dome(s, coarse_);
+            if (back) back->mesh = BubbleShapes::dome(-s, coarse_);
         }
     }
-    showSides();
 }
 
 namespace {
@@ -46,6 +49,8 @@ void BubbleSkin::showSides() {
     Vec3 outward = face->transform().rotation() * Vec3{0, 0, -1};
     float towards = -Vec3::dot(outward, cameraForward());
     bool showFace = towards > -0.05f, showBack = towards < 0.05f;
+    // Straight on (within about 3 degrees) the picture cache draws the fine shape.
+    coarse_ = std::fabs(towards) < 0.9986f;
     if (face->enabled() != showFace) face->setEnabled(showFace);
     if (back->enabled() != showBack) back->setEnabled(showBack);
 }

@@ -9,7 +9,8 @@
 // What a bubble looks like: a shell seen on the face of the board and the same shell seen from its
 // back, each a dome renderer whose height follows the bubble's height scale (PopDown2). Pressed in
 // from the face, it is a dimple there and a dome on the back. Only the side that faces the camera
-// is drawn. Sits on the bubble's object, after its PopDown2.
+// is drawn; while the board is turned away from facing the camera, in fewer triangles. Sits on the
+// bubble's object, after its PopDown2.
 class BubbleSkin : public engine::Component {
     ENGINE_COMPONENT(BubbleSkin)
 public:
@@ -26,4 +27,5 @@ public:
 private:
     void showSides();
     int step_ = INT_MIN;
+    bool coarse_ = false, shapesCoarse_ = false;
 };

@@ -1,0 +1,153 @@
+// The pop-it board scene on SDL's software renderer at 1080 x 1920, one thread: the busiest board
+// (75 bubbles) turning, at rest, a press frame and the scene's load.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#include "app/GameScenes.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Scenes.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/OffscreenDevice.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/services/PrefStore.h"
+#include "platform/ui/UiRenderer.h"
+#include "platform/ui/UiSystem.h"
+#include "popit/FidgetManager.h"
+#include "popit/PopDown2.h"
+#include "shell/Keys.h"
+#include "shell/SceneNames.h"
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+static size_t g_allocations = 0;
+void* operator new(size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+using namespace engine;
+
+namespace {
+
+constexpr int kBusiest = 32;     // Bear Face: 75 bubbles, one colour
+constexpr int kMultiColour = 2;  // Round: 62 bubbles in five colours on a textured body
+
+struct Scene {
+    OffscreenDevice device;
+    explicit Scene(int board = kBusiest) {
+        World::reset();
+        Scenes::clearBuildList();
+        Graphics::setDevice(&device);
+        Audio::init();
+        UiSystem::init();
+        Input::init();
+        registerGameScenes();
+        Prefs::store().setInt(Keys::Fidget, board);
+        Scenes::load(SceneNames::Board);
+        step(3);
+    }
+    ~Scene() {
+        World::reset();
+        Graphics::setDevice(nullptr);
+    }
+    static void step(int n) {
+        for (int i = 0; i < n; ++i) World::get().frame(Time::kFixedStep60);
+    }
+    // Side A pressed in, as the turn finds it.
+    static void pressAll() {
+        for (auto& b : FidgetManager::instance->fidgetBubble) {
+            PopDown2* p = b->popDown.get();
+            p->pop = p->oneTime = true;
+            p->transform().localScale.y = -p->end;
+        }
+    }
+    static void turn(float degrees) {
+        FidgetManager::instance->parentObj->transform.localRotation = Quat::euler(0, degrees, 0);
+        FidgetManager::instance->moveLeft = FidgetManager::instance->moveRight = false;  // hold the pose
+        step(1);
+    }
+    void draw(bool ui) {
+        device.beginFrame(SceneRenderer::clearColor());
+        SceneRenderer::draw(device);
+        if (ui) UiRenderer::draw(device);
+        device.endFrame();
+    }
+};
+
+void report(benchmark::State& state, size_t before, Scene& s) {
+    state.counters["allocs/iter"] =
+        static_cast<double>(g_allocations - before) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["draw_calls"] = s.device.drawCalls();
+}
+
+// The world alone (board, bubbles, effect): board id, then turned by degrees (0 is at rest).
+void BM_BoardWorld(benchmark::State& state) {
+    Scene s(static_cast<int>(state.range(0)));
+    Scene::pressAll();
+    Scene::turn(static_cast<float>(state.range(1)));
+    s.draw(false);  // fills the caches
+    size_t before = g_allocations;
+    for (auto _ : state) s.draw(false);
+    report(state, before, s);
+}
+BENCHMARK(BM_BoardWorld)
+    ->ArgsProduct({{kBusiest}, {0, 30, 60, 90, 120, 150, 180}})
+    ->ArgsProduct({{kMultiColour}, {0, 90}})
+    ->Unit(benchmark::kMillisecond);
+
+// The whole screen: world and UI (title, buttons, swatch row).
+void BM_BusiestBoardFrame(benchmark::State& state) {
+    Scene s;
+    Scene::pressAll();
+    Scene::turn(static_cast<float>(state.range(0)));
+    s.draw(true);
+    size_t before = g_allocations;
+    for (auto _ : state) s.draw(true);
+    report(state, before, s);
+}
+BENCHMARK(BM_BusiestBoardFrame)->Arg(0)->Arg(90)->Unit(benchmark::kMillisecond);
+
+// One game frame in which a finger lands on a fresh bubble (sound, buzz, counters), drawing apart.
+void BM_PressFrame(benchmark::State& state) {
+    Scene s;
+    SceneObject* o = World::get().find("Bubble 40");
+    auto* pd = o->getComponent<PopDown2>();
+    Vec3 w = o->getComponent<Collider>()->bounds().center;
+    Vec3 p = Camera::main()->worldToScreenPoint(w);
+    size_t before = g_allocations;
+    for (auto _ : state) {
+        Input::pushPointer({p.x, p.y}, true);
+        World::get().frame(Time::kFixedStep60);
+        state.PauseTiming();
+        Input::pushPointer({p.x, p.y}, false);
+        World::get().frame(Time::kFixedStep60);
+        pd->singleTouch = pd->oneTime = pd->pop = false;
+        FidgetManager::instance->bubblePop = 0;
+        state.ResumeTiming();
+    }
+    report(state, before, s);
+}
+BENCHMARK(BM_PressFrame)->Unit(benchmark::kMicrosecond);
+
+// Loading the board scene: 46 boards with every bubble made, meshes and pictures already cached.
+void BM_BoardSceneLoad(benchmark::State& state) {
+    Scene s;
+    for (auto _ : state) {
+        Scenes::load(SceneNames::Board);
+        World::get().frame(Time::kFixedStep60);
+    }
+}
+BENCHMARK(BM_BoardSceneLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace

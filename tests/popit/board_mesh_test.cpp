@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/Assets.h"
+#include "popit/BoardData.h"
+#include "popit/BoardMesh.h"
+#include "popit/Geometry.h"
+
+using engine::Vec2;
+
+namespace {
+
+float cross(Vec2 a, Vec2 b, Vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+
+// Every committed board's face: the triangles cover the body exactly once (all turn the same way
+// and their areas add up to the outline's less the holes'), none pokes out, and after refining no
+// inner edge is long.
+TEST(BoardMesh, FacesCoverEveryBodyOnceInShortTriangles) {
+    auto boards = popit::loadBoardsFile(engine::Assets::path("boards/boards.txt"));
+    ASSERT_EQ(boards.size(), static_cast<size_t>(popit::kBoardCount));
+    for (const auto& b : boards) {
+        SCOPED_TRACE(b.name);
+        std::vector<Vec2> outline = BoardMesh::densify(b.outline, BoardMesh::kMaxEdge), pts = outline;
+        std::vector<std::vector<Vec2>> holes;
+        float want = std::fabs(popit::signedArea(b.outline));
+        for (const auto& h : b.holes) {
+            holes.push_back(BoardMesh::densify(h, BoardMesh::kMaxEdge));
+            pts.insert(pts.end(), holes.back().begin(), holes.back().end());
+            want -= std::fabs(popit::signedArea(h));
+        }
+        std::vector<int> tris = BoardMesh::triangulate(outline, holes);
+        BoardMesh::refine(pts, tris, BoardMesh::kMaxEdge);
+        float area = 0, longestInner = 0;
+        int flipped = 0, outside = 0;
+        for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+            Vec2 a = pts[static_cast<size_t>(tris[i])], c1 = pts[static_cast<size_t>(tris[i + 1])], c2 = pts[static_cast<size_t>(tris[i + 2])];
+            float twice = cross(a, c1, c2);
+            flipped += twice < -1e-6f;
+            area += twice / 2;
+            // Flat slivers along a straight border are harmless (they cover nothing).
+            outside += std::fabs(twice) > 1e-5f && !popit::insideBoard(b, (a + c1 + c2) / 3);
+            for (auto [p, q] : {std::pair{a, c1}, std::pair{c1, c2}, std::pair{c2, a}}) {
+                bool border = popit::distanceToBoardEdge(b, p) < 1e-4f && popit::distanceToBoardEdge(b, q) < 1e-4f &&
+                              popit::distanceToBoardEdge(b, (p + q) / 2) < 1e-3f;
+                if (!border) longestInner = std::max(longestInner, Vec2::distance(p, q));
+            }
+        }
+        EXPECT_EQ(flipped, 0);
+        EXPECT_EQ(outside, 0);
+        EXPECT_NEAR(area, want, want * 1e-3f);
+        EXPECT_LE(longestInner, BoardMesh::kMaxEdge + 1e-4f);
+    }
+}
+
+}  // namespace
