@@ -235,7 +235,7 @@ Contour contour(const std::vector<Vec2>& pts) {
     return c;
 }
 
-// A plate's normal, leaning a hair (under a degree, a shade nobody sees) in a direction picked from
+// A plate's normal, leaning a hair (about a degree, a shade nobody sees) in a direction picked from
 // the point. The renderer fills a piece whose corners all share one normal in a flat colour, apart
 // from the lit picture's batch; with the corners a little apart every piece stays in one batch,
 // even where the painter's order mixes the plate with the rim and the bubbles.
@@ -246,7 +246,7 @@ Vec3 plateNormal(Vec2 p, bool back) {
     h *= 0x5bd1e995u;
     h ^= h >> 15;
     float a = static_cast<float>(h % 3600u) * (engine::kPi / 1800.0f);
-    constexpr float kLean = 0.011f;
+    constexpr float kLean = 0.02f;
     return Vec3{kLean * std::cos(a), kLean * std::sin(a), back ? 1.0f : -1.0f}.normalized();
 }
 

@@ -26,7 +26,7 @@ Set makeSet(int rings, int segments) {
 }  // namespace
 
 const std::shared_ptr<engine::Mesh>& dome(int step, bool coarse) {
-    static const Set fine = makeSet(5, 20), rough = makeSet(3, 16);
+    static const Set fine = makeSet(5, 20), rough = makeSet(2, 16);
     step = std::clamp(step, -kSteps, kSteps);
     return (coarse ? rough : fine)[static_cast<size_t>(step + kSteps)];
 }
