@@ -1,24 +1,38 @@
 #include "platform/render/LitSphereAtlas.h"
 
-#include <cstdio>
+#include <cmath>
 
 namespace engine {
 
+namespace {
+int32_t quantize(float v, float steps) { return static_cast<int32_t>(std::lround(v * steps)); }
+}  // namespace
+
 void LitSphereAtlas::setView(const Light& light, const Mat4& cameraRotation) {
-    char buf[256];
-    const float* m = &cameraRotation.m[0][0];
-    std::snprintf(buf, sizeof buf, "%.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f|%.4f %.4f %.4f|%02x%02x%02x|%.4f|%02x%02x%02x",
-                  m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10], light.direction.x, light.direction.y,
-                  light.direction.z, light.color.r8(), light.color.g8(), light.color.b8(),
-                  static_cast<double>(light.intensity), light.ambient.r8(), light.ambient.g8(), light.ambient.b8());
-    if (viewKey_ == buf) return;
-    viewKey_ = buf;
+    ViewKey key;
+    const auto& m = cameraRotation.m;
+    const Vec3 d = light.direction;
+    key.values = {quantize(m[0][0], 1e4f), quantize(m[0][1], 1e4f), quantize(m[0][2], 1e4f),
+                  quantize(m[1][0], 1e4f), quantize(m[1][1], 1e4f), quantize(m[1][2], 1e4f),
+                  quantize(m[2][0], 1e4f), quantize(m[2][1], 1e4f), quantize(m[2][2], 1e4f),
+                  quantize(d.x, 1e4f),     quantize(d.y, 1e4f),     quantize(d.z, 1e4f),
+                  static_cast<int32_t>(light.color.r8() << 16 | light.color.g8() << 8 | light.color.b8()),
+                  quantize(light.intensity, 1e4f),
+                  static_cast<int32_t>(light.ambient.r8() << 16 | light.ambient.g8() << 8 | light.ambient.b8()), 0};
+    if (hasView_ && viewKey_ == key) return;
+    hasView_ = true;
+    viewKey_ = key;
     light_ = light;
     light_.direction = light.direction.normalized();
     cameraRotation_ = cameraRotation;
-    cells_.clear();
+    cells_ = 0;
+    uploaded_ = 0;
     lastCell_ = -1;
-    dirty_ = true;
+}
+
+LitSphereAtlas::CellKey LitSphereAtlas::keyOf(const Surface& s) {
+    return {static_cast<uint32_t>(s.color.r8()) << 16 | static_cast<uint32_t>(s.color.g8()) << 8 | s.color.b8(),
+            quantize(s.specular, 1e3f), quantize(s.shininess, 1e2f)};
 }
 
 int LitSphereAtlas::cell(const Surface& surface) {
@@ -32,17 +46,15 @@ int LitSphereAtlas::cell(const Surface& surface) {
 }
 
 int LitSphereAtlas::find(const Surface& surface) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%02x%02x%02x|%.3f|%.2f", surface.color.r8(), surface.color.g8(),
-                  surface.color.b8(), static_cast<double>(surface.specular), static_cast<double>(surface.shininess));
-    auto it = cells_.find(buf);
-    if (it != cells_.end()) return it->second;
-    if (cells_.size() >= static_cast<size_t>(kColumns * kRows)) return -1;
+    // At most 64 cells: a straight search beats hashing and needs no storage of its own.
+    const CellKey key = keyOf(surface);
+    for (int i = 0; i < cells_; ++i)
+        if (keys_[i] == key) return i;
+    if (cells_ >= kColumns * kRows) return -1;
     if (image_.rgba.empty()) image_ = RgbaImage(kCell * kColumns, kCell * kRows);
-    int c = static_cast<int>(cells_.size());
-    cells_[buf] = c;
+    const int c = cells_++;
+    keys_[c] = key;
     paint(c, surface);
-    dirty_ = true;
     return c;
 }
 
@@ -70,16 +82,21 @@ Color LitSphereAtlas::colour(int cell, Vec3 n) const {
 void LitSphereAtlas::paint(int cell, const Surface& surface) {
     const int x0 = (cell % kColumns) * kCell, y0 = (cell / kColumns) * kCell;
     const float half = kCell * 0.5f - 1.5f;
-    const Vec3 toViewer = -cameraRotation_.transformVector({0, 0, 1}).normalized();
+    // Lit in view space, where the viewer looks along +z: no turning of each texel's normal.
+    const Vec3 toLight = -cameraRotation_.inverse().transformVector(light_.direction).normalized();
+    const Vec3 halfway = (toLight + Vec3{0, 0, -1}).normalized();
+    // Lookups stay within half a cell of its centre (see texel()): the corners are never seen.
+    constexpr float kSeen = (kCell * 0.5f) * (kCell * 0.5f);
     for (int y = 0; y < kCell; ++y) {
+        const float dy = y + 0.5f - kCell * 0.5f;
         for (int x = 0; x < kCell; ++x) {
-            // The view-space normal this texel stands for (towards the camera, which looks along +z).
-            float nx = (x0 + x + 0.5f - (x0 + kCell * 0.5f)) / half, ny = -(y0 + y + 0.5f - (y0 + kCell * 0.5f)) / half;
+            const float dx = x + 0.5f - kCell * 0.5f;
+            if (dx * dx + dy * dy > kSeen) continue;
+            // The view-space normal this texel stands for (towards the camera).
+            float nx = dx / half, ny = -dy / half;
             float rr = nx * nx + ny * ny;
             if (rr > 1) { float r = std::sqrt(rr); nx /= r; ny /= r; rr = 1; }
-            Vec3 nView{nx, ny, -std::sqrt(std::max(0.0f, 1 - rr))};
-            Vec3 nWorld = cameraRotation_.transformVector(nView).normalized();
-            Color c = shade(nWorld, toViewer, light_, surface);
+            Color c = shadeHalfway({nx, ny, -std::sqrt(std::max(0.0f, 1 - rr))}, toLight, halfway, light_, surface);
             uint8_t* p = image_.at(x0 + x, y0 + y);
             p[0] = c.r8(); p[1] = c.g8(); p[2] = c.b8(); p[3] = 255;
         }
@@ -88,10 +105,18 @@ void LitSphereAtlas::paint(int cell, const Surface& surface) {
 
 const Texture* LitSphereAtlas::texture(RenderDevice& device) {
     if (image_.rgba.empty()) return nullptr;
-    if (dirty_ || !texture_ || textureDevice_ != device.serial()) {
+    if (!texture_ || textureDevice_ != device.serial()) {
         texture_ = device.createTexture(image_.rgba.data(), image_.width, image_.height, true);
         textureDevice_ = device.serial();
-        dirty_ = false;
+        uploaded_ = cells_;
+    } else if (uploaded_ < cells_) {
+        // The rows of cells painted since the last upload; within one row, just those cells.
+        const int row0 = uploaded_ / kColumns, row1 = (cells_ - 1) / kColumns;
+        const int col0 = row0 == row1 ? uploaded_ % kColumns : 0, col1 = row0 == row1 ? (cells_ - 1) % kColumns : kColumns - 1;
+        const int x = col0 * kCell, y = row0 * kCell;
+        device.updateTexture(*texture_, x, y, (col1 - col0 + 1) * kCell, (row1 - row0 + 1) * kCell, image_.at(x, y),
+                             image_.width * 4);
+        uploaded_ = cells_;
     }
     return texture_.get();
 }

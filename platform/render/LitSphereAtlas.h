@@ -1,7 +1,6 @@
 #pragma once
+#include <array>
 #include <memory>
-#include <string>
-#include <unordered_map>
 
 #include "platform/math/Matrix.h"
 #include "platform/render/RenderDevice.h"
@@ -24,25 +23,41 @@ public:
     // Where in the texture (uv, y up) a view-space normal looks up its colour; and that colour.
     Vec2 uv(int cell, Vec3 viewNormal) const;
     Color colour(int cell, Vec3 viewNormal) const;
-    // The texture on this device, uploaded again after new cells.
+    // The texture on this device; new cells are uploaded on their own, not the whole picture.
     const Texture* texture(RenderDevice& device);
-    int cells() const { return static_cast<int>(cells_.size()); }
+    int cells() const { return cells_; }
 
 private:
+    // What a cell depends on, rounded as finely as a painted picture can show: 8-bit colour, gloss
+    // to a thousandth and a hundredth. Plain numbers, so finding a cell never allocates.
+    struct CellKey {
+        uint32_t rgb = 0;
+        int32_t specular = 0, shininess = 0;
+        bool operator==(const CellKey&) const = default;
+    };
+    // The light and the camera's orientation, to four decimals.
+    struct ViewKey {
+        std::array<int32_t, 16> values{};
+        bool operator==(const ViewKey&) const = default;
+    };
+    static CellKey keyOf(const Surface& surface);
+
     int find(const Surface& surface);
     void paint(int cell, const Surface& surface);
     Vec2 texel(int cell, Vec3 viewNormal) const;  // pixel position, y down
 
     Light light_;
     Mat4 cameraRotation_;
-    std::string viewKey_;
-    std::unordered_map<std::string, int> cells_;
+    ViewKey viewKey_;
+    bool hasView_ = false;
+    std::array<CellKey, kColumns * kRows> keys_{};  // cell i paints keys_[i]
+    int cells_ = 0;
     Surface last_;
     int lastCell_ = -1;
     RgbaImage image_;
     std::shared_ptr<Texture> texture_;
     uint64_t textureDevice_ = 0;
-    bool dirty_ = false;
+    int uploaded_ = 0;  // cells below this are on the texture
 };
 
 }  // namespace engine

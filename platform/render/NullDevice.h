@@ -17,6 +17,7 @@ protected:
     void onDrawRect(Rect, Color) override {}
     void onClip(const Rect*) override {}
     std::shared_ptr<Texture> onCreateTexture(const uint8_t* rgba, int width, int height, bool opaque) override;
+    void onUpdateTexture(const Texture&, int, int, int, int, const uint8_t*, int) override {}
 
 private:
     int frames_ = 0;

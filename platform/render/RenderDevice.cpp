@@ -119,4 +119,16 @@ std::shared_ptr<Texture> RenderDevice::createTexture(const RgbaImage& image, boo
     return createTexture(image.rgba.data(), image.width, image.height, opaque);
 }
 
+bool RenderDevice::updateTexture(const Texture& tex, int x, int y, int w, int h, const uint8_t* rgba, int pitch) {
+    if (!usable(&tex)) return false;
+    if (!rgba || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > tex.width() || y + h > tex.height() || pitch < w * 4) {
+        Log::error("Render: cannot update " + std::to_string(w) + "x" + std::to_string(h) + " at " +
+                   std::to_string(x) + "," + std::to_string(y) + " of a " + std::to_string(tex.width()) + "x" +
+                   std::to_string(tex.height()) + " texture");
+        return false;
+    }
+    onUpdateTexture(tex, x, y, w, h, rgba, pitch);
+    return true;
+}
+
 }  // namespace engine

@@ -57,6 +57,10 @@ public:
     // unmodulated triangles sample it fastest.
     std::shared_ptr<Texture> createTexture(const uint8_t* rgba, int width, int height, bool opaque = false);
     std::shared_ptr<Texture> createTexture(const RgbaImage& image, bool opaque = false);
+    // Replaces the pixels of a part of a texture (texture pixels, top row first) with straight-alpha
+    // rgba rows pitch bytes apart: far cheaper than a new texture when a little of a big one changes.
+    // False (and a log line) for a part outside the texture or a texture of another device.
+    bool updateTexture(const Texture& tex, int x, int y, int w, int h, const uint8_t* rgba, int pitch);
 
     int drawCalls() const { return drawCalls_; }  // of the current (or last) frame
     uint64_t serial() const { return serial_; }   // tells textures of different devices apart
@@ -71,6 +75,7 @@ protected:
     virtual void onDrawRect(Rect r, Color color) = 0;
     virtual void onClip(const Rect* r) = 0;  // null: no clip
     virtual std::shared_ptr<Texture> onCreateTexture(const uint8_t* rgba, int width, int height, bool opaque) = 0;
+    virtual void onUpdateTexture(const Texture& tex, int x, int y, int w, int h, const uint8_t* rgba, int pitch) = 0;
 
 private:
     bool usable(const Texture* tex);

@@ -157,4 +157,14 @@ std::shared_ptr<Texture> SdlDevice::onCreateTexture(const uint8_t* rgba, int wid
     return std::make_shared<Texture>(width, height, serial(), t, std::weak_ptr<void>(alive_));
 }
 
+void SdlDevice::onUpdateTexture(const Texture& tex, int x, int y, int w, int h, const uint8_t* rgba, int pitch) {
+    SDL_Texture* handle = tex.handle();
+    Uint32 format = 0;
+    if (!renderer_ || !handle || SDL_QueryTexture(handle, &format, nullptr, nullptr, nullptr) != 0) return;
+    convertBuffer_.resize(static_cast<size_t>(w) * h * 4);
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, pitch, format, convertBuffer_.data(), w * 4);
+    SDL_Rect part{x, y, w, h};
+    SDL_UpdateTexture(handle, &part, convertBuffer_.data(), w * 4);
+}
+
 }  // namespace engine

@@ -33,6 +33,7 @@ protected:
     void onDrawRect(Rect r, Color color) override;
     void onClip(const Rect* r) override;
     std::shared_ptr<Texture> onCreateTexture(const uint8_t* rgba, int width, int height, bool opaque) override;
+    void onUpdateTexture(const Texture& tex, int x, int y, int w, int h, const uint8_t* rgba, int pitch) override;
 
 private:
     void setDrawBlend(bool blend);

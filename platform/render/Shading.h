@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <concepts>
 
 #include "platform/math/Color.h"
@@ -49,5 +51,19 @@ Surface toSurface(const M& m) {
 
 // Lit colour of a surface point: Lambert + ambient + highlight. normal and toViewer are unit vectors.
 Color shade(Vec3 normal, Vec3 toViewer, const Light& light, const Surface& surface);
+
+// The same with the way to the light and the halfway vector (towards the light plus towards the
+// viewer, normalized) worked out by the caller, for loops over many normals seen from one side.
+inline Color shadeHalfway(Vec3 n, Vec3 toLight, Vec3 halfway, const Light& light, const Surface& mat) {
+    float nl = Vec3::dot(n, toLight);
+    float diffuse = std::max(0.0f, nl) * light.intensity;
+    float spec = 0;
+    if (nl > 0 && mat.specular > 0)
+        spec = mat.specular * light.intensity * std::pow(std::max(0.0f, Vec3::dot(n, halfway)), mat.shininess);
+    const Color& c = mat.color;
+    return {std::min(1.0f, c.r * (light.ambient.r + light.color.r * diffuse) + light.color.r * spec),
+            std::min(1.0f, c.g * (light.ambient.g + light.color.g * diffuse) + light.color.g * spec),
+            std::min(1.0f, c.b * (light.ambient.b + light.color.b * diffuse) + light.color.b * spec), c.a};
+}
 
 }  // namespace engine

@@ -157,6 +157,38 @@ TEST(RenderDevice, CountsCallsAndRefusesBadInput) {
     Log::setQuiet(false);
 }
 
+TEST(OffscreenDevice, UpdatesPartOfATexture) {
+    OffscreenDevice d;
+    RgbaImage blue(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            uint8_t* p = blue.at(x, y);
+            p[2] = p[3] = 255;
+        }
+    for (bool opaque : {false, true}) {
+        auto tex = d.createTexture(quadrants(), opaque);
+        ASSERT_TRUE(tex);
+        // The top-left quarter (red) turns blue; the rest stays.
+        ASSERT_TRUE(d.updateTexture(*tex, 0, 0, 16, 16, blue.rgba.data(), 16 * 4));
+        d.beginFrame(kBack);
+        d.drawTexture(*tex, {0, 0, 200, 200});
+        EXPECT_TRUE(near(d.pixel(20, 180), kBlue)) << opaque;
+        EXPECT_TRUE(near(d.pixel(180, 180), kGreen)) << opaque;
+        EXPECT_TRUE(near(d.pixel(20, 20), kBlue)) << opaque;
+        d.endFrame();
+        Log::setQuiet(true);
+        Log::clear();
+        EXPECT_FALSE(d.updateTexture(*tex, 20, 0, 16, 16, blue.rgba.data(), 16 * 4));  // past the right edge
+        EXPECT_TRUE(Log::contains("cannot update"));
+        Log::setQuiet(false);
+    }
+    NullDevice other;
+    auto foreign = other.createTexture(quadrants());
+    Log::setQuiet(true);
+    EXPECT_FALSE(d.updateTexture(*foreign, 0, 0, 16, 16, blue.rgba.data(), 16 * 4));
+    Log::setQuiet(false);
+}
+
 TEST(OffscreenDevice, TextureOutlivingItsDeviceIsHarmless) {
     std::shared_ptr<Texture> tex;
     {

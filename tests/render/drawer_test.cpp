@@ -191,3 +191,36 @@ TEST(MeshDrawer, LightsTheSideFacingTheLight) {
     EXPECT_GT(l.r, r.r + 0.2f);
     EXPECT_NEAR(r.r, 0.8f * light.ambient.r, 0.03f);  // the far side gets ambient only
 }
+
+// The lit-sphere atlas grows as colours come and repaints when the light changes; each new cell must
+// reach the texture, or a dome shows whatever the texture held there.
+TEST(MeshDrawer, PerPixelLightKeepsUpWithNewColoursAndLights) {
+    Mesh dome = makeDome(0.5f, 0.5f, 6, 24);
+    Light key, dim;
+    dim.intensity = 0.4f;
+    dim.direction = Vec3{-0.3f, -0.2f, 1}.normalized();
+    const Surface red = plain(Color{0.9f, 0.2f, 0.2f}), blue = plain(Color{0.2f, 0.3f, 0.9f});
+    const Vec3 left{-1, 0, 0}, right{1, 0, 0};
+    struct Frame { Light light; std::vector<std::pair<Surface, Vec3>> domes; };
+    const Frame frames[] = {
+        {key, {{red, left}}},
+        {key, {{red, left}, {blue, right}}},  // a second cell on the texture made for the first
+        {dim, {{blue, right}, {red, left}}},  // repainted from the first cell, in the other order
+    };
+    OffscreenDevice d;
+    MeshDrawer md;
+    for (const Frame& f : frames) {
+        d.beginFrame(kBack);
+        md.begin(orthoCam(), f.light);
+        for (const auto& [s, at] : f.domes) md.draw(dome, Mat4::translate(at), s);
+        md.flush(d);
+        for (const auto& [s, at] : f.domes) {
+            Vec3 top = worldToScreen(md.camera(), at + Vec3{0, 0, -0.5f});
+            Color want = shade({0, 0, -1}, {0, 0, -1}, Light{f.light.direction.normalized(), f.light.color,
+                                                             f.light.intensity, f.light.ambient}, s);
+            Color got = d.pixel(static_cast<int>(top.x), static_cast<int>(top.y));
+            EXPECT_TRUE(near(got, want, 6.0f / 255)) << got.r << " " << got.g << " " << got.b;
+        }
+        d.endFrame();
+    }
+}
