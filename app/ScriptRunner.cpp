@@ -108,21 +108,25 @@ void ScriptRunner::slideThrough(const std::vector<SceneObject*>& objects, float 
     int steps = std::max(1, static_cast<int>(std::lround(seconds * 60)));
     engine::Input::pushPointer(points[0], true);
     frames(1);
-    // Spread the path evenly over the frames; each frame's sample may cross several objects.
+    // Spread the path evenly over the frames. Each frame sends every centre it passes (a straight
+    // line between two frame samples would cut the corners and miss the objects on them), then
+    // the point it has reached.
     float total = 0;
     for (size_t i = 1; i < points.size(); ++i) total += Vec2::distance(points[i - 1], points[i]);
+    size_t next = 1;     // the next centre to pass
+    float walkedTo = 0;  // path length up to points[next - 1]
     for (int s = 1; s <= steps && points.size() > 1; ++s) {
-        float want = total * static_cast<float>(s) / static_cast<float>(steps), walked = 0;
-        Vec2 p = points.back();
-        for (size_t i = 1; i < points.size(); ++i) {
-            float d = Vec2::distance(points[i - 1], points[i]);
-            if (walked + d >= want) {
-                p = d > 0 ? Vec2::lerp(points[i - 1], points[i], (want - walked) / d) : points[i];
-                break;
-            }
-            walked += d;
+        float want = total * static_cast<float>(s) / static_cast<float>(steps);
+        while (next < points.size()) {
+            float d = Vec2::distance(points[next - 1], points[next]);
+            if (walkedTo + d > want) break;
+            walkedTo += d;
+            engine::Input::pushPointer(points[next++], true);
         }
-        engine::Input::pushPointer(p, true);
+        if (next < points.size()) {
+            float d = Vec2::distance(points[next - 1], points[next]);
+            engine::Input::pushPointer(Vec2::lerp(points[next - 1], points[next], d > 0 ? (want - walkedTo) / d : 1), true);
+        }
         frames(1);
     }
     engine::Input::pushPointer(points.back(), false);
