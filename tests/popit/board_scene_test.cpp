@@ -3,6 +3,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "popit/BoardData.h"
+#include "popit/Boards.h"
 #include "popit/BubbleShapes.h"
 #include "popit/FidgetManager.h"
 #include "popit/GameManager.h"
@@ -44,8 +45,21 @@ struct BoardTest : PopitTest {
 
 TEST_F(BoardTest, ShowsTheStoredBoardOnly) {
     openBoard(kTriangle);
-    for (int id = 0; id < popit::kBoardCount; ++id)
-        EXPECT_EQ(gm->allFidgets[static_cast<size_t>(id)]->activeSelf(), id == kTriangle) << id;
+    for (int id = 0; id < popit::kBoardCount; ++id) {
+        SceneObject* board = gm->allFidgets[static_cast<size_t>(id)].get();
+        EXPECT_EQ(board->activeSelf(), id == kTriangle) << id;
+        // Every board made in full: one bubble object per authored bubble, in board order.
+        const popit::BoardDef* def = Boards::get(id);
+        auto* m = board->getComponent<FidgetManager>();
+        ASSERT_NE(def, nullptr);
+        ASSERT_EQ(m->totalBubbles, def->totalBubbles()) << id;
+        ASSERT_EQ(m->fidgetBubble.size(), def->bubbles.size()) << id;
+        for (size_t i = 0; i < def->bubbles.size(); ++i) {
+            const SceneObject& b = m->fidgetBubble[i]->object();
+            EXPECT_EQ(b.name, "Bubble " + std::to_string(i));
+            EXPECT_TRUE(approx(b.transform.localPosition.xy(), def->bubbles[i].center)) << id << " " << i;
+        }
+    }
     EXPECT_EQ(fm->totalBubbles, 10);
     EXPECT_EQ(fm->fidgetBubble.size(), 10u);
     EXPECT_FALSE(gm->nextBtn->activeSelf());
