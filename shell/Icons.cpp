@@ -162,7 +162,7 @@ std::shared_ptr<engine::Texture> iconTexture(Icon icon, int size, engine::Color 
     uint32_t rgba = (uint32_t(color.r8()) << 24) | (uint32_t(color.g8()) << 16) | (uint32_t(color.b8()) << 8) | color.a8();
     Key k{static_cast<int>(icon), size, rgba, dev->serial()};
     auto it = cache.find(k);
-    if (it != cache.end() && it->second && it->second->handle()) return it->second;
+    if (it != cache.end() && it->second) return it->second;  // the key holds the device
     auto t = engine::Graphics::texture(paintIcon(icon, size, color));
     cache[k] = t;
     return t;

@@ -92,7 +92,7 @@ std::shared_ptr<engine::Texture> popitPictureTexture(const PopitPictureSpec& s) 
                                s.bubble.g8(), s.bubble.b8(), s.size, dev->serial());
     static std::map<decltype(key), std::shared_ptr<engine::Texture>> cache;
     auto it = cache.find(key);
-    if (it != cache.end() && it->second && it->second->handle()) return it->second;
+    if (it != cache.end() && it->second) return it->second;  // the key holds the device
     auto t = engine::Graphics::texture(paintPopitPicture(s));
     cache[key] = t;
     return t;
@@ -135,6 +135,6 @@ std::shared_ptr<engine::Texture> hexClusterTexture(int size) {
     static std::map<std::pair<int, uint64_t>, std::shared_ptr<engine::Texture>> cache;
     auto key = std::make_pair(size, dev->serial());
     auto it = cache.find(key);
-    if (it != cache.end() && it->second && it->second->handle()) return it->second;
+    if (it != cache.end() && it->second) return it->second;  // the key holds the device
     return cache[key] = engine::Graphics::texture(paintHexCluster(size));
 }

@@ -48,6 +48,13 @@ public:
                 if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         return out;
     }
+    // The same walk without a list: for paths that run every frame.
+    template <class T, class F>
+    void forEachObjectOfType(F&& f, bool includeInactive = false) const {
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (Component* c = components_[i]; c && !c->marked_ && (includeInactive || c->object().activeInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(c)) f(t);
+    }
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
     RoutineScheduler& routines() { return routines_; }
     size_t componentCount() const;

@@ -17,7 +17,9 @@ void vibrate(int64_t milliseconds) {
         Log::warn("Vibration: refused a length of " + std::to_string(milliseconds) + " ms");
         return;
     }
-    record().push_back(milliseconds);
+    auto& r = record();
+    if (r.size() >= 4096) r.erase(r.begin(), r.begin() + 2048);  // a long session must not grow without bound
+    r.push_back(milliseconds);
 }
 
 const std::vector<int64_t>& requests() { return record(); }

@@ -27,11 +27,19 @@ Vec2 Canvas::worldToCanvas(Vec3 world) const {
 }
 
 std::vector<Canvas*> Canvas::inDrawOrder() {
-    auto all = World::get().findObjectsOfType<Canvas>();  // creation order
-    std::erase_if(all, [](Canvas* c) { return !c->enabled(); });
-    std::stable_sort(all.begin(), all.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<Canvas*> all;
+    inDrawOrder(all);
     return all;
+}
+
+void Canvas::inDrawOrder(std::vector<Canvas*>& out) {
+    out.clear();
+    World::get().forEachObjectOfType<Canvas>([&](Canvas* c) {  // creation order
+        if (c->enabled()) out.push_back(c);
+    });
+    // Insertion sort keeps creation order among equals and needs no buffer of its own.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j - 1]->sortingOrder > out[j]->sortingOrder; --j) std::swap(out[j - 1], out[j]);
 }
 
 }  // namespace engine

@@ -25,6 +25,7 @@ public:
 
     // Active canvases, in drawing order (the last one is on top).
     static std::vector<Canvas*> inDrawOrder();
+    static void inDrawOrder(std::vector<Canvas*>& out);  // into a buffer the caller keeps
 };
 
 }  // namespace engine

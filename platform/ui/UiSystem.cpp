@@ -14,15 +14,17 @@ namespace {
 
 bool g_initialized = false;
 
+// These run for every UI object on every pointer sample: they look at the components in place
+// rather than collecting them.
 bool letsRaysThrough(const SceneObject& o) {
-    for (auto* g : o.getComponents<AlphaGroup>())
-        if (g->enabled() && !g->blocksRaycasts) return true;
+    for (auto& c : o.components())
+        if (auto* g = dynamic_cast<const AlphaGroup*>(c.get()); g && g->enabled() && !g->blocksRaycasts) return true;
     return false;
 }
 
 bool isTarget(const SceneObject& o) {
-    for (auto* g : o.getComponents<Graphic>())
-        if (g->enabled() && g->raycastTarget) return true;
+    for (auto& c : o.components())
+        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled() && g->raycastTarget) return true;
     return false;
 }
 
@@ -44,7 +46,9 @@ void walk(SceneObject& o, Vec2 p, const Rect& clip, SceneObject*& hit) {
 SceneObject* UiSystem::hitTest(Vec2 p) {
     SceneObject* hit = nullptr;
     const Rect everywhere{-1e9f, -1e9f, 2e9f, 2e9f};
-    for (Canvas* c : Canvas::inDrawOrder()) walk(c->object(), p, everywhere, hit);
+    static std::vector<Canvas*> canvases;  // kept between samples: no allocation once warm
+    Canvas::inDrawOrder(canvases);
+    for (Canvas* c : canvases) walk(c->object(), p, everywhere, hit);
     return hit;
 }
 

@@ -29,7 +29,9 @@ TEST(Routines, UntilWaitsOnANamedPredicateInALoop) {
     auto* p = World::get().create("p")->addComponent<Poller>();
     World::get().frame(Time::kFixedStep60);
     p->startRoutine(p->run());
-    for (int i = 0; i < 3; ++i) World::get().frame(Time::kFixedStep60);
+    World::get().frame(Time::kFixedStep60);  // the clock reads 2: the first wait ends
+    EXPECT_EQ(p->done, 1);
+    World::get().frame(Time::kFixedStep60);  // 3: the second wait (4) goes on
     EXPECT_EQ(p->done, 1);
     for (int i = 0; i < 10; ++i) World::get().frame(Time::kFixedStep60);
     EXPECT_EQ(p->done, 3);
