@@ -4,8 +4,8 @@
 class AdCalls;
 class cpManager;
 
-// The maker's settings of the ads code, read from the settings table (see SETTINGS.md): what the
-// spec's scenes would hold as editor values.
+// The maker's settings of the ads code, read from the settings table (see the README's settings
+// section): the values a scene editor would otherwise hold.
 namespace AdsSettings {
 void applyTo(AdCalls& ads);
 void applyTo(cpManager& manager);

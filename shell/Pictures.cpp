@@ -33,7 +33,7 @@ void over(float* dst, Color src, float a) {
 Color shade(Color c, float k) { return {std::clamp(c.r * k, 0.0f, 1.0f), std::clamp(c.g * k, 0.0f, 1.0f), std::clamp(c.b * k, 0.0f, 1.0f), c.a}; }
 }  // namespace
 
-engine::RgbaImage paintPopitPicture(const PopitPictureSpec& s) {
+engine::RgbaImage paintPopitPicture(const PopitPictureLook& s) {
     const int n = std::max(16, s.size);
     engine::RgbaImage img(n, n);
     const float px = 1.0f / static_cast<float>(n);
@@ -74,8 +74,8 @@ engine::RgbaImage paintPopitPicture(const PopitPictureSpec& s) {
                     Color lit = shade(base, 0.72f + 0.42f * lambert);
                     over(rgba, lit, bc);
                     Vec2 hl = d - Vec2{-0.35f, -0.42f};
-                    float spec = std::clamp(1.0f - hl.length() / 0.32f, 0.0f, 1.0f);
-                    over(rgba, Color(1, 1, 1, 0.85f), spec * spec * bc);
+                    float glint = std::clamp(1.0f - hl.length() / 0.32f, 0.0f, 1.0f);
+                    over(rgba, Color(1, 1, 1, 0.85f), glint * glint * bc);
                 }
             }
             uint8_t* o = img.at(x, y);
@@ -85,7 +85,7 @@ engine::RgbaImage paintPopitPicture(const PopitPictureSpec& s) {
     return img;
 }
 
-std::shared_ptr<engine::Texture> popitPictureTexture(const PopitPictureSpec& s) {
+std::shared_ptr<engine::Texture> popitPictureTexture(const PopitPictureLook& s) {
     auto* dev = engine::Graphics::device();
     if (!dev) return nullptr;
     auto key = std::make_tuple(s.rows, s.cols, s.body.r8(), s.body.g8(), s.body.b8(), s.rainbow, s.bubble.r8(),

@@ -7,15 +7,15 @@
 
 // Pictures of pop-it boards for menus and cards, painted once in code: a rounded body with a soft
 // shadow and rows x cols glossy bubbles in rainbow rows (or all in `bubble` when given).
-struct PopitPictureSpec {
+struct PopitPictureLook {
     int rows = 4, cols = 4;
     engine::Color body = engine::Color::white();
     bool rainbow = true;
     engine::Color bubble = engine::Color::white();
     int size = 256;  // pixels; the body is square
 };
-engine::RgbaImage paintPopitPicture(const PopitPictureSpec& spec);
-std::shared_ptr<engine::Texture> popitPictureTexture(const PopitPictureSpec& spec);  // cached per device
+engine::RgbaImage paintPopitPicture(const PopitPictureLook& look);
+std::shared_ptr<engine::Texture> popitPictureTexture(const PopitPictureLook& look);  // cached per device
 
 // A flower of seven hexagon tiles in rainbow colours, for the tile puzzle's card.
 engine::RgbaImage paintHexCluster(int size);

@@ -211,14 +211,14 @@ SceneObject* roundButton(SceneObject* parent, const std::string& name, Icon icon
 }
 
 SceneObject* popitPicture(SceneObject* parent, const std::string& name, const UiPlace& place, int rows, int cols, Color body) {
-    PopitPictureSpec spec;
-    spec.rows = rows;
-    spec.cols = cols;
-    spec.body = body;
-    spec.rainbow = rows > 1;
-    spec.bubble = Look::Rainbow[0];
-    spec.size = static_cast<int>(std::max(place.size.x, place.size.y) * 1.0f);
-    SceneObject* pic = makeImage(parent, name, popitPictureTexture(spec), place);
+    PopitPictureLook look;
+    look.rows = rows;
+    look.cols = cols;
+    look.body = body;
+    look.rainbow = rows > 1;
+    look.bubble = Look::Rainbow[0];
+    look.size = static_cast<int>(std::max(place.size.x, place.size.y) * 1.0f);
+    SceneObject* pic = makeImage(parent, name, popitPictureTexture(look), place);
     auto* img = pic->getComponent<Image>();
     img->raycastTarget = false;
     if (!img->sprite) {  // nothing to draw on: keep the shape readable as a plain panel

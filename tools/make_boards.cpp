@@ -307,11 +307,11 @@ struct Swatch {
     uint32_t rgb;
 };
 
-struct Spec;
-// Group (index into the spec's swatches) of spot i.
+struct Recipe;
+// Group (index into the recipe's swatches) of spot i.
 using GroupFn = std::function<int(const std::vector<Spot>&, size_t, const Traced&)>;
 
-struct Spec {
+struct Recipe {
     const char* name = "";
     Sdf sdf = {};
     bool symmetric = true;
@@ -365,22 +365,22 @@ struct Fitter {
     }
 };
 
-std::vector<Spot> place(const Spec& spec, const Traced& shape, const Fitter& fit, float r, float fx, float fy) {
+std::vector<Spot> place(const Recipe& recipe, const Traced& shape, const Fitter& fit, float r, float fx, float fy) {
     const float s = r * (2 + kGap), need = r * (1 + kMargin);
     std::vector<Spot> out;
-    if (spec.pack == Pack::Hex || spec.pack == Pack::Square) {
-        const float dy = spec.pack == Pack::Hex ? s * 0.8660254f : s;
+    if (recipe.pack == Pack::Hex || recipe.pack == Pack::Square) {
+        const float dy = recipe.pack == Pack::Hex ? s * 0.8660254f : s;
         for (int i = int(std::floor(fit.y0 / dy)) - 1; (i + fy) * dy <= fit.y1; ++i) {
             float y = (i + fy) * dy;
-            float ox = (fx + (spec.pack == Pack::Hex && (i & 1) ? 0.5f : 0.0f)) * s;
+            float ox = (fx + (recipe.pack == Pack::Hex && (i & 1) ? 0.5f : 0.0f)) * s;
             for (int k = int(std::floor((fit.x0 - ox) / s)); ox + k * s <= fit.x1; ++k) {
                 Vec2 p{ox + k * s, y};
                 if (fit.fits(p, need)) out.push_back({p, i, 0});
             }
         }
     } else {
-        Vec2 c = shape.toBoard(spec.ringCentre);
-        const float a0 = spec.ringAngle * engine::kDeg2Rad;
+        Vec2 c = shape.toBoard(recipe.ringCentre);
+        const float a0 = recipe.ringAngle * engine::kDeg2Rad;
         for (int k = 0; (k + fy) * s < 2 * kFit; ++k) {
             float rho = (k + fy) * s;
             auto at = [&](float ang) { return c + Vec2{std::cos(ang), std::sin(ang)} * rho; };
@@ -390,9 +390,9 @@ std::vector<Spot> place(const Spec& spec, const Traced& shape, const Fitter& fit
             }
             if (rho < s * 0.5f) continue;
             int n = int(std::floor(engine::kPi / std::asin(std::min(1.0f, s / (2 * rho)))));
-            n -= n % spec.ringMultiple;
+            n -= n % recipe.ringMultiple;
             if (n < 1) continue;
-            if (spec.pack == Pack::Rings) {
+            if (recipe.pack == Pack::Rings) {
                 for (int j = 0; j < n; ++j) {
                     Vec2 p = at(a0 + 2 * engine::kPi * j / n);
                     if (fit.fits(p, need)) out.push_back({p, 0, k});
@@ -409,7 +409,7 @@ std::vector<Spot> place(const Spec& spec, const Traced& shape, const Fitter& fit
                 for (int j = 0; j < n; ++j) out.push_back({at(a0 + 2 * engine::kPi * j / n), 0, k});
                 continue;
             }
-            if (spec.symmetric) lo = hi = std::min(lo, hi);
+            if (recipe.symmetric) lo = hi = std::min(lo, hi);
             float span = lo + hi, minStep = 2 * std::asin(std::min(1.0f, s / (2 * rho)));
             int m = int(std::floor(span / minStep)) + 1;
             for (int j = 0; j < m; ++j) {
@@ -419,7 +419,7 @@ std::vector<Spot> place(const Spec& spec, const Traced& shape, const Fitter& fit
             }
         }
     }
-    if (spec.symmetric) {
+    if (recipe.symmetric) {
         std::vector<Spot> kept;
         for (const Spot& a : out)
             for (const Spot& b : out)
@@ -453,20 +453,20 @@ struct Layout {
     float offCentre = 0;
 };
 
-Layout bestAt(const Spec& spec, const Traced& shape, const Fitter& fit, Vec2 centroid, float r) {
+Layout bestAt(const Recipe& recipe, const Traced& shape, const Fitter& fit, Vec2 centroid, float r) {
     r = std::round(r * 1000) / 1000;
     std::vector<float> xs, ys;
     for (int i = 0; i < 12; ++i) ys.push_back(i / 12.0f);
-    if (spec.pack == Pack::Rings || spec.pack == Pack::Arcs) xs = {0};
-    else if (spec.symmetric) xs = {0, 0.5f};
+    if (recipe.pack == Pack::Rings || recipe.pack == Pack::Arcs) xs = {0};
+    else if (recipe.symmetric) xs = {0, 0.5f};
     else for (int i = 0; i < 8; ++i) xs.push_back(i / 8.0f);
-    if (spec.centreBubble) ys = {0};
+    if (recipe.centreBubble) ys = {0};
     Layout best;
     best.r = r;
     bool any = false;
     for (float fx : xs)
         for (float fy : ys) {
-            auto spots = place(spec, shape, fit, r, fx, fy);
+            auto spots = place(recipe, shape, fit, r, fx, fy);
             if (spots.empty()) continue;
             Vec2 m{};
             for (const auto& s : spots) m += s.p;
@@ -480,22 +480,22 @@ Layout bestAt(const Spec& spec, const Traced& shape, const Fitter& fit, Vec2 cen
     return best;
 }
 
-Layout layout(const Spec& spec, const Traced& shape, const BoardDef& body) {
+Layout layout(const Recipe& recipe, const Traced& shape, const BoardDef& body) {
     Fitter fit(body);
     Vec2 centroid = areaCentroid(body);
     auto better = [&](const Layout& a, const Layout& b) {  // a closer to the target than b
-        int da = std::abs(int(a.spots.size()) - spec.target), db = std::abs(int(b.spots.size()) - spec.target);
+        int da = std::abs(int(a.spots.size()) - recipe.target), db = std::abs(int(b.spots.size()) - recipe.target);
         return da != db ? da < db : a.r > b.r;
     };
-    Layout best = bestAt(spec, shape, fit, centroid, 1.4f);
+    Layout best = bestAt(recipe, shape, fit, centroid, 1.4f);
     float bestR = 1.4f;
     for (float r = 1.4f; r > 0.2f; r *= 0.96f) {
-        Layout l = bestAt(spec, shape, fit, centroid, r);
+        Layout l = bestAt(recipe, shape, fit, centroid, r);
         if (better(l, best)) best = l, bestR = r;
-        if (int(l.spots.size()) > spec.target * 2) break;
+        if (int(l.spots.size()) > recipe.target * 2) break;
     }
     for (float r = bestR * 1.04f; r > bestR / 1.04f; r *= 0.995f) {
-        Layout l = bestAt(spec, shape, fit, centroid, r);
+        Layout l = bestAt(recipe, shape, fit, centroid, r);
         if (better(l, best)) best = l;
     }
     return best;
@@ -561,9 +561,9 @@ const std::vector<uint32_t> kPastels = {0xFFB3C7, 0xFFC8A2, 0xFFE98A, 0xB5EAAA, 
                                         0xA7C7FF, 0xC9B6FF, 0xF3B0FF, 0xFF9E9E, 0x9FE0C8};
 
 // ---------------------------------------------------------------- the boards, in order
-std::vector<Spec> specs() {
-    std::vector<Spec> v;
-    auto add = [&](Spec s) { v.push_back(std::move(s)); };
+std::vector<Recipe> specs() {
+    std::vector<Recipe> v;
+    auto add = [&](Recipe s) { v.push_back(std::move(s)); };
     using V = Vec2;
 
     add({.name = "Square", .sdf = [](V p) { return box(p, {}, {4.5f, 4.5f}, 0.7f); }, .body = 0xFFF6FA,
@@ -885,35 +885,35 @@ std::vector<Spec> specs() {
     return v;
 }
 
-BoardDef build(int id, const Spec& spec, uint32_t body) {
-    Traced shape = trace(spec.sdf, spec.symmetric, spec.name);
+BoardDef build(int id, const Recipe& recipe, uint32_t body) {
+    Traced shape = trace(recipe.sdf, recipe.symmetric, recipe.name);
     BoardDef b;
     b.id = id;
-    b.name = spec.name;
+    b.name = recipe.name;
     b.outline = shape.outline;
     b.holes = shape.holes;
     b.bodyColor = Color::rgb(body);
-    b.bodyTexture = spec.texture;
-    Layout l = layout(spec, shape, b);
+    b.bodyTexture = recipe.texture;
+    Layout l = layout(recipe, shape, b);
     b.bubbleRadius = l.r;
     std::sort(l.spots.begin(), l.spots.end(), [](const Spot& a, const Spot& c) {
         return std::fabs(a.p.y - c.p.y) > 1e-3f ? a.p.y > c.p.y : a.p.x < c.p.x;
     });
     std::vector<int> groupOf(l.spots.size(), 0);
-    std::vector<int> renumber(spec.groups.size(), -1);
-    if (spec.group) {
-        for (size_t i = 0; i < l.spots.size(); ++i) groupOf[i] = spec.group(l.spots, i, shape);
+    std::vector<int> renumber(recipe.groups.size(), -1);
+    if (recipe.group) {
+        for (size_t i = 0; i < l.spots.size(); ++i) groupOf[i] = recipe.group(l.spots, i, shape);
         for (int g : groupOf) renumber[size_t(g)] = 0;
         int next = 0;
-        for (size_t g = 0; g < spec.groups.size(); ++g)
+        for (size_t g = 0; g < recipe.groups.size(); ++g)
             if (renumber[g] == 0) {
                 renumber[g] = next++;
-                b.groups.push_back({spec.groups[g].name, Color::rgb(spec.groups[g].rgb)});
+                b.groups.push_back({recipe.groups[g].name, Color::rgb(recipe.groups[g].rgb)});
             }
     }
     for (size_t i = 0; i < l.spots.size(); ++i) {
         Vec2 c{std::round(l.spots[i].p.x * 1000) / 1000, std::round(l.spots[i].p.y * 1000) / 1000};
-        b.bubbles.push_back({c, l.r, spec.group ? renumber[size_t(groupOf[i])] : 0, 0});
+        b.bubbles.push_back({c, l.r, recipe.group ? renumber[size_t(groupOf[i])] : 0, 0});
     }
     return b;
 }

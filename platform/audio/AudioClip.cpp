@@ -41,17 +41,17 @@ std::shared_ptr<AudioClip> AudioClip::loadWav(const std::string& path) {
         Log::warn("Audio: cannot read sound file " + path + ": " + SDL_GetError());
         return nullptr;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec fmt{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) {
+    if (!SDL_LoadWAV_RW(rw, 1, &fmt, &data, &length)) {
         Log::warn("Audio: " + path + " is not a usable WAV file: " + SDL_GetError());
         return nullptr;
     }
-    const int outChannels = spec.channels >= 2 ? 2 : 1;
+    const int outChannels = fmt.channels >= 2 ? 2 : 1;
     SDL_AudioCVT cvt{};
-    int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                  static_cast<Uint8>(outChannels), spec.freq);
+    int built = SDL_BuildAudioCVT(&cvt, fmt.format, fmt.channels, fmt.freq, AUDIO_S16SYS,
+                                  static_cast<Uint8>(outChannels), fmt.freq);
     if (built < 0) {
         Log::warn("Audio: " + path + " has a sample format that cannot be converted: " + SDL_GetError());
         SDL_FreeWAV(data);
@@ -78,7 +78,7 @@ std::shared_ptr<AudioClip> AudioClip::loadWav(const std::string& path) {
         Log::warn("Audio: " + path + " holds no samples");
         return nullptr;
     }
-    return fromSamples(std::move(name), spec.freq, outChannels, std::move(samples));
+    return fromSamples(std::move(name), fmt.freq, outChannels, std::move(samples));
 }
 
 float AudioClip::lengthSeconds() const {
