@@ -109,9 +109,9 @@ void paintBubble(RgbaImage& img, Vec2 centre, float radius, Color base) {
             Vec3 n{d.x * 0.85f, -d.y * 0.85f, std::sqrt(std::max(0.0f, 1 - 0.7225f * rr * rr))};
             float diffuse = std::max(0.0f, Vec3::dot(n, light));
             Vec3 half = (light + Vec3{0, 0, 1}).normalized();
-            float spec = std::pow(std::max(0.0f, Vec3::dot(n, half)), 30.0f) * 0.65f;
+            float highlight = std::pow(std::max(0.0f, Vec3::dot(n, half)), 30.0f) * 0.65f;
             Color c = scaled(base, 0.62f + 0.5f * diffuse);
-            c = mixed(c, Color::white(), spec);
+            c = mixed(c, Color::white(), highlight);
             c.a = 1;
             blend(px, c, edge);
         }

@@ -561,7 +561,7 @@ const std::vector<uint32_t> kPastels = {0xFFB3C7, 0xFFC8A2, 0xFFE98A, 0xB5EAAA, 
                                         0xA7C7FF, 0xC9B6FF, 0xF3B0FF, 0xFF9E9E, 0x9FE0C8};
 
 // ---------------------------------------------------------------- the boards, in order
-std::vector<Recipe> specs() {
+std::vector<Recipe> recipes() {
     std::vector<Recipe> v;
     auto add = [&](Recipe s) { v.push_back(std::move(s)); };
     using V = Vec2;
@@ -944,7 +944,7 @@ std::string generate() {
     std::vector<uint32_t> pastels = kPastels;
     for (size_t i = pastels.size() - 1; i > 0; --i) std::swap(pastels[i], pastels[rng() % (i + 1)]);
     std::vector<BoardDef> boards;
-    auto list = specs();
+    auto list = recipes();
     uint32_t last = 0;
     size_t next = 0;
     for (size_t i = 0; i < list.size(); ++i) {

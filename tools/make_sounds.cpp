@@ -476,7 +476,7 @@ Track makeMusic() {
 
 enum class Kind { Pop, Effect, Music };
 
-struct ClipSpec {
+struct ClipWant {
     std::string name;
     Kind kind;
     int rate;
@@ -485,8 +485,8 @@ struct ClipSpec {
     std::function<Track()> make;
 };
 
-std::vector<ClipSpec> catalogue() {
-    std::vector<ClipSpec> c;
+std::vector<ClipWant> catalogue() {
+    std::vector<ClipWant> c;
     for (int i = 0; i < 8; ++i) {
         const PopShape shape = kPops[i];
         c.push_back({"pop" + std::to_string(i), Kind::Pop, kRate, 0.06, 0.15, 0.8,
@@ -611,12 +611,12 @@ double energyBelow(const std::vector<int16_t>& pcm, int rate, double hz, size_t 
     return all > 0 ? low / all : 0;
 }
 
-std::vector<std::string> checkClip(const ClipSpec& spec, const Wav& w) {
+std::vector<std::string> checkClip(const ClipWant& want, const Wav& w) {
     std::vector<std::string> problems;
     auto fail = [&](const std::string& p) { problems.push_back(p); };
-    if (w.rate != spec.rate) fail("sample rate " + std::to_string(w.rate) + ", expected " + std::to_string(spec.rate));
+    if (w.rate != want.rate) fail("sample rate " + std::to_string(w.rate) + ", expected " + std::to_string(want.rate));
     const double seconds = static_cast<double>(w.pcm.size()) / std::max(w.rate, 1);
-    if (seconds < spec.minSeconds || seconds > spec.maxSeconds) fail("length " + std::to_string(seconds) + " s");
+    if (seconds < want.minSeconds || seconds > want.maxSeconds) fail("length " + std::to_string(seconds) + " s");
     if (w.pcm.empty()) return problems;
 
     int peak = 0;
@@ -632,7 +632,7 @@ std::vector<std::string> checkClip(const ClipSpec& spec, const Wav& w) {
     if (railed > 0) fail(std::to_string(railed) + " clipped samples");
 
     const int first = w.pcm.front(), last = w.pcm.back();
-    if (spec.kind == Kind::Music) {
+    if (want.kind == Kind::Music) {
         // The seam: the step from the last sample to the first is no bigger than steps inside.
         int biggestStep = 0;
         for (size_t i = 1; i < w.pcm.size(); ++i) biggestStep = std::max(biggestStep, std::abs(w.pcm[i] - w.pcm[i - 1]));
@@ -641,7 +641,7 @@ std::vector<std::string> checkClip(const ClipSpec& spec, const Wav& w) {
         fail("does not start and end at silence");
     }
 
-    if (spec.kind == Kind::Pop) {
+    if (want.kind == Kind::Pop) {
         // Short and plucky: most energy in the first 40 ms, most of the spectrum low-mid.
         const size_t early = std::min(w.pcm.size(), static_cast<size_t>(0.04 * w.rate));
         double head = 0;

@@ -57,13 +57,13 @@ Color shade(Vec3 normal, Vec3 toViewer, const Light& light, const Surface& surfa
 inline Color shadeHalfway(Vec3 n, Vec3 toLight, Vec3 halfway, const Light& light, const Surface& mat) {
     float nl = Vec3::dot(n, toLight);
     float diffuse = std::max(0.0f, nl) * light.intensity;
-    float spec = 0;
+    float highlight = 0;
     if (nl > 0 && mat.specular > 0)
-        spec = mat.specular * light.intensity * std::pow(std::max(0.0f, Vec3::dot(n, halfway)), mat.shininess);
+        highlight = mat.specular * light.intensity * std::pow(std::max(0.0f, Vec3::dot(n, halfway)), mat.shininess);
     const Color& c = mat.color;
-    return {std::min(1.0f, c.r * (light.ambient.r + light.color.r * diffuse) + light.color.r * spec),
-            std::min(1.0f, c.g * (light.ambient.g + light.color.g * diffuse) + light.color.g * spec),
-            std::min(1.0f, c.b * (light.ambient.b + light.color.b * diffuse) + light.color.b * spec), c.a};
+    return {std::min(1.0f, c.r * (light.ambient.r + light.color.r * diffuse) + light.color.r * highlight),
+            std::min(1.0f, c.g * (light.ambient.g + light.color.g * diffuse) + light.color.g * highlight),
+            std::min(1.0f, c.b * (light.ambient.b + light.color.b * diffuse) + light.color.b * highlight), c.a};
 }
 
 }  // namespace engine
