@@ -56,8 +56,9 @@ void camera() {
 
 // A rounded body with cols x rows dome bubbles on its face, the bubbles below the body so that they
 // sort with it. Every bubble is cached as a picture while it faces the camera; the body too when
-// cachedBody. Returns the body.
-SceneObject* board(int cols, int rows, float pitch, bool cachedBody) {
+// cachedBody. With coarse, bubbles seen from the side draw a dome of 4 rings and 12 segments.
+// Returns the body.
+SceneObject* board(int cols, int rows, float pitch, bool cachedBody, bool coarse = true) {
     const float w = cols * pitch + 0.5f, h = rows * pitch + 0.5f;
     SceneObject* body = World::get().create("Board");
     auto bodyMat = std::make_shared<Material>(Color::rgb(0xf3a6c8));
@@ -66,6 +67,7 @@ SceneObject* board(int cols, int rows, float pitch, bool cachedBody) {
             std::make_shared<Mesh>(makeRoundedSlab(roundedRectOutline(w, h, 0.6f, 8), 0.35f, 0.12f)), bodyMat)
         ->cacheAsSprite = cachedBody;
     auto dome = std::make_shared<Mesh>(makeDome(pitch * 0.42f, pitch * 0.26f, 5, 20));  // the game's bubble detail
+    auto side = coarse ? std::make_shared<Mesh>(makeDome(pitch * 0.42f, pitch * 0.26f, 4, 12)) : nullptr;
     std::vector<std::shared_ptr<Material>> mats;
     for (Color c : kPalette) mats.push_back(std::make_shared<Material>(c));
     for (int i = 0; i < cols * rows; ++i) {
@@ -74,6 +76,7 @@ SceneObject* board(int cols, int rows, float pitch, bool cachedBody) {
         b->transform.localPosition = {(col - (cols - 1) * 0.5f) * pitch, ((rows - 1) * 0.5f - row) * pitch, -0.175f};
         auto* r = b->addComponent<MeshRenderer>(dome, mats[row % 6]);
         r->cacheAsSprite = true;
+        r->coarseMesh = side;
     }
     return body;
 }
@@ -87,13 +90,14 @@ void frame(OffscreenDevice& device, bool ui) {
 
 // 80 bubbles on a body, turned by the first argument in degrees about y: 0 faces the camera
 // (cached pictures), anything past a few degrees draws geometry. Second argument: the body is
-// cached too (1) or drawn as geometry (0).
+// cached too (1) or drawn as geometry (0). Third: bubbles seen from the side draw a coarse dome (1)
+// or the full one (0).
 void BM_Board80(benchmark::State& state) {
     World::reset();
     Scenes::clearBuildList();
     OffscreenDevice device;
     camera();
-    SceneObject* body = board(8, 10, 0.72f, state.range(1) != 0);
+    SceneObject* body = board(8, 10, 0.72f, state.range(1) != 0, state.range(2) != 0);
     body->transform.localRotation = Quat::euler(0, static_cast<float>(state.range(0)), 0);
     frame(device, false);  // fills the caches
     size_t before = g_allocations;
@@ -104,11 +108,12 @@ void BM_Board80(benchmark::State& state) {
     World::reset();
 }
 BENCHMARK(BM_Board80)
-    ->Args({0, 1})
-    ->Args({0, 0})
-    ->Args({90, 1})
-    ->Args({60, 1})
-    ->Args({30, 1})
+    ->Args({0, 1, 1})
+    ->Args({0, 0, 1})
+    ->Args({90, 1, 1})
+    ->Args({90, 1, 0})
+    ->Args({60, 1, 1})
+    ->Args({30, 1, 1})
     ->Unit(benchmark::kMillisecond);
 
 // 300 cached bubbles (15 x 20) and a title, a level label and a hint drawn by the UI on top.

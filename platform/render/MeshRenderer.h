@@ -16,10 +16,15 @@ namespace engine {
 // with a lit untextured material, it is drawn as a picture rendered once (per mesh, colour and
 // pixel size) instead of as geometry; turned further, it falls back to geometry. Made for shapes
 // that do not deform and are many, such as bubbles.
+//
+// coarseMesh: drawn as geometry instead of mesh while the object is seen from the side, more than
+// 60 degrees off its face (its local -z): there half the triangles face away and the rest are
+// slivers that the software renderer walks pixel by pixel, and the outline is what the eye reads.
 class MeshRenderer final : public Renderer {
     ENGINE_COMPONENT(MeshRenderer)
 public:
     std::shared_ptr<Mesh> mesh;
+    std::shared_ptr<Mesh> coarseMesh;
     bool lit = true;
     bool cacheAsSprite = false;
 

@@ -24,6 +24,7 @@ constexpr float kFacingDegrees = 3;     // turned less than this, a cached pictu
 constexpr float kUniformScale = 0.03f;  // and scaled evenly within 3%
 constexpr float kOnFace = 1e-3f;        // world units off a body's plane that count as on its face
 constexpr int kLargePicture = 256;      // pictures this wide and more get an opaque core
+constexpr float kSideOnCos = 0.5f;      // seen more than 60 degrees off its face, a coarse mesh stands in
 
 enum class Path : uint8_t { Geometry, Cached, Sprite, Particles };
 
@@ -243,12 +244,13 @@ void SceneRenderer::draw(RenderDevice& device) {
                 auto& mr = static_cast<MeshRenderer&>(*it.renderer);
                 const Material& mat = mr.drawMaterial();
                 Surface surface = surfaceOf(mat);
+                const Mesh& mesh = mr.coarseMesh && seenFromSide(s, it.world) ? *mr.coarseMesh : *mr.mesh;
                 Vec2 offset = mat.mainTextureOffset();
                 if (surface.texture && (offset.x != 0 || offset.y != 0)) {
-                    wrapTextureCoords(*mr.mesh, offset, mr.wrapped_);
+                    wrapTextureCoords(mesh, offset, mr.wrapped_);
                     open->draw(mr.wrapped_, it.world, surface, key);
                 } else {
-                    open->draw(*mr.mesh, it.world, surface, key);
+                    open->draw(mesh, it.world, surface, key);
                 }
                 ++s.drawn;
                 break;
@@ -269,6 +271,14 @@ void SceneRenderer::draw(RenderDevice& device) {
         }
     }
     flush();
+}
+
+bool SceneRenderer::seenFromSide(const State& s, const Mat4& world) {
+    Vec3 face = world.transformVector({0, 0, -1});
+    Vec3 pos{world.m[3][0], world.m[3][1], world.m[3][2]};
+    Vec3 ray = s.view.isOrthographic ? s.cameraForward : pos - s.cameraPos;
+    float lengths = std::sqrt(face.sqrLength() * ray.sqrLength());
+    return lengths > 0 && std::fabs(Vec3::dot(face, ray)) < kSideOnCos * lengths;
 }
 
 void SceneRenderer::drawPicture(RenderDevice& device, const MeshRenderer::SpriteMemo& m, Rect square, Rect crop) {

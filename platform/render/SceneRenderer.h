@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "platform/math/Color.h"
+#include "platform/math/Matrix.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Shading.h"
@@ -41,6 +42,7 @@ private:
     static void addMesh(State& s, MeshRenderer& r);
     enum class Picture { None, Made, Empty };  // Empty: nothing of it faces the camera
     static Picture cachedSprite(State& s, MeshRenderer& r, Vec3 pos, float depth, Rect& square, Rect& crop);
+    static bool seenFromSide(const State& s, const Mat4& world);
     static void drawPicture(RenderDevice& device, const MeshRenderer::SpriteMemo& m, Rect square, Rect crop);
 };
 

@@ -332,6 +332,24 @@ TEST_F(SceneRender, BodyHidesTheBubblesOfItsFarSide) {
     }
 }
 
+TEST_F(SceneRender, CoarseMeshStandsInOnlyFromTheSide) {
+    orthographic();
+    // The coarse stand-in is a cube of half the size, so a point 0.4 up from the centre tells them apart.
+    auto half = cube();
+    for (Vec3& p : half->positions) p = p * 0.5f;
+    MeshRenderer* r = meshAt("shape", cube(), {0, 0, 0}, kRed);
+    r->coarseMesh = half;
+    const Vec2 probe = screen({0, 0.4f, 0});
+    for (float turn : {0.0f, 45.0f, 75.0f, 90.0f, 105.0f, 150.0f, 180.0f}) {
+        SCOPED_TRACE(turn);
+        r->transform().localRotation = Quat::euler(0, turn, 0);
+        render();
+        bool side = turn > 60 && turn < 120;
+        EXPECT_TRUE(near(at(probe), side ? kBack : kRed));
+        EXPECT_TRUE(near(at(screen({0, 0, 0})), kRed));
+    }
+}
+
 TEST_F(SceneRender, DomesTakeTheSceneLight) {
     orthographic();
     auto dome = std::make_shared<Mesh>(makeDome(0.5f, 0.3f, 8, 32));
