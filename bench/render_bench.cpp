@@ -14,15 +14,20 @@ namespace {
 const Color kPalette[5] = {Color::rgb(0xff6b8b), Color::rgb(0xffb347), Color::rgb(0xfff06b), Color::rgb(0x7be07b),
                            Color::rgb(0x6bb8ff)};
 
-// The floor under every frame: clearing the 1080 x 1920 surface and presenting it.
+// The floor under every frame: clearing the 1080 x 1920 surface and presenting it. 0: the clear
+// colour changes every frame, so the whole surface is cleared; 1: the same colour and nothing drawn,
+// so there is nothing to clear; 2: an opaque full-screen backdrop drawn first, so the clear is skipped.
 void BM_ClearAndPresent(benchmark::State& state) {
     OffscreenDevice device;
+    const Color colours[2] = {Color::rgb(0xfdf1e6), Color::rgb(0xe6f1fd)};
+    int k = 0;
     for (auto _ : state) {
-        device.beginFrame(Color::rgb(0xfdf1e6));
+        device.beginFrame(colours[state.range(0) == 0 ? ++k % 2 : 0]);
+        if (state.range(0) == 2) device.drawRect({0, 0, 1080, 1920}, colours[1]);
         device.endFrame();
     }
 }
-BENCHMARK(BM_ClearAndPresent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClearAndPresent)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // 300 bubbles from the sprite cache (three looks, five colours) and a dozen strings of text.
 void BM_CachedBubbleFrame(benchmark::State& state) {

@@ -9,8 +9,8 @@ bool NullDevice::screenshot(const std::string& path) {
     return false;
 }
 
-std::shared_ptr<Texture> NullDevice::onCreateTexture(const uint8_t*, int width, int height, bool) {
-    return std::make_shared<Texture>(width, height, serial(), nullptr, std::weak_ptr<void>());
+std::shared_ptr<Texture> NullDevice::onCreateTexture(const uint8_t*, int width, int height, bool opaque) {
+    return std::make_shared<Texture>(width, height, serial(), nullptr, std::weak_ptr<void>(), opaque);
 }
 
 }  // namespace engine

@@ -10,7 +10,8 @@ public:
     int framesPresented() const { return frames_; }
 
 protected:
-    void onBeginFrame(Color) override {}
+    void onBeginFrame() override {}
+    void onClear(Color, const Rect*) override {}
     void onEndFrame() override { ++frames_; }
     void onDrawTriangles(const std::vector<Vertex2D>&, const std::vector<int>&, const Texture*) override {}
     void onDrawTexture(const Texture&, Rect, Color, float, Rect) override {}

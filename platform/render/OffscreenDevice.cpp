@@ -29,6 +29,7 @@ OffscreenDevice::~OffscreenDevice() {
 
 bool OffscreenDevice::screenshot(const std::string& path) {
     if (!ok()) return false;
+    settleClear();
     SDL_RenderFlush(renderer());
     if (IMG_SavePNG(surface_, path.c_str()) != 0) {
         Log::error("Render: cannot write screenshot " + path + ": " + IMG_GetError());
@@ -39,6 +40,7 @@ bool OffscreenDevice::screenshot(const std::string& path) {
 
 Color OffscreenDevice::pixel(int x, int y) {
     if (!ok() || x < 0 || y < 0 || x >= kCanvasWidth || y >= kCanvasHeight) return Color::clear();
+    settleClear();
     SDL_RenderFlush(renderer());
     int row = kCanvasHeight - 1 - y;
     const auto* p = static_cast<const uint8_t*>(surface_->pixels) + row * surface_->pitch + x * 4;
@@ -52,6 +54,7 @@ Color OffscreenDevice::pixel(int x, int y) {
 RgbaImage OffscreenDevice::capture() {
     RgbaImage img(kCanvasWidth, kCanvasHeight);
     if (!ok()) return img;
+    settleClear();
     SDL_RenderFlush(renderer());
     SDL_ConvertPixels(kCanvasWidth, kCanvasHeight, surface_->format->format, surface_->pixels, surface_->pitch,
                       SDL_PIXELFORMAT_RGBA32, img.rgba.data(), kCanvasWidth * 4);

@@ -18,6 +18,9 @@ public:
     Color pixel(int x, int y);
     RgbaImage capture();  // the whole canvas, top row first
 
+protected:
+    bool keepsPixels() const override { return true; }
+
 private:
     SDL_Surface* surface_ = nullptr;
 };

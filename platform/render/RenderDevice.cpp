@@ -20,15 +20,61 @@ Rect intersectRects(const Rect& a, const Rect& b) {
 RenderDevice::RenderDevice() : serial_(g_nextSerial++) {}
 RenderDevice::~RenderDevice() = default;
 
+namespace {
+uint32_t opaqueRgb(Color c) { return static_cast<uint32_t>(c.r8()) << 16 | static_cast<uint32_t>(c.g8()) << 8 | c.b8(); }
+Rect unite(const Rect& a, const Rect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    if (b.w <= 0 || b.h <= 0) return a;
+    float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+}  // namespace
+
 void RenderDevice::beginFrame(Color clear) {
     drawCalls_ = 0;
     clips_.clear();
     clipEmpty_ = false;
-    onBeginFrame(clear);
+    onBeginFrame();
     onClip(nullptr);
+    clear_ = clear;
+    clearPending_ = true;
+    cleared_ = Cleared::Pending;
+}
+
+bool RenderDevice::coversCanvas(Rect r) {
+    return r.x <= 0 && r.y <= 0 && r.x + r.w >= kCanvasWidth && r.y + r.h >= kCanvasHeight;
+}
+
+void RenderDevice::settleClear(bool coversCanvas) {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    if (coversCanvas && canvasIsWholeTarget()) {
+        cleared_ = Cleared::Skipped;
+        cleanKnown_ = false;
+        return;
+    }
+    const Rect canvas{0, 0, static_cast<float>(kCanvasWidth), static_cast<float>(kCanvasHeight)};
+    if (keepsPixels() && cleanKnown_ && cleanColour_ == opaqueRgb(clear_)) {
+        // A margin for SDL's rounding of what was drawn.
+        Rect part = intersectRects({dirty_.x - 2, dirty_.y - 2, dirty_.w + 4, dirty_.h + 4}, canvas);
+        if (dirty_.w > 0 && dirty_.h > 0 && part.w > 0 && part.h > 0) onClear(clear_, &part);
+        cleared_ = Cleared::Part;
+    } else {
+        onClear(clear_, nullptr);
+        cleared_ = Cleared::Whole;
+    }
+    cleanColour_ = opaqueRgb(clear_);
+    cleanKnown_ = true;
+    dirty_ = {};
+}
+
+void RenderDevice::touch(Rect r) {
+    if (!cleanKnown_) return;
+    dirty_ = unite(dirty_, intersectRects(r, clip()));
 }
 
 void RenderDevice::endFrame() {
+    settleClear(false);
     if (!clips_.empty()) {
         Log::warn("Render: frame ended with " + std::to_string(clips_.size()) + " clip(s) still pushed");
         clips_.clear();
@@ -62,18 +108,38 @@ void RenderDevice::drawTriangles(const std::vector<Vertex2D>& verts, const std::
             return;
         }
     }
+    settleClear(false);
+    float x0 = verts[0].pos.x, x1 = x0, y0 = verts[0].pos.y, y1 = y0;
+    for (const Vertex2D& v : verts) {
+        x0 = std::min(x0, v.pos.x), x1 = std::max(x1, v.pos.x);
+        y0 = std::min(y0, v.pos.y), y1 = std::max(y1, v.pos.y);
+    }
+    touch({x0, y0, x1 - x0, y1 - y0});
     ++drawCalls_;
     onDrawTriangles(verts, indices, tex);
 }
 
 void RenderDevice::drawTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv) {
     if (clipEmpty_ || !usable(&tex) || dst.w == 0 || dst.h == 0 || tint.a <= 0) return;
+    Rect box{std::min(dst.x, dst.x + dst.w), std::min(dst.y, dst.y + dst.h), std::fabs(dst.w), std::fabs(dst.h)};
+    const bool turned = std::fabs(rotationDeg) > 1e-3f;
+    settleClear(!turned && tex.opaque() && tint.a8() == 255 && coversCanvas(box));
+    if (turned) {
+        // The turned rect's bounds: half-extents along x and y of its corners about the centre.
+        float a = rotationDeg * kDeg2Rad, c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+        float hw = 0.5f * (box.w * c + box.h * s), hh = 0.5f * (box.w * s + box.h * c);
+        Vec2 m = box.center();
+        box = {m.x - hw, m.y - hh, 2 * hw, 2 * hh};
+    }
+    touch(box);
     ++drawCalls_;
     onDrawTexture(tex, dst, tint, rotationDeg, srcUv);
 }
 
 void RenderDevice::drawRect(Rect r, Color color) {
     if (clipEmpty_ || r.w <= 0 || r.h <= 0 || color.a <= 0) return;
+    settleClear(color.a8() == 255 && coversCanvas(r));
+    touch(r);
     ++drawCalls_;
     onDrawRect(r, color);
 }
@@ -83,6 +149,7 @@ Rect RenderDevice::clip() const {
 }
 
 void RenderDevice::pushClip(Rect r) {
+    settleClear(false);  // the clear ignores clips; keep it before the first
     Rect c = intersectRects(clip(), r);
     clips_.push_back(c);
     clipEmpty_ = c.w <= 0 || c.h <= 0;

@@ -25,6 +25,11 @@ Rect intersectRects(const Rect& a, const Rect& b);
 // The drawing target: a 1080 x 1920 portrait canvas. Calls between beginFrame and endFrame draw in
 // order; each draw that reaches the target counts as one draw call. Draws inside an empty clip are
 // dropped and not counted.
+//
+// The frame's clear waits for the first thing that touches the target: when that is an opaque rect
+// or opaque unturned texture over the whole canvas (a screen's backdrop, nothing of the world under
+// it), the clear is skipped, since every pixel is painted anyway. A target that keeps its pixels
+// between frames (offscreen) clears only what the last frame drew when the clear colour is the same.
 class RenderDevice {
 public:
     static constexpr int kCanvasWidth = 1080;
@@ -35,7 +40,7 @@ public:
     RenderDevice(const RenderDevice&) = delete;
     RenderDevice& operator=(const RenderDevice&) = delete;
 
-    void beginFrame(Color clear);  // resets clips and the draw-call count
+    void beginFrame(Color clear);  // resets clips and the draw-call count; the clear may wait (see above)
     void endFrame();               // presents
     int width() const { return kCanvasWidth; }
     int height() const { return kCanvasHeight; }
@@ -63,11 +68,22 @@ public:
     bool updateTexture(const Texture& tex, int x, int y, int w, int h, const uint8_t* rgba, int pitch);
 
     int drawCalls() const { return drawCalls_; }  // of the current (or last) frame
+    enum class Cleared { Pending, Whole, Part, Skipped };
+    Cleared lastClear() const { return cleared_; }  // how the current (or last) frame was cleared
     uint64_t serial() const { return serial_; }   // tells textures of different devices apart
     virtual bool screenshot(const std::string& path) = 0;
 
 protected:
-    virtual void onBeginFrame(Color clear) = 0;
+    // A picture of the target is about to be read: the clear must have happened.
+    void settleClear() { settleClear(false); }
+    // The canvas fills the target exactly, so covering the canvas covers every pixel.
+    virtual bool canvasIsWholeTarget() const { return false; }
+    // Pixels stay as drawn from one frame to the next.
+    virtual bool keepsPixels() const { return false; }
+
+    virtual void onBeginFrame() = 0;
+    // The whole target (part null: bars included) or a part of the canvas, in canvas units.
+    virtual void onClear(Color clear, const Rect* part) = 0;
     virtual void onEndFrame() = 0;
     virtual void onDrawTriangles(const std::vector<Vertex2D>& verts, const std::vector<int>& indices,
                                  const Texture* tex) = 0;
@@ -79,12 +95,22 @@ protected:
 
 private:
     bool usable(const Texture* tex);
+    void settleClear(bool coversCanvas);
+    void touch(Rect r);  // canvas area drawn, for the next frame's clear
+    static bool coversCanvas(Rect r);
 
     uint64_t serial_;
     int drawCalls_ = 0;
     std::vector<Rect> clips_;
     bool clipEmpty_ = false;
     bool warnedForeign_ = false;
+    Color clear_;
+    bool clearPending_ = false;
+    Cleared cleared_ = Cleared::Pending;
+    // Outside dirty_ the target holds cleanColour_ (when cleanKnown_).
+    Rect dirty_;
+    uint32_t cleanColour_ = 0;
+    bool cleanKnown_ = false;
 };
 
 }  // namespace engine

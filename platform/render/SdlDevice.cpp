@@ -41,10 +41,26 @@ void SdlDevice::setDrawBlend(bool blend) {
     drawBlend_ = blend;
 }
 
-void SdlDevice::onBeginFrame(Color clear) {
+bool SdlDevice::canvasIsWholeTarget() const { return mapping_.offsetX == 0 && mapping_.offsetY == 0; }
+
+void SdlDevice::onBeginFrame() {
     if (!renderer_) return;
     updateMapping();
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlDevice::onClear(Color clear, const Rect* part) {
+    if (!renderer_) return;
+    if (part) {
+        // Whole target pixels around the part.
+        Rect t = mapping_.toTargetRect(*part);
+        float x0 = std::floor(t.x), y0 = std::floor(t.y);
+        SDL_FRect fr{x0, y0, std::ceil(t.x + t.w) - x0, std::ceil(t.y + t.h) - y0};
+        setDrawBlend(false);
+        SDL_SetRenderDrawColor(renderer_, clear.r8(), clear.g8(), clear.b8(), 255);
+        SDL_RenderFillRectF(renderer_, &fr);
+        return;
+    }
     bool bars = mapping_.offsetX >= 0.5f || mapping_.offsetY >= 0.5f;
     if (bars) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -154,7 +170,7 @@ std::shared_ptr<Texture> SdlDevice::onCreateTexture(const uint8_t* rgba, int wid
     SDL_UpdateTexture(t, nullptr, convertBuffer_.data(), width * 4);
     SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return std::make_shared<Texture>(width, height, serial(), t, std::weak_ptr<void>(alive_));
+    return std::make_shared<Texture>(width, height, serial(), t, std::weak_ptr<void>(alive_), opaque);
 }
 
 void SdlDevice::onUpdateTexture(const Texture& tex, int x, int y, int w, int h, const uint8_t* rgba, int pitch) {

@@ -25,7 +25,9 @@ protected:
     void releaseRenderer();  // before the window or surface under the renderer goes
     void updateMapping();    // from the renderer's output size
 
-    void onBeginFrame(Color clear) override;
+    bool canvasIsWholeTarget() const override;
+    void onBeginFrame() override;
+    void onClear(Color clear, const Rect* part) override;
     void onEndFrame() override;
     void onDrawTriangles(const std::vector<Vertex2D>& verts, const std::vector<int>& indices,
                          const Texture* tex) override;

@@ -4,8 +4,10 @@
 
 namespace engine {
 
-Texture::Texture(int width, int height, uint64_t owner, SDL_Texture* handle, std::weak_ptr<void> deviceAlive)
-    : width_(width), height_(height), owner_(owner), handle_(handle), deviceAlive_(std::move(deviceAlive)) {}
+Texture::Texture(int width, int height, uint64_t owner, SDL_Texture* handle, std::weak_ptr<void> deviceAlive,
+                 bool opaque)
+    : width_(width), height_(height), owner_(owner), handle_(handle), deviceAlive_(std::move(deviceAlive)),
+      opaque_(opaque) {}
 
 Texture::~Texture() {
     // Destroying the renderer already freed its textures.

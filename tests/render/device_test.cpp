@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "platform/core/Log.h"
 #include "platform/render/NullDevice.h"
@@ -187,6 +188,65 @@ TEST(OffscreenDevice, UpdatesPartOfATexture) {
     Log::setQuiet(true);
     EXPECT_FALSE(d.updateTexture(*foreign, 0, 0, 16, 16, blue.rgba.data(), 16 * 4));
     Log::setQuiet(false);
+}
+
+// The clear waits for the first draw, is skipped under an opaque full-canvas backdrop, and on the
+// offscreen target covers only what the last frame drew: whatever the order, no pixel of an
+// earlier frame may show through.
+TEST(OffscreenDevice, ClearLeavesNoStalePixels) {
+    using Cleared = RenderDevice::Cleared;
+    OffscreenDevice d;
+    RgbaImage white(8, 8);
+    std::fill(white.rgba.begin(), white.rgba.end(), 255);
+    auto solid = d.createTexture(white, true), blended = d.createTexture(white, false);
+    const Rect canvas{0, 0, 1080, 1920};
+    struct Frame {
+        const char* what;
+        Color clear;
+        std::function<void()> draw;
+        Cleared cleared;
+        std::vector<std::pair<Vec2, Color>> expect;
+    };
+    const Frame frames[] = {
+        {"a red corner", kBack, [&] { d.drawRect({0, 0, 100, 100}, kRed); }, Cleared::Whole,
+         {{{50, 50}, kRed}, {{540, 960}, kBack}}},
+        {"a green corner elsewhere", kBack, [&] { d.drawRect({980, 1820, 100, 100}, kGreen); }, Cleared::Part,
+         {{{50, 50}, kBack}, {{1030, 1870}, kGreen}}},
+        {"a turned blue square", kBack, [&] { d.drawTexture(*solid, {400, 800, 200, 200}, kBlue, 45); }, Cleared::Part,
+         {{{1030, 1870}, kBack}, {{500, 900}, kBlue}, {{500, 1035}, kBlue}}},
+        {"nothing", kBack, [] {}, Cleared::Part, {{{500, 900}, kBack}, {{500, 1035}, kBack}}},
+        {"an opaque backdrop, then a mark", kBack,
+         [&] { d.drawRect(canvas, kGreen); d.drawRect({0, 0, 10, 10}, kRed); }, Cleared::Skipped,
+         {{{540, 960}, kGreen}, {{5, 5}, kRed}}},
+        {"nothing after the backdrop", kBack, [] {}, Cleared::Whole, {{{540, 960}, kBack}, {{5, 5}, kBack}}},
+        {"an opaque picture over the canvas", kBack, [&] { d.drawTexture(*solid, canvas, kBlue); }, Cleared::Skipped,
+         {{{540, 960}, kBlue}}},
+        {"another clear colour", kRed, [&] { d.drawRect({0, 0, 10, 10}, kGreen); }, Cleared::Whole,
+         {{{540, 960}, kRed}, {{5, 5}, kGreen}}},
+        {"a see-through backdrop", kBlue, [&] { d.drawRect(canvas, Color{0, 1, 0, 0.5f}); }, Cleared::Whole,
+         {{{540, 960}, Color{0, 0.5f, 0.5f}}}},
+        {"a blended picture over the canvas", kBlue, [&] { d.drawTexture(*blended, canvas, kRed); }, Cleared::Part,
+         {{{540, 960}, kRed}}},
+        {"a backdrop inside a clip", kBack,
+         [&] { d.pushClip({0, 0, 540, 1920}); d.drawRect(canvas, kGreen); d.popClip(); }, Cleared::Whole,
+         {{{270, 960}, kGreen}, {{810, 960}, kBack}}},
+        {"a backdrop short of the top", kBack, [&] { d.drawRect({0, 0, 1080, 1900}, kGreen); }, Cleared::Part,
+         {{{540, 960}, kGreen}, {{540, 1910}, kBack}}},
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.what);
+        d.beginFrame(f.clear);
+        EXPECT_EQ(d.lastClear(), Cleared::Pending);
+        f.draw();
+        d.endFrame();
+        EXPECT_EQ(d.lastClear(), f.cleared);
+        for (const auto& [at, want] : f.expect)
+            EXPECT_TRUE(near(d.pixel(static_cast<int>(at.x), static_cast<int>(at.y)), want, 3.0f / 255)) << at.x << "," << at.y;
+    }
+    // Read before anything is drawn, the frame shows its clear colour.
+    d.beginFrame(kGreen);
+    EXPECT_TRUE(near(d.pixel(540, 960), kGreen));
+    d.endFrame();
 }
 
 TEST(OffscreenDevice, TextureOutlivingItsDeviceIsHarmless) {
