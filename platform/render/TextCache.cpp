@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/Log.h"
 
@@ -90,7 +91,7 @@ Vec2 TextCache::measure(const std::string& text, int sizePx, bool bold) { return
 float TextCache::preferredWidth(const std::string& text, int sizePx, bool bold) { return measure(text, sizePx, bold).x; }
 
 std::shared_ptr<Texture> TextCache::render(RenderDevice& device, const std::vector<std::string>& lines, int sizePx,
-                                           bool bold, HAlign h) {
+                                           bool bold, HAlign h, Color color) {
     TTF_Font* f = font(sizePx, bold);
     if (!f) return nullptr;
     const int skip = TTF_FontLineSkip(f), height = TTF_FontHeight(f);
@@ -110,7 +111,12 @@ std::shared_ptr<Texture> TextCache::render(RenderDevice& device, const std::vect
         rendered.push_back(s);
     }
     RgbaImage img(width, std::max(1, height + skip * (static_cast<int>(lines.size()) - 1)));
-    for (size_t i = 0; i < img.rgba.size(); i += 4) img.rgba[i] = img.rgba[i + 1] = img.rgba[i + 2] = 255;
+    const uint8_t r = color.r8(), g = color.g8(), b = color.b8();
+    for (size_t i = 0; i < img.rgba.size(); i += 4) {
+        img.rgba[i] = r;
+        img.rgba[i + 1] = g;
+        img.rgba[i + 2] = b;
+    }
     for (size_t i = 0; i < rendered.size(); ++i) {
         SDL_Surface* s = rendered[i];
         if (!s) continue;
@@ -134,23 +140,29 @@ void TextCache::drawText(RenderDevice& device, const std::string& text, Rect box
     bool multiLine = wrap || text.find('\n') != std::string::npos;
     // Alignment shapes the picture only when lines of different widths share it.
     HAlign keyAlign = multiLine ? h : HAlign::Left;
-    std::string key = std::to_string(device.serial()) + '|' + std::to_string(sizePx) + '|' + (bold ? 'b' : 'r') + '|' +
-                      std::to_string(wrapWidth) + '|' + std::to_string(static_cast<int>(keyAlign)) + '|' + text;
-    std::shared_ptr<Texture>* hit = cache_.find(key);
+    const Color opaque{color.r, color.g, color.b, 1};
+    char head[96];
+    int n = std::snprintf(head, sizeof head, "%llu|%d|%c|%d|%d|%02x%02x%02x|",
+                          static_cast<unsigned long long>(device.serial()), sizePx, bold ? 'b' : 'r', wrapWidth,
+                          static_cast<int>(keyAlign), opaque.r8(), opaque.g8(), opaque.b8());
+    key_.assign(head, static_cast<size_t>(std::max(0, n)));
+    key_ += text;
+    std::shared_ptr<Texture>* hit = cache_.find(key_);
     std::shared_ptr<Texture> tex;
     if (hit) {
         tex = *hit;
     } else {
         if (!font(sizePx, bold)) return;
-        tex = render(device, wrapLines(text, sizePx, bold, static_cast<float>(wrapWidth)), sizePx, bold, keyAlign);
-        cache_.put(key, tex);  // a failed render is kept too, so it is not retried every frame
+        tex = render(device, wrapLines(text, sizePx, bold, static_cast<float>(wrapWidth)), sizePx, bold, keyAlign,
+                     opaque);
+        cache_.put(key_, tex);  // a failed render is kept too, so it is not retried every frame
     }
     if (!tex) return;
     float w = static_cast<float>(tex->width()), ht = static_cast<float>(tex->height());
     float x = h == HAlign::Left ? box.x : (h == HAlign::Center ? box.x + (box.w - w) * 0.5f : box.x + box.w - w);
     float y = v == VAlign::Top ? box.y + box.h - ht : (v == VAlign::Middle ? box.y + (box.h - ht) * 0.5f : box.y);
     // Whole units keep glyphs sharp on the full-size canvas.
-    device.drawTexture(*tex, {std::round(x), std::round(y), w, ht}, color);
+    device.drawTexture(*tex, {std::round(x), std::round(y), w, ht}, Color{1, 1, 1, color.a});
 }
 
 }  // namespace engine

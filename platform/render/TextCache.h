@@ -13,10 +13,12 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
-// Text through SDL_ttf with the bundled DejaVu Sans (regular and bold). Strings are rendered once,
-// white, into textures kept in a bounded cache and tinted when drawn, so a colour change costs no
-// rendering. Sizes are font sizes in canvas units. A font that cannot be read gives one log line;
-// its text then measures 0 and draws nothing.
+// Text through SDL_ttf with the bundled DejaVu Sans (regular and bold). Strings are rendered once
+// in their colour into textures kept in a bounded cache (least recently used out first), so that an
+// opaque label is a plain copy, about a third of the cost of a tinted one on the software renderer;
+// only the colour's alpha is applied when drawn, so fading costs no rendering. A string seen in a
+// new colour is rendered again. Sizes are font sizes in canvas units. A font that cannot be read
+// gives one log line; its text then measures 0 and draws nothing.
 class TextCache {
 public:
     explicit TextCache(size_t capacity = 512);
@@ -46,7 +48,7 @@ private:
     TTF_Font* font(int sizePx, bool bold);
     float lineWidth(std::string_view line, int sizePx, bool bold);
     std::shared_ptr<Texture> render(RenderDevice& device, const std::vector<std::string>& lines, int sizePx,
-                                    bool bold, HAlign h);
+                                    bool bold, HAlign h, Color color);
 
     std::string paths_[2];
     bool ttfStarted_ = false;
@@ -54,6 +56,7 @@ private:
     std::map<int, TTF_Font*> fonts_;
     LruCache<std::shared_ptr<Texture>> cache_;
     std::unordered_map<std::string, float> widths_;  // measured lines, dropped when large
+    std::string key_;  // reused for every lookup, so a cached string draws without allocating
     int renders_ = 0;
 };
 

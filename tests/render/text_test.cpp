@@ -48,7 +48,7 @@ TEST(TextCache, MeasureGrowsAndNarrowBoxesWrap) {
     EXPECT_NEAR(block.y, text.measure("x", 40).y + text.lineHeight(40) * (narrow.size() - 1), 0.5);
 }
 
-TEST(TextCache, DrawsInsideTheBoxByAlignmentAndTintsWithoutRerendering) {
+TEST(TextCache, DrawsInsideTheBoxByAlignmentInItsOwnColour) {
     TextCache text;
     OffscreenDevice d;
     const Color back{0, 0, 0};
@@ -73,8 +73,25 @@ TEST(TextCache, DrawsInsideTheBoxByAlignmentAndTintsWithoutRerendering) {
     for (int x = 700; x < 900; x += 2)
         for (int y = 1000; y < 1080; y += 2) green += d.pixel(x, y).g > 0.5f && d.pixel(x, y).r < 0.2f;
     EXPECT_GT(green, 20);
-    EXPECT_EQ(text.renders(), 1);  // the colour changed, the picture did not
+    EXPECT_EQ(text.renders(), 2);  // a picture of its own for the new colour
     EXPECT_EQ(d.drawCalls(), 1);
+    d.endFrame();
+
+    // The same colour again, and faded: no new picture; the fade is applied when drawn.
+    d.beginFrame(back);
+    text.drawText(d, "Right", box, 60, Color{1, 0, 0}, HAlign::Right, VAlign::Bottom);
+    text.drawText(d, "Right", {box.x, box.y + 100, box.w, box.h}, 60, Color{0, 1, 0, 0.5f}, HAlign::Right,
+                  VAlign::Bottom);
+    EXPECT_EQ(text.renders(), 2);
+    int red = 0, halfGreen = 0;
+    for (int x = 700; x < 900; x += 2)
+        for (int y = 1000; y < 1080; y += 2) {
+            red += d.pixel(x, y).r > 0.9f && d.pixel(x, y).g < 0.1f;
+            Color c = d.pixel(x, y + 100);
+            halfGreen += std::fabs(c.g - 0.5f) < 0.03f && c.r < 0.05f;
+        }
+    EXPECT_GT(red, 20);
+    EXPECT_GT(halfGreen, 20);
 
     // Wrapped and centred, the text stays within the box's width and takes more height.
     text.drawText(d, "Pop every bubble on the board to turn it over", {340, 400, 400, 400}, 40, Color{1, 1, 1},
@@ -83,7 +100,7 @@ TEST(TextCache, DrawsInsideTheBoxByAlignmentAndTintsWithoutRerendering) {
     EXPECT_GT(litColumns(340, 740, 760, 800), 0);
     EXPECT_GT(litColumns(340, 740, 705, 750), 0);  // the second line
     d.endFrame();
-    EXPECT_EQ(text.cachedStrings(), 2u);
+    EXPECT_EQ(text.cachedStrings(), 3u);
 }
 
 TEST(TextCache, UnreadableFontLogsOnceAndSkips) {
