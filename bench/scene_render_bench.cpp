@@ -116,6 +116,31 @@ BENCHMARK(BM_Board80)
     ->Args({30, 1, 1})
     ->Unit(benchmark::kMillisecond);
 
+// The first frame of a turn, after the argument's count of frames at rest. The light changes before
+// each rest, so the lit-sphere cells are painted anew: with no rest frames the turn's first frame
+// paints every colour's cell; rest frames paint them ahead, one a frame.
+void BM_FirstTurnFrame(benchmark::State& state) {
+    World::reset();
+    Scenes::clearBuildList();
+    OffscreenDevice device;
+    camera();
+    SceneObject* body = board(8, 10, 0.72f, true);
+    const Color ambient = SceneRenderer::ambient();
+    int k = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SceneRenderer::setAmbient(++k % 2 ? Color{0.40f, 0.40f, 0.44f, 1} : ambient);
+        body->transform.localRotation = Quat::identity();
+        for (int i = 0; i < state.range(0); ++i) frame(device, false);
+        body->transform.localRotation = Quat::euler(0, 10, 0);
+        state.ResumeTiming();
+        frame(device, false);
+    }
+    SceneRenderer::setAmbient(ambient);
+    World::reset();
+}
+BENCHMARK(BM_FirstTurnFrame)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond);
+
 // 300 cached bubbles (15 x 20) and a title, a level label and a hint drawn by the UI on top.
 void BM_Board300WithText(benchmark::State& state) {
     World::reset();

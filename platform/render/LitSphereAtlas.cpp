@@ -45,6 +45,13 @@ int LitSphereAtlas::cell(const Surface& surface) {
     return c;
 }
 
+bool LitSphereAtlas::has(const Surface& surface) const {
+    const CellKey key = keyOf(surface);
+    for (int i = 0; i < cells_; ++i)
+        if (keys_[i] == key) return true;
+    return false;
+}
+
 int LitSphereAtlas::find(const Surface& surface) {
     // At most 64 cells: a straight search beats hashing and needs no storage of its own.
     const CellKey key = keyOf(surface);

@@ -20,6 +20,7 @@ public:
     void setView(const Light& light, const Mat4& cameraRotation);
     // The cell for a surface's colour and gloss; -1 when the atlas is full.
     int cell(const Surface& surface);
+    bool has(const Surface& surface) const;  // painted already, for this view
     // Where in the texture (uv, y up) a view-space normal looks up its colour; and that colour.
     Vec2 uv(int cell, Vec3 viewNormal) const;
     Color colour(int cell, Vec3 viewNormal) const;

@@ -54,6 +54,13 @@ void MeshDrawer::begin(const CameraView& camera, const Light& light) {
     order_.clear();
 }
 
+bool MeshDrawer::warm(const Surface& surface, RenderDevice& device) {
+    if (!surface.perPixelLight || surface.texture || surface.color.a8() != 255 || atlas_.has(surface)) return false;
+    if (atlas_.cell(surface) < 0) return false;
+    atlas_.texture(device);
+    return true;
+}
+
 int MeshDrawer::group(Vec3 anchorWorld, Vec3 frontNormalWorld) {
     groupDepth_.push_back(camera_.view.transformPoint(anchorWorld).z);
     Vec3 toCamera = camera_.isOrthographic ? -cameraForward_ : cameraPos_ - anchorWorld;

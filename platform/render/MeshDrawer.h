@@ -45,6 +45,11 @@ public:
     }
     void flush(RenderDevice& device);
 
+    // Gets a surface's lit-sphere cell painted and uploaded ahead of its first draw, for the camera
+    // and light of the last begin(): a board at rest readies the cells its turn will use, one a
+    // frame, instead of painting them all in the turn's first frame. True when it painted one.
+    bool warm(const Surface& surface, RenderDevice& device);
+
     const CameraView& camera() const { return camera_; }
     const Light& light() const { return light_; }
     const Stats& stats() const { return stats_; }  // since begin()

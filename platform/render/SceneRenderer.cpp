@@ -213,7 +213,8 @@ void SceneRenderer::draw(RenderDevice& device) {
     std::sort(s.items.begin(), s.items.end(), drawsBefore);
 
     MeshDrawer* open = nullptr;
-    int openSorting = 0, batch = 0;
+    int openSorting = 0, batch = 0, pictures = 0;
+    bool litGeometry = false;
     auto flush = [&] {
         if (!open) return;
         open->flush(device);
@@ -226,6 +227,7 @@ void SceneRenderer::draw(RenderDevice& device) {
             case Path::Geometry: {
                 // One batch sorts its triangles together; the order between batches is the items'.
                 MeshDrawer* want = it.lit ? &s.litDrawer : &s.flatDrawer;
+                litGeometry = litGeometry || it.lit;
                 if (open != want || openSorting != it.sorting) {
                     flush();
                     want->begin(s.view, it.lit ? s.light : flat);
@@ -259,6 +261,7 @@ void SceneRenderer::draw(RenderDevice& device) {
                 flush();
                 drawPicture(device, static_cast<MeshRenderer&>(*it.renderer).memo_, it.square, it.crop);
                 ++s.drawn;
+                ++pictures;
                 break;
             case Path::Sprite:
                 flush();
@@ -271,6 +274,17 @@ void SceneRenderer::draw(RenderDevice& device) {
         }
     }
     flush();
+    if (pictures > 0 && !litGeometry) warmTurn(s, device);
+}
+
+void SceneRenderer::warmTurn(State& s, RenderDevice& device) {
+    // The pictures of a world at rest become geometry when it turns; their lit cells get painted
+    // now, one a frame, rather than all in the first frame of the turn.
+    s.litDrawer.begin(s.view, s.light);
+    for (const Item& it : s.items) {
+        if (it.path != Path::Cached) continue;
+        if (s.litDrawer.warm(surfaceOf(static_cast<MeshRenderer&>(*it.renderer).drawMaterial()), device)) break;
+    }
 }
 
 bool SceneRenderer::seenFromSide(const State& s, const Mat4& world) {

@@ -43,6 +43,7 @@ private:
     enum class Picture { None, Made, Empty };  // Empty: nothing of it faces the camera
     static Picture cachedSprite(State& s, MeshRenderer& r, Vec3 pos, float depth, Rect& square, Rect& crop);
     static bool seenFromSide(const State& s, const Mat4& world);
+    static void warmTurn(State& s, RenderDevice& device);
     static void drawPicture(RenderDevice& device, const MeshRenderer::SpriteMemo& m, Rect square, Rect crop);
 };
 

@@ -224,3 +224,32 @@ TEST(MeshDrawer, PerPixelLightKeepsUpWithNewColoursAndLights) {
         d.endFrame();
     }
 }
+
+// A board at rest readies the cells of its turn: warm() paints each opaque untextured surface once,
+// and what it painted is what the first geometry frame shows.
+TEST(MeshDrawer, WarmPaintsEachSurfaceOnceAheadOfItsFirstDraw) {
+    OffscreenDevice d;
+    MeshDrawer md;
+    Light key;
+    const Surface blue = plain(Color{0.2f, 0.3f, 0.9f});
+    Surface seeThrough = blue, textured = blue;
+    seeThrough.color.a = 0.5f;
+    auto tex = d.createTexture(RgbaImage(4, 4));
+    textured.texture = tex.get();
+    md.begin(orthoCam(), key);
+    EXPECT_TRUE(md.warm(blue, d));
+    EXPECT_FALSE(md.warm(blue, d));
+    EXPECT_FALSE(md.warm(seeThrough, d));
+    EXPECT_FALSE(md.warm(textured, d));
+
+    Mesh dome = makeDome(0.5f, 0.5f, 6, 24);
+    d.beginFrame(kBack);
+    md.begin(orthoCam(), key);
+    md.draw(dome, Mat4::identity(), blue);
+    md.flush(d);
+    Vec3 top = worldToScreen(md.camera(), {0, 0, -0.5f});
+    Color want = shade({0, 0, -1}, {0, 0, -1}, key, blue);
+    EXPECT_TRUE(near(d.pixel(static_cast<int>(top.x), static_cast<int>(top.y)), want, 6.0f / 255));
+    d.endFrame();
+    EXPECT_FALSE(md.warm(blue, d));  // the same camera and light: still painted
+}
