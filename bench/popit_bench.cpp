@@ -1,5 +1,5 @@
 // The pop-it board scene on SDL's software renderer at 1080 x 1920, one thread: the busiest board
-// (75 bubbles) turning, at rest, a press frame and the scene's load.
+// (75 bubbles) turning, at rest, a multi-coloured one in its looks, a press frame and the scene's load.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -103,8 +103,23 @@ void BM_BoardWorld(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardWorld)
     ->ArgsProduct({{kBusiest}, {0, 30, 60, 90, 120, 150, 180}})
-    ->ArgsProduct({{kMultiColour}, {0, 90}})
+    ->ArgsProduct({{kMultiColour}, {0, 90, 180}})
     ->Unit(benchmark::kMillisecond);
+
+// The multi-coloured board at rest in a swatch's look: 0 is its own (the textured body), others
+// one colour. Either way the body is one cached picture.
+void BM_MultiColourSwatch(benchmark::State& state) {
+    Scene s(kMultiColour);
+    Scene::pressAll();
+    Scene::turn(0);
+    FidgetManager::instance->onColorChange(static_cast<int>(state.range(0)));
+    Scene::step(1);  // the rim follows the body's material
+    s.draw(false);
+    size_t before = g_allocations;
+    for (auto _ : state) s.draw(false);
+    report(state, before, s);
+}
+BENCHMARK(BM_MultiColourSwatch)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // The whole screen: world and UI (title, buttons, swatch row).
 void BM_BusiestBoardFrame(benchmark::State& state) {

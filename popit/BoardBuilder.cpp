@@ -24,11 +24,12 @@ const Color kPalette[kSwatches - 1] = {Color::rgb(0xff7aa8), Color::rgb(0xffa552
                                        Color::rgb(0x5fd3a0), Color::rgb(0x5fb4ff), Color::rgb(0xa77bff),
                                        Color::rgb(0xff6b6b)};
 
-std::shared_ptr<Material> bodyMaterial(Color c, std::shared_ptr<Texture> tex) {
+// With the texture's CPU pixels, so that the body at rest is one cached picture in either look.
+std::shared_ptr<Material> bodyMaterial(Color c, std::shared_ptr<Texture> tex, std::shared_ptr<const RgbaImage> pixels) {
     auto m = std::make_shared<Material>(c);
     m->specular = 0.3f;
     m->shininess = 24;
-    if (tex) m->setMainTexture(std::move(tex));
+    if (tex) m->setMainTexture(std::move(tex), std::move(pixels));
     return m;
 }
 
@@ -77,9 +78,10 @@ FidgetManager* build(int id, SceneObject* parent, const std::vector<Ref<Image>>&
     rimRenderer->cacheAsSprite = true;
     SceneObject* body = w.create("Body", turn);
     auto* bodyRenderer = body->addComponent<MeshRenderer>(Boards::plates(id),
-                                                          bodyMaterial(multi ? Color::white() : def->bodyColor, texture));
+                                                          bodyMaterial(multi ? Color::white() : def->bodyColor, texture,
+                                                                       multi ? Boards::bodyPixels(id) : nullptr));
     bodyRenderer->sortingOrder = kBodyOrder;
-    bodyRenderer->cacheAsSprite = true;  // at rest one picture; a textured body stays geometry
+    bodyRenderer->cacheAsSprite = true;  // at rest one picture
     rimRenderer->setSharedMaterial(bodyRenderer->sharedMaterial());
     auto* rimLook = rimObj->addComponent<BodyRim>();
     rimLook->body = bodyRenderer;

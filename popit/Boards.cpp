@@ -15,6 +15,7 @@ struct Store {
     std::array<const popit::BoardDef*, popit::kBoardCount> byId{};
     std::vector<popit::BoardDef> all;
     std::array<std::shared_ptr<engine::Mesh>, popit::kBoardCount> plates, rims;
+    std::array<std::shared_ptr<const engine::RgbaImage>, popit::kBoardCount> bodyPixels;
     uint64_t device = 0;
     std::array<std::shared_ptr<engine::Texture>, popit::kBoardCount> textures, pictures;
 };
@@ -74,11 +75,20 @@ std::shared_ptr<engine::Mesh> rim(int id) {
     return store().rims[static_cast<size_t>(id)];
 }
 
-std::shared_ptr<engine::Texture> bodyTexture(int id) {
+std::shared_ptr<const engine::RgbaImage> bodyPixels(int id) {
     const popit::BoardDef* b = get(id);
-    if (!b || !b->multiColor() || !engine::Graphics::device()) return nullptr;
+    if (!b || !b->multiColor()) return nullptr;
+    auto& slot = store().bodyPixels[static_cast<size_t>(id)];
+    if (!slot) slot = std::make_shared<const engine::RgbaImage>(BoardPainter::bodyTexture(*b, kTextureSize));
+    return slot;
+}
+
+std::shared_ptr<engine::Texture> bodyTexture(int id) {
+    if (!engine::Graphics::device()) return nullptr;
+    auto pixels = bodyPixels(id);
+    if (!pixels) return nullptr;
     auto& slot = onDevice().textures[static_cast<size_t>(id)];
-    if (!slot) slot = engine::Graphics::texture(BoardPainter::bodyTexture(*b, kTextureSize));
+    if (!slot) slot = engine::Graphics::texture(*pixels);
     return slot;
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "platform/render/Mesh.h"
+#include "platform/render/RgbaImage.h"
 #include "platform/render/Texture.h"
 #include "popit/BoardData.h"
 
@@ -14,7 +15,11 @@ const popit::BoardDef* get(int id);
 std::shared_ptr<engine::Mesh> plates(int id);
 std::shared_ptr<engine::Mesh> rim(int id);
 // Pictures on the current device (made again for a new device); null without a device or board.
+// The body texture is made from bodyPixels, which are kept for the whole run.
 std::shared_ptr<engine::Texture> bodyTexture(int id);
+// The multi-coloured body's texture on the CPU, for the world renderer's cached picture; null
+// without a board or when it has one colour.
+std::shared_ptr<const engine::RgbaImage> bodyPixels(int id);
 std::shared_ptr<engine::Texture> picture(int id);
 
 constexpr float kThickness = 0.34f;

@@ -1,6 +1,5 @@
 #include "platform/render/LargePictureCache.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -53,24 +52,17 @@ LargePicture LargePictureCache::get(const Mesh& mesh, Color color, int sizePx, c
         Log::warn("Render: no picture for mesh '" + mesh.id + "' at " + std::to_string(sizePx) + " px");
         return {};
     }
-    Quat q = look.rotation.normalized();
-    if (q.w < 0) q = {-q.x, -q.y, -q.z, -q.w};
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "|%02x%02x%02x%02x|%d|%.4f,%.4f,%.4f,%.4f|%.3f,%.2f,%d", color.r8(), color.g8(),
-                  color.b8(), color.a8(), sizePx, static_cast<double>(q.x), static_cast<double>(q.y),
-                  static_cast<double>(q.z), static_cast<double>(q.w), static_cast<double>(look.specular),
-                  static_cast<double>(look.shininess), look.doubleSided ? 1 : 0);
-    std::string key = mesh.id + buf;
+    std::string key = pictureKey(mesh.id, color, sizePx, look);
     if (LargePicture* hit = mesh.id.empty() ? nullptr : cache_.find(key)) return *hit;
 
-    const Mat4 model = Mat4::rotate(q);
+    const Mat4 model = Mat4::rotate(look.rotation.normalized());
     const float extent = meshExtent(mesh, model) * sizePx / (sizePx - 2.0f);  // a pixel of margin
     Surface s;
     s.color = color;
     s.specular = look.specular;
     s.shininess = look.shininess;
     s.doubleSided = look.doubleSided;
-    RgbaImage img = rasterizeShaded(mesh, model, s, light_, sizePx, extent);
+    RgbaImage img = rasterizeShaded(mesh, model, s, light_, sizePx, extent, look.texture);
     ++renders_;
     if (img.rgba.empty()) return {};
     LargePicture pic;

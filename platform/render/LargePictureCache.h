@@ -25,7 +25,8 @@ class LargePictureCache {
 public:
     LargePictureCache(RenderDevice& device, const Light& light, size_t capacity = 8);
 
-    // Keyed by (mesh id, colour, size, look), like ShadedSpriteCache. Empty when it cannot be made.
+    // Keyed by (mesh id, colour, size, look, texture), like ShadedSpriteCache. Empty when it cannot
+    // be made.
     LargePicture get(const Mesh& mesh, Color color, int sizePx, const SpriteLook& look);
     void setLight(const Light& light);  // forgets what was made under the old one
     int renders() const { return renders_; }

@@ -59,6 +59,21 @@ Vec2 Material::getTextureOffset(std::string_view name) const {
     return p ? p->offset : Vec2{};
 }
 
+void Material::setMainTexture(std::shared_ptr<Texture> tex, std::shared_ptr<const RgbaImage> pixels) {
+    pixelsOf_ = tex;
+    mainPixels_ = pixels && tex ? std::move(pixels) : nullptr;
+    mainTexture_ = std::move(tex);
+}
+
+const std::shared_ptr<const RgbaImage>& Material::mainTexturePixels() const {
+    static const std::shared_ptr<const RgbaImage> none;
+    // Same owner: the very texture the pixels came with. A texture made later at the same address
+    // has another owner, as the weak reference keeps the old one's counts alive.
+    if (!mainTexture_ || !mainPixels_ || pixelsOf_.owner_before(mainTexture_) || mainTexture_.owner_before(pixelsOf_))
+        return none;
+    return mainPixels_;
+}
+
 bool Material::hasProperty(std::string_view name) const {
     if (name == kColor || name == kMainTex || findTexture(name)) return true;
     return std::any_of(colors_.begin(), colors_.end(), [&](const ColorProperty& p) { return p.name == name; });

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/math/Color.h"
+#include "platform/render/RgbaImage.h"
 #include "platform/render/Texture.h"
 
 namespace engine {
@@ -43,6 +44,13 @@ public:
     Vec2 mainTextureOffset() const { return mainOffset_; }
     void setMainTextureOffset(Vec2 o) { mainOffset_ = o; }
 
+    // A main texture with its pixels kept on the CPU, so that a renderer can paint it into a cached
+    // picture. The pixels belong to that texture: they count again whenever it is the main texture
+    // once more (a swatch that takes the texture off and puts it back keeps them).
+    void setMainTexture(std::shared_ptr<Texture> tex, std::shared_ptr<const RgbaImage> pixels);
+    // The main texture's CPU pixels; null when there is no main texture or it came without them.
+    const std::shared_ptr<const RgbaImage>& mainTexturePixels() const;
+
 private:
     struct ColorProperty {
         std::string name;
@@ -59,6 +67,8 @@ private:
     Color color_ = Color::white();
     std::shared_ptr<Texture> mainTexture_;
     Vec2 mainOffset_;
+    std::shared_ptr<const RgbaImage> mainPixels_;
+    std::weak_ptr<Texture> pixelsOf_;  // the texture mainPixels_ were given with
     std::vector<ColorProperty> colors_;
     std::vector<TextureProperty> textures_;
 };

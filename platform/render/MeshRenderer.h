@@ -13,9 +13,10 @@ namespace engine {
 // with it as one piece, so that the body hides what is behind it at any turn.
 //
 // cacheAsSprite: while the object faces the camera (within a few degrees) at a near-uniform scale,
-// with a lit untextured material, it is drawn as a picture rendered once (per mesh, colour and
-// pixel size) instead of as geometry; turned further, it falls back to geometry. Made for shapes
-// that do not deform and are many, such as bubbles.
+// with a lit material that is untextured or whose texture came with its CPU pixels (and is not
+// scrolled), it is drawn as a picture rendered once (per mesh, colour, texture and pixel size)
+// instead of as geometry; turned further, it falls back to geometry. Made for shapes that do not
+// deform and are many, such as bubbles, and for large still ones, such as a board's body.
 //
 // coarseMesh: drawn as geometry instead of mesh while the object is seen from the side, more than
 // 60 degrees off its face (its local -z): there half the triangles face away and the rest are
@@ -39,6 +40,7 @@ public:
     struct SpriteMemo {
         const Mesh* mesh = nullptr;
         uint32_t color = 0;  // packed 8-bit RGBA, as the cache keys it
+        std::shared_ptr<const RgbaImage> texture;  // the CPU pixels the picture wears, if any
         int sizePx = 0;
         bool behind = false, doubleSided = false;
         float specular = 0, shininess = 0;

@@ -1,22 +1,30 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/math/Quaternion.h"
 #include "platform/render/LruCache.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/RgbaImage.h"
 #include "platform/render/Shading.h"
 
 namespace engine {
 
 // How a cached sprite sees its mesh: turned by `rotation` (e.g. half a turn about y to see it from
-// behind, where a shell also needs doubleSided to show its inside), with this much gloss.
+// behind, where a shell also needs doubleSided to show its inside), with this much gloss, and
+// wearing `texture` (sampled by the mesh's uvs, times the colour) when there is one. The caches
+// key a texture by its pixels, so the caller keeps it only as long as the call.
 struct SpriteLook {
     Quat rotation = Quat::identity();
     float specular = 0.6f;
     float shininess = 36;
     bool doubleSided = false;
+    const RgbaImage* texture = nullptr;
 };
+
+// The cache key of a picture of the mesh named meshKey: everything that changes its pixels.
+std::string pictureKey(const std::string& meshKey, Color color, int sizePx, const SpriteLook& look);
 
 // A mesh pre-rendered to a texture. The picture covers [-extent, extent] of the turned mesh's
 // x and y (plus a pixel of margin for the smooth edge).
@@ -39,7 +47,7 @@ class ShadedSpriteCache {
 public:
     ShadedSpriteCache(RenderDevice& device, const Light& light, size_t capacity = 256);
 
-    // Keyed by (mesh id, colour, size, look). An empty sprite when it cannot be made.
+    // Keyed by (mesh id, colour, size, look, texture). An empty sprite when it cannot be made.
     ShadedSprite get(const Mesh& mesh, Color color, int sizePx, const SpriteLook& look = {});
     void setLight(const Light& light);  // forgets what was made under the old one
     const Light& light() const { return light_; }

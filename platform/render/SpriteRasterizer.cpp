@@ -1,9 +1,37 @@
 #include "platform/render/SpriteRasterizer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
 namespace engine {
+
+Color sampleTexture(const RgbaImage& t, Vec2 uv) {
+    if (t.width <= 0 || t.height <= 0 || t.rgba.size() < static_cast<size_t>(t.width) * t.height * 4)
+        return Color::white();
+    float u = uv.x, v = uv.y;
+    if (u < 0 || u > 1) u -= std::floor(u);
+    if (v < 0 || v > 1) v -= std::floor(v);
+    // Texel centres sit at half steps; rows run top first.
+    const float x = u * t.width - 0.5f, y = (1 - v) * t.height - 0.5f;
+    const float fx0 = std::floor(x), fy0 = std::floor(y), fx = x - fx0, fy = y - fy0;
+    const int x0 = static_cast<int>(fx0), y0 = static_cast<int>(fy0);
+    float r = 0, g = 0, b = 0, a = 0;
+    // Premultiplied, so that a clear texel's colour does not bleed in.
+    auto add = [&](int xi, int yi, float w) {
+        const uint8_t* p = t.at(std::clamp(xi, 0, t.width - 1), std::clamp(yi, 0, t.height - 1));
+        const float pa = p[3] * w;
+        r += p[0] * pa, g += p[1] * pa, b += p[2] * pa, a += pa;
+    };
+    add(x0, y0, (1 - fx) * (1 - fy));
+    add(x0 + 1, y0, fx * (1 - fy));
+    add(x0, y0 + 1, (1 - fx) * fy);
+    add(x0 + 1, y0 + 1, fx * fy);
+    if (a <= 0) return {0, 0, 0, 0};
+    const float k = 1.0f / (255 * a);
+    return {r * k, g * k, b * k, a / 255};
+}
 
 float meshExtent(const Mesh& mesh, const Mat4& model) {
     float e = 0;
@@ -15,7 +43,7 @@ float meshExtent(const Mesh& mesh, const Mat4& model) {
 }
 
 RgbaImage rasterizeShaded(const Mesh& mesh, const Mat4& model, const Surface& surface, const Light& lightIn,
-                          int sizePx, float extent) {
+                          int sizePx, float extent, const RgbaImage* texture) {
     RgbaImage out;
     if (sizePx <= 0 || sizePx > 4096 || !(extent > 0) || mesh.normals.size() != mesh.positions.size()) return out;
     out = RgbaImage(sizePx, sizePx);
@@ -24,7 +52,7 @@ RgbaImage rasterizeShaded(const Mesh& mesh, const Mat4& model, const Surface& su
     const float toSamples = S / (2 * extent);
 
     const Mat4 inv = model.inverse();
-    struct P { float x, y, z; Vec3 n; };
+    struct P { float x, y, z; Vec3 n; Vec2 uv; };
     std::vector<P> pts(mesh.positions.size());
     for (size_t i = 0; i < pts.size(); ++i) {
         Vec3 q = model.transformPoint(mesh.positions[i]);
@@ -32,13 +60,16 @@ RgbaImage rasterizeShaded(const Mesh& mesh, const Mat4& model, const Surface& su
         Vec3 wn{inv.m[0][0] * n.x + inv.m[0][1] * n.y + inv.m[0][2] * n.z,
                 inv.m[1][0] * n.x + inv.m[1][1] * n.y + inv.m[1][2] * n.z,
                 inv.m[2][0] * n.x + inv.m[2][1] * n.y + inv.m[2][2] * n.z};
-        pts[i] = {(q.x + extent) * toSamples, (extent - q.y) * toSamples, q.z, wn.normalized()};
+        // A mesh without uvs samples one corner of the texture everywhere, as the device does.
+        Vec2 uv = mesh.uvs.size() == pts.size() ? mesh.uvs[i] : Vec2{};
+        pts[i] = {(q.x + extent) * toSamples, (extent - q.y) * toSamples, q.z, wn.normalized(), uv};
     }
 
     // Depth test per sample keeps the nearest surface's normal; shading waits for the winners.
     const size_t count = static_cast<size_t>(S) * S;
     std::vector<float> depth(count, std::numeric_limits<float>::infinity());
     std::vector<Vec3> normal(count);
+    std::vector<Vec2> uvs(texture ? count : 0);
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         int ia = mesh.indices[t], ib = mesh.indices[t + 1], ic = mesh.indices[t + 2];
         if (ia < 0 || ib < 0 || ic < 0 || static_cast<size_t>(std::max({ia, ib, ic})) >= pts.size()) continue;
@@ -67,6 +98,7 @@ RgbaImage rasterizeShaded(const Mesh& mesh, const Mat4& model, const Surface& su
                 if (z >= depth[s]) continue;
                 depth[s] = z;
                 normal[s] = (a.n * w0 + b.n * w1 + c.n * w2) * sign;
+                if (texture) uvs[s] = a.uv * w0 + b.uv * w1 + c.uv * w2;
             }
         }
     }
@@ -77,22 +109,32 @@ RgbaImage rasterizeShaded(const Mesh& mesh, const Mat4& model, const Surface& su
     const float perPixel = 1.0f / (ss * ss);
     for (int py = 0; py < sizePx; ++py) {
         for (int px = 0; px < sizePx; ++px) {
-            float r = 0, g = 0, b = 0;
+            // Colours weighted by their alpha: a texture's clear parts neither tint nor cover.
+            float r = 0, g = 0, b = 0, a = 0, pr = 0, pg = 0, pb = 0;
             int covered = 0;
             for (int sy = 0; sy < ss; ++sy) {
                 for (int sx = 0; sx < ss; ++sx) {
                     size_t s = static_cast<size_t>(py * ss + sy) * S + (px * ss + sx);
                     if (depth[s] == std::numeric_limits<float>::infinity()) continue;
                     Color c = shade(normal[s].normalized(), toViewer, light, surface);
+                    float sa = surface.color.a;
+                    if (texture) {
+                        Color t = sampleTexture(*texture, uvs[s]);
+                        c = {c.r * t.r, c.g * t.g, c.b * t.b, c.a};
+                        sa *= t.a;
+                    }
                     r += c.r; g += c.g; b += c.b;
+                    pr += c.r * sa; pg += c.g * sa; pb += c.b * sa; a += sa;
                     ++covered;
                 }
             }
             uint8_t* o = out.at(px, py);
             if (covered) {
-                float k = 1.0f / covered;
+                // All clear: keep the plain mean, so that the edge bleeding below has a colour to spread.
+                float k = a > 0 ? 1.0f / a : 1.0f / covered;
+                if (a > 0) r = pr, g = pg, b = pb;
                 o[0] = Color::to8(r * k); o[1] = Color::to8(g * k); o[2] = Color::to8(b * k);
-                o[3] = Color::to8(covered * perPixel * surface.color.a);
+                o[3] = Color::to8(a * perPixel);
             }
         }
     }

@@ -314,6 +314,99 @@ TEST_F(SceneRender, LargePictureMatchesGeometry) {
     }
 }
 
+// A textured body whose material holds the texture's pixels: at rest it is one cached picture that
+// wears the texture as geometry does, in every look (texture, tint, another texture), large and small.
+TEST_F(SceneRender, TexturedPictureMatchesGeometry) {
+    // Four quadrants, so that a texture read upside down or mirrored shows in whole regions.
+    auto quadrants = [](bool mirrored) {
+        const uint32_t c[4] = {0xe65050, 0x50c85a, 0x506ee6, 0xe6d246};  // top left, top right, bottom left, right
+        auto img = std::make_shared<RgbaImage>(256, 256);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                uint32_t k = c[(y >= 128) * 2 + ((x >= 128) != mirrored)];
+                uint8_t* p = img->at(x, y);
+                p[0] = static_cast<uint8_t>(k >> 16), p[1] = static_cast<uint8_t>(k >> 8), p[2] = static_cast<uint8_t>(k);
+                p[3] = 255;
+            }
+        return std::shared_ptr<const RgbaImage>(img);
+    };
+    const auto pixelsA = quadrants(false), pixelsB = quadrants(true);
+    const auto texA = device.createTexture(*pixelsA), texB = device.createTexture(*pixelsB);
+    auto slab = std::make_shared<Mesh>(makeRoundedSlab(roundedRectOutline(3, 2, 0.4f), 0.3f, 0.1f));
+    MeshRenderer* r = meshAt("body", slab, {0.4f, 0.6f, 0}, Color::white(), true);
+    r->cacheAsSprite = true;
+    struct Look {
+        std::shared_ptr<Texture> texture;
+        std::shared_ptr<const RgbaImage> pixels;
+        Color color;
+    };
+    const Look looks[] = {{texA, pixelsA, Color::white()}, {texA, pixelsA, Color::rgb(0x9090ff)}, {texB, pixelsB, Color::white()}};
+    // Share of the body's inside (4 px in from its bounds) that differs by more than 40 in a channel.
+    auto offShare = [](const RgbaImage& a, const RgbaImage& b) {
+        int x0 = b.width, y0 = b.height, x1 = -1, y1 = -1;
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x) {
+                const uint8_t* p = b.at(x, y);
+                if (std::abs(p[0] - 0x20) + std::abs(p[1] - 0x20) + std::abs(p[2] - 0x20) < 24) continue;
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+        int off = 0, total = 0;
+        for (int y = y0 + 4; y < y1 - 4; ++y)
+            for (int x = x0 + 4; x < x1 - 4; ++x, ++total) {
+                const uint8_t *p = a.at(x, y), *q = b.at(x, y);
+                off += std::max({std::abs(p[0] - q[0]), std::abs(p[1] - q[1]), std::abs(p[2] - q[2])}) > 40;
+            }
+        return total > 2000 ? static_cast<float>(off) / total : 1.0f;
+    };
+    // A large picture (opaque core) and a small one, seen straight on; a large one in perspective.
+    const std::pair<bool, float> views[] = {{true, 1.0f}, {true, 0.35f}, {false, 1.0f}};
+    for (auto [ortho, scale] : views) {
+        SCOPED_TRACE(std::string(ortho ? "orthographic " : "perspective ") + std::to_string(scale));
+        cam->orthographic = ortho;
+        cam->orthographicSize = 5;
+        r->transform().localScale = {scale, scale, scale};
+        RgbaImage first;
+        for (const Look& look : looks) {
+            SCOPED_TRACE(&look - looks);
+            r->material().setMainTexture(look.texture, look.pixels);
+            r->material().setColor(look.color);
+            r->cacheAsSprite = true;
+            render();
+            ASSERT_TRUE(r->drewAsSprite());
+            RgbaImage cached = device.capture();
+            r->cacheAsSprite = false;
+            render();
+            RgbaImage geometry = device.capture();
+            // The device reads the nearest texel from corners rounded to whole texels, the picture
+            // filters: they part only along the quadrants' borders.
+            EXPECT_LT(offShare(cached, geometry), 0.04f);
+            if (&look == looks) first = std::move(cached);
+            else EXPECT_GT(offShare(cached, first), 0.2f);  // a look of its own, not the first one again
+        }
+    }
+
+    // A texture given without pixels (here one made from the same image) keeps the body geometry;
+    // taken off and put back, a texture has its pixels again.
+    r->transform().localScale = {1, 1, 1};
+    r->cacheAsSprite = true;
+    r->material().setMainTexture(device.createTexture(*pixelsB));
+    EXPECT_EQ(r->material().mainTexturePixels(), nullptr);
+    render();
+    EXPECT_FALSE(r->drewAsSprite());
+    r->material().setMainTexture(texA, pixelsA);
+    r->material().setMainTexture(nullptr);
+    EXPECT_EQ(r->material().mainTexturePixels(), nullptr);
+    render();
+    EXPECT_TRUE(r->drewAsSprite());  // untextured
+    r->material().setMainTexture(texA);
+    EXPECT_EQ(r->material().mainTexturePixels(), pixelsA);
+    render();
+    EXPECT_TRUE(r->drewAsSprite());
+    r->material().setMainTextureOffset({0.25f, 0});  // a scrolling texture stays geometry
+    render();
+    EXPECT_FALSE(r->drewAsSprite());
+}
+
 TEST_F(SceneRender, BodyHidesTheBubblesOfItsFarSide) {
     orthographic();
     auto slab = std::make_shared<Mesh>(makeRoundedSlab(roundedRectOutline(3, 3, 0.5f), 0.4f, 0.1f));
