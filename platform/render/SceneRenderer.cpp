@@ -375,8 +375,14 @@ void SceneRenderer::addMesh(State& s, MeshRenderer& r) {
 SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Vec3 pos, float depth, Rect& square,
                                                    Rect& crop) {
     const Material& mat = r.drawMaterial();
-    // The picture bakes the light in and carries no texture.
-    if (!r.lit || mat.mainTexture() || depth < s.view.nearClip || depth > s.view.farClip) return Picture::None;
+    // The picture bakes the light in; a texture only when its pixels are at hand and it stays put.
+    if (!r.lit || depth < s.view.nearClip || depth > s.view.farClip) return Picture::None;
+    const std::shared_ptr<const RgbaImage>* pixels = nullptr;
+    if (mat.mainTexture()) {
+        pixels = &mat.mainTexturePixels();
+        Vec2 offset = mat.mainTextureOffset();
+        if (!*pixels || offset.x != 0 || offset.y != 0) return Picture::None;
+    }
     const Transform& t = r.transform();
     SpriteFacing facing = spriteFacing(s.cameraRotation.inverse() * t.rotation().normalized(), kFacingDegrees);
     if (facing == SpriteFacing::None) return Picture::None;
@@ -389,6 +395,7 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
     look.specular = mat.specular;
     look.shininess = mat.shininess;
     look.doubleSided = mat.doubleSided;
+    look.texture = pixels ? pixels->get() : nullptr;
 
     MeshRenderer::SpriteMemo& m = r.memo_;
     const Mesh* mesh = r.mesh.get();
@@ -406,11 +413,12 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
     if (sizePx == 0) return Picture::None;
 
     const uint32_t color = packColor(mat.color());
-    if (m.mesh != mesh || m.color != color || m.sizePx != sizePx || m.behind != behind ||
-        m.generation != s.generation || m.specular != look.specular || m.shininess != look.shininess ||
-        m.doubleSided != look.doubleSided || !m.sprite) {
+    if (m.mesh != mesh || m.color != color || m.texture.get() != look.texture || m.sizePx != sizePx ||
+        m.behind != behind || m.generation != s.generation || m.specular != look.specular ||
+        m.shininess != look.shininess || m.doubleSided != look.doubleSided || !m.sprite) {
         m.mesh = mesh;
         m.color = color;
+        m.texture = pixels ? *pixels : nullptr;
         m.sizePx = sizePx;
         m.behind = behind;
         m.generation = s.generation;
