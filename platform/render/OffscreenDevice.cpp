@@ -1,5 +1,8 @@
 #include "platform/render/OffscreenDevice.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -25,6 +28,23 @@ OffscreenDevice::OffscreenDevice() {
 OffscreenDevice::~OffscreenDevice() {
     releaseRenderer();
     if (surface_) SDL_FreeSurface(surface_);
+}
+
+void OffscreenDevice::onClear(Color clear, const Rect* part) {
+    if (!part || !ok()) {
+        SdlDevice::onClear(clear, part);
+        return;
+    }
+    SDL_RenderFlush(renderer());  // what SDL still holds must land first
+    Rect t = mapping().toTargetRect(*part);
+    const int x0 = std::max(0, static_cast<int>(std::floor(t.x))), y0 = std::max(0, static_cast<int>(std::floor(t.y)));
+    const int x1 = std::min(surface_->w, static_cast<int>(std::ceil(t.x + t.w)));
+    const int y1 = std::min(surface_->h, static_cast<int>(std::ceil(t.y + t.h)));
+    const Uint32 v = SDL_MapRGB(surface_->format, clear.r8(), clear.g8(), clear.b8());
+    for (int y = y0; y < y1; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(surface_->pixels) + y * surface_->pitch);
+        std::fill(row + x0, row + std::max(x0, x1), v);
+    }
 }
 
 bool OffscreenDevice::screenshot(const std::string& path) {

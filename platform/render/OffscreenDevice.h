@@ -20,6 +20,9 @@ public:
 
 protected:
     bool keepsPixels() const override { return true; }
+    // A part is filled here with plain stores: SDL's fill streams past the cache, which is quick for
+    // the whole surface but several times slower than this for a narrow band of rows.
+    void onClear(Color clear, const Rect* part) override;
 
 private:
     SDL_Surface* surface_ = nullptr;
