@@ -74,9 +74,18 @@ Vec2 LitSphereAtlas::texel(int cell, Vec3 n) const {
     return {cx + n.x * k * half, cy - n.y * k * half};
 }
 
-Vec2 LitSphereAtlas::uv(int cell, Vec3 n) const {
-    Vec2 t = texel(cell, n);
-    return {t.x / image_.width, 1.0f - t.y / image_.height};
+Vec2 LitSphereAtlas::uv(int cell, Vec3 n) const { return cellUv(cell) + uvOffset(n); }
+
+Vec2 LitSphereAtlas::cellUv(int cell) const {
+    constexpr float w = kCell * kColumns, h = kCell * kRows;
+    return {((cell % kColumns) * kCell + kCell * 0.5f) / w, 1.0f - ((cell / kColumns) * kCell + kCell * 0.5f) / h};
+}
+
+Vec2 LitSphereAtlas::uvOffset(Vec3 n) const {
+    constexpr float w = kCell * kColumns, h = kCell * kRows, half = kCell * 0.5f - 1.5f;
+    float r = std::sqrt(n.x * n.x + n.y * n.y);
+    float k = (r > 1 ? 1 / r : 1) * half;
+    return {n.x * k / w, n.y * k / h};
 }
 
 Color LitSphereAtlas::colour(int cell, Vec3 n) const {

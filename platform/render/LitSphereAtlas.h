@@ -23,6 +23,9 @@ public:
     bool has(const Surface& surface) const;  // painted already, for this view
     // Where in the texture (uv, y up) a view-space normal looks up its colour; and that colour.
     Vec2 uv(int cell, Vec3 viewNormal) const;
+    // uv(cell, n) is cellUv(cell) + uvOffset(n): the offset depends on the normal alone.
+    Vec2 cellUv(int cell) const;
+    Vec2 uvOffset(Vec3 viewNormal) const;
     Color colour(int cell, Vec3 viewNormal) const;
     // The texture on this device; new cells are uploaded on their own, not the whole picture.
     const Texture* texture(RenderDevice& device);

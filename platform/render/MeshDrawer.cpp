@@ -46,6 +46,7 @@ void MeshDrawer::begin(const CameraView& camera, const Light& light) {
     Mat4 camRot = camera.view.inverse();
     camRot.m[3][0] = camRot.m[3][1] = camRot.m[3][2] = 0;
     atlas_.setView(light_, camRot);
+    litKey_ = {};
     stats_ = {};
     groupDepth_.assign(1, 0.0f);
     groupFacing_.assign(1, true);
@@ -91,15 +92,29 @@ void MeshDrawer::draw(const Mesh& mesh, const Mat4& world, const Surface& surfac
         Log::warn("Render: unknown sort group " + std::to_string(key.group) + "; drawn ungrouped");
         key.group = 0;
     }
-    const Mat4 inv = world.inverse();
+
     const Mat4& vp = viewProj_;
     const Mat4& v = camera_.view;
     const float W = camera_.viewport.x, H = camera_.viewport.y;
     const bool ortho = camera_.isOrthographic;
     const int cell = surface.perPixelLight && !surface.texture && surface.color.a8() == 255 ? atlas_.cell(surface) : -1;
     const bool lit = cell >= 0;
+    // Lit corners look up the atlas by their normal alone, which the world's turn and scale decide.
+    LitKey litNow{&mesh, mesh.positions.size(), {}, surface.doubleSided};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) litNow.linear[3 * r + c] = world.m[r][c];
+    const bool reuse = lit && litNow == litKey_;
+    litKey_ = lit ? litNow : LitKey{};
+    const Mat4 inv = reuse ? Mat4{} : world.inverse();
 
     corners_.resize(mesh.positions.size());
+    // Normals go through the inverse transpose so that squashed shapes light right.
+    auto worldNormal = [&](size_t i) {
+        const Vec3 n = mesh.normals[i];
+        return Vec3{inv.m[0][0] * n.x + inv.m[0][1] * n.y + inv.m[0][2] * n.z,
+                    inv.m[1][0] * n.x + inv.m[1][1] * n.y + inv.m[1][2] * n.z,
+                    inv.m[2][0] * n.x + inv.m[2][1] * n.y + inv.m[2][2] * n.z}.normalized();
+    };
     for (size_t i = 0; i < mesh.positions.size(); ++i) {
         Vec3 wp = world.transformPoint(mesh.positions[i]);
         Vec4 c = vp * Vec4{wp.x, wp.y, wp.z, 1};
@@ -107,20 +122,16 @@ void MeshDrawer::draw(const Mesh& mesh, const Mat4& world, const Surface& surfac
         Corner& k = corners_[i];
         k.depth = depth;
         k.outside = depth < camera_.nearClip || depth > camera_.farClip || c.w <= 1e-9f;
+        if (lit && !reuse) {
+            // Every corner, so that the next draw of the same mesh and turn can take them all.
+            k.viewNormal = v.transformVector(worldNormal(i));
+            k.offFront = atlas_.uvOffset(k.viewNormal);
+            if (surface.doubleSided) k.offBack = atlas_.uvOffset(-k.viewNormal);
+        }
         if (k.outside) continue;
         k.screen = {(c.x / c.w + 1) * 0.5f * W, (c.y / c.w + 1) * 0.5f * H};
-        // Normals go through the inverse transpose so that squashed shapes light right.
-        const Vec3 n = mesh.normals[i];
-        Vec3 wn{inv.m[0][0] * n.x + inv.m[0][1] * n.y + inv.m[0][2] * n.z,
-                inv.m[1][0] * n.x + inv.m[1][1] * n.y + inv.m[1][2] * n.z,
-                inv.m[2][0] * n.x + inv.m[2][1] * n.y + inv.m[2][2] * n.z};
-        wn = wn.normalized();
-        if (lit) {
-            k.viewNormal = v.transformVector(wn);
-            k.uvFront = atlas_.uv(cell, k.viewNormal);
-            if (surface.doubleSided) k.uvBack = atlas_.uv(cell, -k.viewNormal);
-            continue;
-        }
+        if (lit) continue;
+        const Vec3 wn = worldNormal(i);
         Vec3 toViewer = ortho ? -cameraForward_ : (cameraPos_ - wp).normalized();
         k.front = shade(wn, toViewer, light_, surface);
         if (surface.doubleSided) k.back = shade(-wn, toViewer, light_, surface);
@@ -153,7 +164,9 @@ void MeshDrawer::draw(const Mesh& mesh, const Mat4& world, const Surface& surfac
         tri.texture = surface.texture;
         tri.lit = false;
         if (lit) {
-            Vec2 ua = front ? a.uvFront : a.uvBack, ub = front ? b.uvFront : b.uvBack, uc = front ? c.uvFront : c.uvBack;
+            const Vec2 base = atlas_.cellUv(cell);
+            Vec2 ua = base + (front ? a.offFront : a.offBack), ub = base + (front ? b.offFront : b.offBack),
+                 uc = base + (front ? c.offFront : c.offBack);
             // A large flat piece looks up one texel: fill it with that colour instead, which is much
             // cheaper per pixel. Small ones stay in the atlas's batch to keep draw calls few.
             constexpr float kTexel = 0.5f / (LitSphereAtlas::kCell * LitSphereAtlas::kColumns), kLarge = 2 * 30.0f;

@@ -85,10 +85,21 @@ private:
     std::vector<Tri> tris_;
     std::vector<SortEntry> order_, sortScratch_;
     // Per-draw scratch, kept to avoid allocations.
-    struct Corner { Vec2 screen; float depth; bool outside; Color front, back; Vec2 uvFront, uvBack; Vec3 viewNormal; };
+    // offFront, offBack: where in any atlas cell the corner looks (LitSphereAtlas::uvOffset).
+    struct Corner { Vec2 screen; float depth; bool outside; Color front, back; Vec2 offFront, offBack; Vec3 viewNormal; };
     std::vector<Corner> corners_;
     std::vector<Vertex2D> batch_;
     std::vector<int> sequence_, indices_;
+    // The lit corners' atlas lookups of the last lit draw: a board's bubbles share one mesh and one
+    // turn, so every bubble after the first reuses them instead of turning each normal again.
+    struct LitKey {
+        const Mesh* mesh = nullptr;
+        size_t corners = 0;
+        float linear[9] = {};
+        bool doubleSided = false;
+        bool operator==(const LitKey&) const = default;
+    };
+    LitKey litKey_;
     LitSphereAtlas atlas_;
     std::unordered_set<std::string> warned_;
 };

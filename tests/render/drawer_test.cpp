@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/MeshGenerators.h"
 #include "platform/render/NullDevice.h"
@@ -252,4 +254,33 @@ TEST(MeshDrawer, WarmPaintsEachSurfaceOnceAheadOfItsFirstDraw) {
     EXPECT_TRUE(near(d.pixel(static_cast<int>(top.x), static_cast<int>(top.y)), want, 6.0f / 255));
     d.endFrame();
     EXPECT_FALSE(md.warm(blue, d));  // the same camera and light: still painted
+}
+
+// Draws of one mesh at one turn share their atlas lookups; a draw at another turn must not take them.
+TEST(MeshDrawer, SharedLookupsFollowTheTurn) {
+    Mesh dome = makeDome(0.6f, 0.5f, 6, 24);
+    const Surface s = plain(Color{0.8f, 0.6f, 0.3f});
+    const Mat4 flat = Mat4::translate({-1.2f, 0, 0}), moved = Mat4::translate({1.2f, 0, 0});
+    const Mat4 turned = moved * Mat4::rotate(Quat::euler(0, 50, 0));
+    OffscreenDevice d;
+    MeshDrawer md;
+    auto shot = [&](std::initializer_list<const Mat4*> worlds) {
+        d.beginFrame(kBack);
+        md.begin(perspCam(), Light{});
+        for (const Mat4* w : worlds) md.draw(dome, *w, s);
+        md.flush(d);
+        RgbaImage img = d.capture();
+        d.endFrame();
+        return img;
+    };
+    const RgbaImage alone = shot({&turned}), after = shot({&flat, &turned}), twice = shot({&flat, &moved});
+    const RgbaImage movedAlone = shot({&moved});
+    int differ = 0, differMoved = 0;
+    for (int y = 0; y < 1920; y += 2)
+        for (int x = 560; x < 1080; x += 2) {  // the right-hand dome
+            differ += std::memcmp(alone.at(x, y), after.at(x, y), 3) != 0;
+            differMoved += std::memcmp(movedAlone.at(x, y), twice.at(x, y), 3) != 0;
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(differMoved, 0);
 }
