@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuild.h"
 #include "shell/BaseController.h"
+#include "shell/ButtonPause.h"
 #include "shell/ClickHandler.h"
 #include "shell/DialogController.h"
 #include "shell/DialogOverlay.h"
@@ -288,6 +289,8 @@ std::function<void()> room(const std::string& sceneName, const std::string& titl
         popitPicture(canvas, "Picture", UiPlace::center({560, 560}, {0, 60}), 4, 4, Look::Panel);
         makeButton(canvas, "goBack", "Back", UiPlace::at({0.5f, 0}, {0, 320}, {600, 170}), Look::Sky,
                    [backTo] { Scenes::load(backTo); });
+        roundButton(canvas, "ButtonPause", Icon::Pause, UiPlace::at({1, 1}, {-130, -130}, {150, 150}), Look::Lavender)
+            ->addComponent<ButtonPause>();
         dialogs(canvas);
     };
 }
