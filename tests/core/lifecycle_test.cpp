@@ -180,7 +180,7 @@ TEST_F(CoreTest, RefEmptiesOnDestroyAndCopiesPointIntoTheCopy) {
 
 TEST_F(CoreTest, ScenesKeepPersistentObjectsAndDropSecondSingleton) {
     int loadedCount = 0;
-    Scenes::loaded().add([&](const std::string&, int) { ++loadedCount; });
+    int listener = Scenes::loaded().add([&](const std::string&, int) { ++loadedCount; });
     auto assemble = [] {
         World::get().create("keeper")->addComponent<Keeper>();
         World::get().create("scenery");
@@ -206,6 +206,7 @@ TEST_F(CoreTest, ScenesKeepPersistentObjectsAndDropSecondSingleton) {
     EXPECT_FALSE(Scenes::load(7));
     EXPECT_FALSE(Scenes::load("nowhere"));
     Keeper::instance.reset();
+    Scenes::loaded().remove(listener);  // the list outlives this test's locals
 }
 
 TEST_F(CoreTest, FindAndHierarchy) {

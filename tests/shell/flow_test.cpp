@@ -23,7 +23,7 @@ TEST_F(ShellTest, OneVeryLongFrameStartsTheFinishOnce) {
     int loads = 0;
     Scenes::add("opening", [] {});
     Scenes::add("home", [] {});
-    Scenes::loaded().add([&](const std::string& name, int) { loads += name == "home"; });
+    int listener = Scenes::loaded().add([&](const std::string& name, int) { loads += name == "home"; });
     SceneObject* canvas = makeCanvas("Canvas");
     SceneObject* bar = makeProgressBar(canvas, "Bar", UiPlace::center({800, 60}), Color::white(), Color::black(), 0);
     SceneObject* ads = World::get().create("AdsSetup");
@@ -42,6 +42,7 @@ TEST_F(ShellTest, OneVeryLongFrameStartsTheFinishOnce) {
     seconds(1.1f);
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(Scenes::activeName(), "home");
+    Scenes::loaded().remove(listener);  // the list outlives this test's locals
 }
 
 TEST_F(ShellTest, ProgressBarFillsInAboutThreeAndAThirdSeconds) {
