@@ -1,6 +1,8 @@
 // Pointer dispatch and trigger contacts against a full board of bubbles.
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCounter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -17,27 +19,10 @@
 #include "platform/physics/TriggerContacts.h"
 #include "platform/render/Camera.h"
 
-// The counting operators below pair malloc with free; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-// Every allocation of the process is counted, so the benchmarks can report allocations per sample.
-static size_t g_allocations = 0;
-void* operator new(size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
 namespace {
-
-void reportAllocations(benchmark::State& state, size_t before) {
-    state.counters["allocs/iter"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
-}
 
 struct Bubble : Component {
     ENGINE_COMPONENT(Bubble)

@@ -2,6 +2,8 @@
 // (75 bubbles) turning, at rest, a multi-coloured one in its looks, a press frame and the scene's load.
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCounter.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <new>
@@ -25,16 +27,6 @@
 #include "shell/Keys.h"
 #include "shell/SceneNames.h"
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-static size_t g_allocations = 0;
-void* operator new(size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -86,8 +78,7 @@ struct Scene {
 };
 
 void report(benchmark::State& state, size_t before, Scene& s) {
-    state.counters["allocs/iter"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    reportAllocations(state, before);
     state.counters["draw_calls"] = s.device.drawCalls();
 }
 

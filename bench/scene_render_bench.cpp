@@ -2,6 +2,8 @@
 // busiest pop-it board facing the camera (bubbles from cached pictures) and turning (geometry).
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCounter.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <new>
@@ -16,31 +18,11 @@
 #include "platform/ui/UiBuild.h"
 #include "platform/ui/UiRenderer.h"
 
-// The counting operators below pair malloc with free; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 // Every C++ allocation of the process is counted, to show a steady frame makes none.
-static size_t g_allocations = 0;
-void* operator new(size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(size_t n, const std::nothrow_t&) noexcept {
-    ++g_allocations;
-    return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
 namespace {
-
-void reportAllocations(benchmark::State& state, size_t before) {
-    state.counters["allocs/iter"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
-}
 
 const Color kPalette[6] = {Color::rgb(0xff7b9c), Color::rgb(0xffb35c), Color::rgb(0xffe66b),
                            Color::rgb(0x7ddc8a), Color::rgb(0x6bb8ff), Color::rgb(0xb58cff)};
