@@ -1,5 +1,6 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -168,6 +169,7 @@ bool ScriptRunner::execute(const script::Command& c) {
             heldY_ = y;
             return true;
         }
+        case Op::Drag: return drag(c);
         case Op::Up:
             engine::Input::pushPointer({heldX_, heldY_}, false);
             held_ = false;
@@ -197,7 +199,7 @@ bool ScriptRunner::execute(const script::Command& c) {
             return true;
         }
         case Op::SetPref: store.setInt(c.key, c.value); return true;
-        case Op::ExpectScene: return expect(c, engine::Scenes::activeName() == c.key, "'" + engine::Scenes::activeName() + "'");
+        case Op::ExpectScene: return expect(c, engine::Scenes::activeName() == c.text, "'" + engine::Scenes::activeName() + "'");
         case Op::ExpectPref: {
             bool has = store.hasKey(c.key);
             int v = store.getInt(c.key, 0);
@@ -223,6 +225,57 @@ bool ScriptRunner::execute(const script::Command& c) {
         case Op::Dump: std::fputs(dump().c_str(), stdout); return true;
     }
     return true;
+}
+
+// Brings an object over another the way a player does: press on it, then steer the finger by what
+// is left between the two, read again each frame (the object may lift, grow or lag behind the
+// finger while held), and let go once it rests over the target.
+bool ScriptRunner::drag(const script::Command& c) {
+    if (held_) return expect(c, false, "the pointer already pressed (up first)");
+    std::string why;
+    Vec2 a, b;
+    if (!resolve(c.target, a.x, a.y, why) || !resolve(c.to, b.x, b.y, why)) return expect(c, false, why);
+    const float seconds = c.seconds >= 0 ? c.seconds : 0.5f;
+    const int steps = std::max(1, static_cast<int>(std::lround(seconds * 60)));
+    // Fast enough to cover the first distance in the given time, never a crawl.
+    const float speed = std::max(Vec2::distance(a, b) / static_cast<float>(steps), 4.0f);
+    constexpr float kOver = 2.0f;    // canvas units: close enough to count as over
+    constexpr float kStill = 0.5f;   // moved less than this in a frame: at rest
+    constexpr float kGain = 0.5f;    // part of what is left the finger covers a frame
+    const int limit = steps + 180;   // then give up
+    Vec2 finger = a;
+    engine::Input::pushPointer(finger, true);
+    frames(1);
+    Vec2 last = a;
+    float left = 0;
+    for (int f = 0; f < limit; ++f) {
+        if (!resolve(c.target, a.x, a.y, why) || !resolve(c.to, b.x, b.y, why)) {
+            engine::Input::pushPointer(finger, false);
+            frames(1);
+            return expect(c, false, why + " while dragging");
+        }
+        Vec2 rest = b - a;
+        left = rest.length();
+        if (left <= kOver && Vec2::distance(a, last) <= kStill) {
+            engine::Input::pushPointer(finger, false);
+            frames(1);
+            return true;
+        }
+        last = a;
+        Vec2 d = rest * kGain;
+        if (left <= 2 * kOver) d = rest;  // the last bit at once, or it creeps
+        if (d.length() > speed) d = d * (speed / d.length());
+        finger = finger + d;
+        finger.x = std::clamp(finger.x, 0.0f, engine::kCanvasWidth);
+        finger.y = std::clamp(finger.y, 0.0f, kH);
+        engine::Input::pushPointer(finger, true);
+        frames(1);
+    }
+    engine::Input::pushPointer(finger, false);
+    frames(1);
+    return expect(c, false,
+                  "'" + c.target.name + "' did not come to rest over '" + c.to.name + "' (still " +
+                      std::to_string(std::lround(left)) + " units away after " + std::to_string(limit) + " frames)");
 }
 
 std::string ScriptRunner::dump() const {

@@ -22,6 +22,7 @@ private:
     bool resolve(const script::Target& t, float& x, float& y, std::string& why);
     bool execute(const script::Command& c);
     bool expect(const script::Command& c, bool ok, const std::string& found);
+    bool drag(const script::Command& c);
     void slideThrough(const std::vector<engine::SceneObject*>& objects, float seconds);
     std::string dump() const;
 

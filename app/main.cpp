@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/GameLoop.h"
@@ -18,22 +19,24 @@
 
 namespace {
 
-int runScript(GameLoop& game, const std::string& path) {
+// Reads and checks a whole script before the game starts, so a bad line costs no start-up.
+std::optional<std::vector<script::Command>> readScript(const std::string& path) {
     std::ifstream in(path);
     if (!in) {
         std::fprintf(stderr, "popit: cannot read script %s\n", path.c_str());
-        return 2;
+        return std::nullopt;
     }
     std::stringstream ss;
     ss << in.rdbuf();
     std::string error;
     auto commands = script::parse(ss.str(), &error);
-    if (!commands) {
-        std::fprintf(stderr, "popit: %s: %s\n", path.c_str(), error.c_str());
-        return 2;
-    }
+    if (!commands) std::fprintf(stderr, "popit: %s: %s\n", path.c_str(), error.c_str());
+    return commands;
+}
+
+int runScript(GameLoop& game, const std::string& path, std::vector<script::Command> commands) {
     std::string dir = std::filesystem::path(path).parent_path().string();
-    ScriptRunner runner(game, std::move(*commands), dir.empty() ? "." : dir);
+    ScriptRunner runner(game, std::move(commands), dir.empty() ? "." : dir);
     int status = runner.run();
     if (status == 0 && game.quitRequested()) return game.exitCode();
     return status;
@@ -85,9 +88,11 @@ int main(int argc, char** argv) {
         std::fputs(usageText(), stdout);
         return 0;
     }
+    std::optional<std::vector<script::Command>> commands;
+    if (!options->script.empty() && !(commands = readScript(options->script))) return 2;
     GameLoop game(*options);
     if (!game.start()) return 1;
-    if (!options->script.empty()) return runScript(game, options->script);
+    if (commands) return runScript(game, options->script, std::move(*commands));
     if (options->headless) {
         for (int i = 0; (options->frames < 0 || i < options->frames) && !game.quitRequested(); ++i)
             game.step(engine::Time::kFixedStep60);

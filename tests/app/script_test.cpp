@@ -14,25 +14,42 @@ TEST(ScriptParse, CommandsAndTargets) {
         "# a comment\n"
         "wait 1.5\n"
         "tap 540 960   # the middle\n"
-        "tap @Fidget 12\n"
-        "move @Bubble 3 0.5\n"
+        "  tap @Fidget 12\n"
+        "move @\"Bubble 3\" 0.5\n"
+        "move @Bubble 3\n"
         "slide @Bubble* 2\n"
+        "slide @\"Row 1 \"*\n"
         "expect text @Title Pop It!\n"
-        "expect scene 1.1 Mode Selection\n",
+        "expect text @\"Play Label\" 1 of 3  # a comment\n"
+        "expect scene 1.1 Mode Selection\n"
+        "drag @\"Tile 4\" @Slot 0.25\n"
+        "expect active @\"Bubble 3\"\n",
         &err);
     ASSERT_TRUE(cmds) << err;
-    ASSERT_EQ(cmds->size(), 7u);
-    EXPECT_EQ((*cmds)[0].seconds, 1.5f);
-    EXPECT_FALSE((*cmds)[1].target.byName);
-    EXPECT_EQ((*cmds)[1].target.y, 960);
-    EXPECT_EQ((*cmds)[2].target.name, "Fidget 12");  // names may hold spaces
-    EXPECT_EQ((*cmds)[3].target.name, "Bubble 3");
-    EXPECT_EQ((*cmds)[3].seconds, 0.5f);
-    EXPECT_EQ((*cmds)[4].target.name, "Bubble");
-    EXPECT_EQ((*cmds)[4].seconds, 2.0f);
-    EXPECT_EQ((*cmds)[5].text, "Pop It!");
-    EXPECT_EQ((*cmds)[6].key, "1.1 Mode Selection");
-    EXPECT_EQ((*cmds)[6].line, 8);
+    ASSERT_EQ(cmds->size(), 12u);
+    const auto& c = *cmds;
+    EXPECT_EQ(c[0].seconds, 1.5f);
+    EXPECT_FALSE(c[1].target.byName);
+    EXPECT_EQ(c[1].target.y, 960);
+    EXPECT_EQ(c[2].target.name, "Fidget 12");  // nothing can follow a tap's name: it runs to the end
+    EXPECT_EQ(c[3].target.name, "Bubble 3");
+    EXPECT_EQ(c[3].seconds, 0.5f);
+    EXPECT_EQ(c[4].target.name, "Bubble");  // unquoted, a name is one word where a number may follow
+    EXPECT_EQ(c[4].seconds, 3.0f);
+    EXPECT_EQ(c[5].target.name, "Bubble");
+    EXPECT_EQ(c[5].seconds, 2.0f);
+    EXPECT_EQ(c[6].target.name, "Row 1 ");
+    EXPECT_LT(c[6].seconds, 0);
+    EXPECT_EQ(c[7].text, "Pop It!");
+    EXPECT_EQ(c[8].target.name, "Play Label");
+    EXPECT_EQ(c[8].text, "1 of 3");
+    EXPECT_EQ(c[9].text, "1.1 Mode Selection");
+    EXPECT_EQ(c[9].line, 11);
+    EXPECT_EQ(c[10].op, script::Op::Drag);
+    EXPECT_EQ(c[10].target.name, "Tile 4");
+    EXPECT_EQ(c[10].to.name, "Slot");
+    EXPECT_EQ(c[10].seconds, 0.25f);
+    EXPECT_EQ(c[11].target.name, "Bubble 3");
 }
 
 TEST(ScriptParse, BadLinesAreNamed) {
@@ -40,14 +57,33 @@ TEST(ScriptParse, BadLinesAreNamed) {
         const char* text;
         const char* where;
     };
-    for (Case c : {Case{"wait\n", "line 1"}, Case{"frames 2\njump 3\n", "line 2: unknown command 'jump'"},
+    for (Case c : {Case{"wait\n", "line 1: takes wait S"}, Case{"frames 2\njump 3\n", "line 2: unknown command 'jump'"},
                    Case{"tap 10\n", "line 1"}, Case{"slide @Bubble\n", "prefix ending in *"},
                    Case{"expect pref Sound x\n", "line 1"}, Case{"\n\nexpect sky blue\n", "line 3: unknown expectation"},
-                   Case{"wait nan\n", "line 1"}}) {
+                   Case{"wait nan\n", "line 1"}, Case{"wait 1e30\n", "line 1: seconds are a number from 0 to 3600"},
+                   Case{"frames 99999999999\n", "line 1: a frame count"}, Case{"wait -1\n", "line 1"},
+                   Case{"move @Bubble 3 0.5\n", "a name with spaces is quoted"},
+                   Case{"tap @\"Bubble 3\n", "a quote is not closed"}, Case{"drag @A\n", "takes drag @A @B [S]"},
+                   Case{"drag @A @B 1 2\n", "line 1"}, Case{"tap @\"\"\n", "line 1"}, Case{"up now\n", "line 1"},
+                   Case{"set prefs A 1\n", "takes set pref KEY VALUE"}}) {
         std::string err;
         EXPECT_FALSE(script::parse(c.text, &err)) << c.text;
         EXPECT_NE(err.find(c.where), std::string::npos) << err;
     }
+}
+
+// The README's command table is the parser's own.
+TEST(ScriptParse, ReadmeShowsTheParsersCommandTable) {
+    std::ifstream in(std::string(POPIT_TEST_DIR) + "/../README.md");
+    std::string readme((std::istreambuf_iterator<char>(in)), {});
+    const std::string begin = "<!-- script commands: made from app/Script.cpp -->\n";
+    size_t a = readme.find(begin);
+    ASSERT_NE(a, std::string::npos) << "README lacks the line " << begin;
+    a += begin.size();
+    size_t b = readme.find("<!-- end of script commands -->", a);
+    ASSERT_NE(b, std::string::npos);
+    EXPECT_EQ(readme.substr(a, b - a), script::commandTableMarkdown()) << "put this table in the README:\n"
+                                                                      << script::commandTableMarkdown();
 }
 
 namespace {
@@ -90,5 +126,6 @@ TEST(ScriptRun, UnknownCommandStopsBeforeTheGameRuns) {
     std::string out;
     EXPECT_EQ(runGame(dir, "wait 1\nfly away\n", out), 2);
     EXPECT_NE(out.find("line 2: unknown command 'fly'"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(dir / "data" / "prefs.sqlite")) << "the game started";
     fs::remove_all(dir);
 }
