@@ -44,6 +44,9 @@ inline std::string received_gift(int world, int level) {
     return "received_gift_" + std::to_string(world) + "_" + std::to_string(level);
 }
 inline const std::string hint = "hint";
+inline const std::string num_hint = "num_hint";
+inline const std::string moved_level = "moved_level";
+inline std::string num_star_level(int level) { return "num_star_level_" + std::to_string(level); }
 inline std::string day_action(const std::string& action) { return "day_action_" + action; }
 inline const std::string coins = PrefKeys::CURRENCY;
 inline const std::string remove_ads = "remove_ads";
