@@ -50,7 +50,8 @@
 
 // --- animation ----------------------------------------------------------------------------------
 #include "platform/anim/Animator.h"        // addState · addTransition · setTrigger · setBool · currentStateName
-#include "platform/anim/TweenAnimation.h"  // authored move/scale/rotate/fade · Tweens::playById · restartById
+#include "platform/anim/TweenAnimation.h"  // TweenAnimation: authored move/scale/rotate/fade
+#include "platform/anim/Tweens.h"          // Tweens::playById · restartById · pauseById · pause (by id, scene or object)
 #include "platform/anim/Motion.h"          // moveTo · scaleTo · rotateTo · valueTo (time or speed, onComplete)
 
 // --- sound --------------------------------------------------------------------------------------

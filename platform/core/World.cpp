@@ -203,17 +203,29 @@ std::unique_ptr<SceneObject> World::detach(SceneObject* o) {
     return nullptr;
 }
 
+// Hooks may add components or children to the dying object, or create siblings anywhere: walk
+// by index over the live lists, and take whatever joined the dying object down with it.
 void World::hooksOnDestroy(SceneObject* o, bool active) {
-    for (auto& c : o->components_) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
+        if (!c->marked_) {
+            routines_.stopAll(c);
+            c->marked_ = true;
+            c->markDead();
+        }
         if (c->listIndex_ == Component::kNoIndex) continue;
         if (active && c->enabledHookRan_) {
             c->enabledHookRan_ = false;
             c->onDisable();
         }
         if (c->created_) c->onDestroy();
-        unregisterComponent(c.get());
+        unregisterComponent(c);
     }
-    for (auto& ch : o->children_) hooksOnDestroy(ch.get(), active && ch->activeSelf_);
+    for (size_t i = 0; i < o->children_.size(); ++i) {
+        SceneObject* ch = o->children_[i].get();
+        if (!ch->marked_) markTree(ch);
+        hooksOnDestroy(ch, active && ch->activeSelf_);
+    }
 }
 
 void World::destroyNow(SceneObject* o) {

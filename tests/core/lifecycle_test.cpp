@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
@@ -71,6 +72,24 @@ struct Keeper : Component {
 };
 Ref<Keeper> Keeper::instance;
 
+// "Spawn an effect where it died": destroy hooks that change the tree being torn down.
+struct GrowsOnDisable : Component {
+    ENGINE_COMPONENT(GrowsOnDisable)
+    void onDisable() override {
+        for (int i = 0; i < 8; ++i) object().addComponent<Probe>("added");  // grows the walked list
+    }
+};
+struct SpawnsOnDestroy : Component {
+    ENGINE_COMPONENT(SpawnsOnDestroy)
+    bool underParent = true;
+    void onDestroy() override {
+        for (int i = 0; i < 8; ++i) {  // enough to move the sibling list
+            auto* fx = World::get().create("effect", underParent ? object().parent() : nullptr);
+            fx->addComponent<Probe>("fx");
+        }
+    }
+};
+
 struct CoreTest : ::testing::Test {
     void SetUp() override {
         World::reset();
@@ -133,6 +152,42 @@ TEST_F(CoreTest, OneSecondWaitEndsOnFrameSixtyAndDeactivationEndsRoutines) {
     EXPECT_EQ(stopped->steps, 1);
     EXPECT_EQ(w.routines().count(), 0u);
     (void)killed;
+}
+
+TEST_F(CoreTest, DestroyHooksMayAddComponentsAndSiblings) {
+    struct Case {
+        const char* name;
+        bool addsComponents, spawnsUnderParent, spawnsRoots;
+    };
+    for (Case k : {Case{"component added by onDisable", true, false, false},
+                   Case{"sibling created by onDestroy", false, true, false},
+                   Case{"root effect created by onDestroy", false, false, true}}) {
+        SCOPED_TRACE(k.name);
+        World::reset();
+        g_events.clear();
+        auto& w = World::get();
+        auto* board = w.create("board");
+        for (int i = 0; i < 3; ++i) {
+            auto* piece = w.create("piece", board);
+            piece->addComponent<Probe>("piece");
+            if (k.addsComponents) piece->addComponent<GrowsOnDisable>();
+            if (k.spawnsUnderParent || k.spawnsRoots)
+                piece->addComponent<SpawnsOnDestroy>()->underParent = k.spawnsUnderParent;
+        }
+        frames(1);
+        Ref<SceneObject> first = board->children()[0].get();
+        w.destroy(board);
+        frames(1);
+        EXPECT_FALSE(first);
+        EXPECT_EQ(w.find("board"), nullptr);
+        EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "piece:destroy"), 3);
+        // What joined the dying board went with it, hooks and all; effects at the root stay.
+        size_t effects = k.spawnsRoots ? 24 : 0;
+        EXPECT_EQ(w.roots().size(), effects);
+        EXPECT_EQ(w.componentCount(), effects);
+        frames(1);
+        EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "fx:first"), static_cast<long>(effects));
+    }
 }
 
 TEST_F(CoreTest, InvokeAfterAndTimeScale) {
