@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/GameScenes.h"
+#include "app/KnownSettings.h"
 #include "platform/adkits/AdKits.h"
 #include "platform/anim/AnimSystem.h"
 #include "platform/audio/AudioSource.h"
@@ -21,6 +22,7 @@
 #include "platform/render/WindowDevice.h"
 #include "platform/services/Http.h"
 #include "platform/services/Settings.h"
+#include "platform/services/SettingsKeys.h"
 #include "platform/services/SqlitePrefStore.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/UiRenderer.h"
@@ -43,8 +45,7 @@ static std::string defaultDataDir() {
 }
 
 bool GameLoop::start() {
-    if (!options_.settings.empty() && !engine::Settings::loadFile(options_.settings))
-        engine::Log::warn("Settings file " + options_.settings + " could not be read; using defaults");
+    if (!options_.settings.empty()) engine::Settings::loadFile(options_.settings);  // warns when it cannot
     engine::Random::seed(options_.seed);
     engine::Application::setHeadless(options_.headless);
     engine::UrlOpener::setRecordOnly(options_.headless);
@@ -80,6 +81,8 @@ bool GameLoop::start() {
     engine::AnimSystem::ensure();
     engine::AdKits::init();
     registerGameScenes();
+    declareGameSettings();
+    engine::Settings::warnUnknownKeys();
     engine::Scenes::load(0);
     return true;
 }

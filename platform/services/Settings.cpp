@@ -39,7 +39,7 @@ T parsed(const std::string& key, T def, const char* what) {
 bool loadFile(const std::string& path) {
     std::ifstream in(path);
     if (!in) {
-        Log::warn("Settings: cannot read " + path);
+        Log::warn("Settings: cannot read " + path + "; using defaults");
         return false;
     }
     std::string line;
@@ -79,5 +79,10 @@ bool getBool(const std::string& key, bool def) {
 }
 
 bool has(const std::string& key) { return table().count(key) > 0; }
+std::vector<std::string> keys() {
+    std::vector<std::string> out;
+    for (const auto& [key, value] : table()) out.push_back(key);
+    return out;
+}
 void clear() { table().clear(); }
 }  // namespace engine::Settings

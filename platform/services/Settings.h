@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -16,6 +17,7 @@ int getInt(const std::string& key, int def = 0);
 float getFloat(const std::string& key, float def = 0.0f);
 bool getBool(const std::string& key, bool def = false);  // true/false, 1/0, yes/no, any case
 bool has(const std::string& key);
+std::vector<std::string> keys();  // every key set, in order
 void clear();
 }  // namespace Settings
 
