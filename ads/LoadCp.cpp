@@ -72,7 +72,7 @@ engine::Routine LoadCp::downloadLink() {
     cpManager::Links* now = entry();
     if (!now) co_return;
     Log::info(RemoteText::forLog(r.text));
-    now->Link = r.text;
+    now->Link = RemoteText::linkOf(r.text);
 }
 
 void LoadCp::OpenLink() {

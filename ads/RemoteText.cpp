@@ -27,6 +27,11 @@ std::optional<float> parseDecimal(std::string_view text) {
     return value;
 }
 
+std::string linkOf(std::string_view body) {
+    while (!body.empty() && (body.back() == '\n' || body.back() == '\r' || body.back() == ' ')) body.remove_suffix(1);
+    return std::string(body);
+}
+
 bool isWebAddress(std::string_view url) {
     auto startsWith = [&](std::string_view prefix) {
         return url.size() > prefix.size() &&

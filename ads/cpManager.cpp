@@ -51,7 +51,7 @@ engine::Routine cpManager::linkRoutine() {
         // An HTTP error status still brings a body, and that body is the link.
         if (i >= _links.size() || (r.status != Status::Ok && r.status != Status::HttpError)) continue;
         Log::info(RemoteText::forLog(r.text));
-        _links[i].Link = r.text;
+        _links[i].Link = RemoteText::linkOf(r.text);
     }
 }
 

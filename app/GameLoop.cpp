@@ -27,6 +27,7 @@
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/UiSystem.h"
+#include "shell/CPlayerPrefs.h"
 
 GameLoop::GameLoop(const Options& options) : options_(options) {}
 
@@ -46,6 +47,7 @@ static std::string defaultDataDir() {
 
 bool GameLoop::start() {
     if (!options_.settings.empty()) engine::Settings::loadFile(options_.settings);  // warns when it cannot
+    CPlayerPrefs::applySettings();
     engine::Random::seed(options_.seed);
     engine::Application::setHeadless(options_.headless);
     engine::UrlOpener::setRecordOnly(options_.headless);

@@ -63,6 +63,8 @@ void CPlayerPrefs::resetForTests() {
     _useXor = false;
 }
 
+void CPlayerPrefs::applySettings() { setSalt(saltFromSettings()); }
+
 void CPlayerPrefs::setSalt(int s) {
     salt = s;
     xorOperands.clear();

@@ -39,6 +39,8 @@ public:
     static void useRijndael(bool on);
     static void useXor(bool on);
     static void useHashKey(bool on);
+    // Takes the salt from the setting "prefs.salt" (the built-in one when absent or not a 32-bit integer).
+    static void applySettings();
     // Clears the caches and puts the switches back to their start values (salt from the settings).
     static void resetForTests();
 

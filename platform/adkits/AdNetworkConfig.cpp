@@ -27,20 +27,27 @@ bool fillSucceeds(float fill, float draw) {
     return draw < fill;
 }
 
+namespace {
+// Waits are counted in whole microseconds: infinity, nan or a huge number would wrap to "at once".
+float secondsSetting(const std::string& network, const std::string& key, float def) {
+    const float v = Settings::getFloat(key, def);
+    if (v >= 0.0f && v <= kMaxAdSeconds) return v;
+    Log::warn("Ad kit " + network + ": " + key + " must be 0 to " + std::to_string(static_cast<int>(kMaxAdSeconds)) +
+              " seconds; using " + std::to_string(def));
+    return def;
+}
+}  // namespace
+
 AdNetworkConfig readAdNetworkConfig(const std::string& network) {
     AdNetworkConfig c;
     const std::string prefix = "ads." + network + ".";
-    const float latency = Settings::getFloat(prefix + "latency_s", c.latencySeconds);
-    if (latency >= 0.0f) c.latencySeconds = latency;
-    else Log::warn("Ad kit " + network + ": " + prefix + "latency_s is negative; using " + std::to_string(c.latencySeconds));
+    c.latencySeconds = secondsSetting(network, prefix + "latency_s", c.latencySeconds);
     if (Settings::has(prefix + "fill")) {
         if (auto f = parseFill(Settings::get(prefix + "fill"))) c.fill = *f;
         else Log::warn("Ad kit " + network + ": " + prefix + "fill must be always, never or 0..1; using always");
     }
     c.showFail = Settings::getBool(prefix + "show_fail", c.showFail);
-    const float length = Settings::getFloat("ads.ad_length_s", c.adLengthSeconds);
-    if (length >= 0.0f) c.adLengthSeconds = length;
-    else Log::warn("Ad kit " + network + ": ads.ad_length_s is negative; using " + std::to_string(c.adLengthSeconds));
+    c.adLengthSeconds = secondsSetting(network, "ads.ad_length_s", c.adLengthSeconds);
     return c;
 }
 

@@ -10,6 +10,9 @@ namespace engine {
 //   ads.<network>.fill       "always", "never" or the chance 0..1 that a load fills ("always")
 //   ads.<network>.show_fail  every show fails (false)
 //   ads.ad_length_s          countdown of a full-screen ad (5)
+// The longest load latency or ad countdown a setting may ask for, in seconds.
+constexpr float kMaxAdSeconds = 3600.0f;
+
 struct AdNetworkConfig {
     float latencySeconds = 1.0f;
     float fill = 1.0f;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -32,13 +33,41 @@ std::optional<Header> jpegHeader(std::string_view b) {
     }
     return std::nullopt;
 }
+
+// The logical screen size of a GIF says nothing about its frames: the decoder allocates each frame
+// at the size in its own image descriptor. Report the largest of the screen and every frame found.
+std::optional<Header> gifHeader(std::string_view b) {
+    Header h{"GIF", side(le16(b, 6)), side(le16(b, 8))};
+    auto colourTable = [](uint32_t flags) { return flags & 0x80 ? 3u << ((flags & 7) + 1) : 0u; };
+    auto skipSubBlocks = [&](size_t i) {
+        while (i < b.size() && byteAt(b, i) != 0) i += 1 + byteAt(b, i);
+        return i + 1;
+    };
+    if (b.size() < 13) return h;
+    size_t i = 13 + colourTable(byteAt(b, 10));
+    while (i < b.size()) {
+        const uint32_t block = byteAt(b, i);
+        if (block == 0x21) {  // extension: label, then sub-blocks
+            i = skipSubBlocks(i + 2);
+        } else if (block == 0x2C) {  // image descriptor: position, size, flags
+            if (i + 10 > b.size()) break;
+            h.width = std::max(h.width, side(le16(b, i + 5)));
+            h.height = std::max(h.height, side(le16(b, i + 7)));
+            if (le16(b, i + 5) == 0 || le16(b, i + 7) == 0) return std::nullopt;
+            i = skipSubBlocks(i + 10 + colourTable(byteAt(b, i + 9)) + 1);  // after the LZW code size
+        } else {
+            break;  // trailer, or bytes no decoder reads on
+        }
+    }
+    return h;
+}
 }  // namespace
 
 std::optional<Header> readHeader(std::string_view b) {
     if (b.size() >= 24 && b.substr(0, 8) == "\x89PNG\r\n\x1a\n" && b.substr(12, 4) == "IHDR")
         return Header{"PNG", side(be32(b, 16)), side(be32(b, 20))};
     if (b.size() >= 10 && (b.substr(0, 6) == "GIF87a" || b.substr(0, 6) == "GIF89a"))
-        return Header{"GIF", side(le16(b, 6)), side(le16(b, 8))};
+        return gifHeader(b);
     if (b.size() >= 4 && byteAt(b, 0) == 0xFF && byteAt(b, 1) == 0xD8) return jpegHeader(b);
     return std::nullopt;
 }

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-// Pictures from the network: PNG, JPEG or GIF. The size is read from the header before anything
+// Pictures from the network: PNG, JPEG or GIF. The size is read from the header (of a GIF, from
+// the screen and every frame descriptor, since frames are decoded at their own size) before anything
 // is decoded, so an oversized picture is refused without allocating its pixels.
 namespace PictureDecoder {
 struct Header {

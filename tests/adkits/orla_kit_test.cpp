@@ -132,6 +132,37 @@ TEST_F(OrlaTest, BadSettingsAreLoggedAndGiveTheDefaults) {
     EXPECT_TRUE(Log::contains("ads.orla.latency_s"));
 }
 
+// Infinite, nan or huge waits once overflowed the microsecond clock and became "at once".
+TEST(AdNetworkConfig, NonFiniteAndAbsurdSecondsGiveTheDefaults) {
+    for (const char* bad : {"inf", "-inf", "nan", "1e13", "3601", "-0.5"}) {
+        Settings::clear();
+        Log::clear();
+        Settings::set("ads.orla.latency_s", bad);
+        Settings::set("ads.ad_length_s", bad);
+        const AdNetworkConfig c = readAdNetworkConfig("orla");
+        EXPECT_EQ(c.latencySeconds, 1.0f) << bad;
+        EXPECT_EQ(c.adLengthSeconds, 5.0f) << bad;
+        EXPECT_TRUE(Log::contains("ads.orla.latency_s must be 0 to 3600 seconds")) << bad;
+        EXPECT_TRUE(Log::contains("ads.ad_length_s must be 0 to 3600 seconds")) << bad;
+    }
+    Settings::set("ads.orla.latency_s", "3600");
+    EXPECT_EQ(readAdNetworkConfig("orla").latencySeconds, 3600.0f);
+    Settings::clear();
+}
+
+// A rewarded ad with an endless countdown never pays out by itself.
+TEST_F(OrlaTest, InfiniteAdLengthDoesNotPayAtOnce) {
+    Settings::set("ads.orla.latency_s", "0");
+    Settings::set("ads.ad_length_s", "inf");
+    initKit();
+    auto ad = loaded(OrlaKit::createRewardedAd("unit-r"));
+    Events ev;
+    ev.watch(*ad);
+    ad->show();
+    frames(3);
+    for (const auto& e : ev.seen) EXPECT_EQ(e.find("reward"), std::string::npos) << e;
+}
+
 TEST_F(OrlaTest, ShowFailSettingFailsTheShowWithoutAScreen) {
     Settings::set("ads.orla.show_fail", "true");
     initKit();

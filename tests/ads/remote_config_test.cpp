@@ -11,6 +11,7 @@
 
 #include "ads/LoadCp.h"
 #include "ads/PromoPicture.h"
+#include "ads/RemoteText.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/NullDevice.h"
 #include "platform/services/Http.h"
@@ -30,6 +31,8 @@ struct RemoteTest : AdsTest {
         server_.put("banner_True.txt", "True");
         server_.put("link.txt", "https://example.com/more-pop");
         server_.put("link_file.txt", "file:///etc/passwd");
+        server_.put("link_echo.txt", "https://example.com/echoed\n");
+        server_.put("link_crlf.txt", "https://example.com/typed \r\n \r\n");
         server_.put("bad.png", "this is not a picture");
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32);
         ASSERT_NE(s, nullptr);
@@ -222,6 +225,18 @@ TEST_F(RemoteTest, DownloadedLinkThatIsNoWebAddressIsNotOpened) {
     cp->OpenLink();
     EXPECT_EQ(UrlOpener::opened(), std::vector<std::string>{"HTTPS://example.com/upper"});
     EXPECT_EQ(Log::count("not a web address"), 4u);
+}
+
+// `echo URL > link.txt` ends the body in a newline; the opener refused such a link.
+TEST_F(RemoteTest, LinkDocumentEndingInALineEndIsOpened) {
+    cpManager* m = manager(false, "2.4", "");
+    m->_links = {entry(server_.file("link_echo.txt"), ""), entry(server_.file("link_crlf.txt"), "")};
+    LoadCp* first = crossPromotionButton(0);
+    ASSERT_TRUE(runUntil([&] { return m->_links[0].Link && m->_links[1].Link; }));
+    EXPECT_EQ(m->_links[1].Link, "https://example.com/typed");
+    first->OpenLink();
+    EXPECT_EQ(UrlOpener::opened(), std::vector<std::string>{"https://example.com/echoed"});
+    EXPECT_EQ(RemoteText::linkOf("\n https://example.com/a b \n"), "\n https://example.com/a b") << "only the end is trimmed";
 }
 
 TEST_F(RemoteTest, SwitchedOffHidesTheButtonAndFetchesNothing) {

@@ -48,3 +48,33 @@ TEST(PictureDecoder, OversizedHeaderIsRefusedBeforeDecoding) {
     EXPECT_EQ(PictureDecoder::decode(png(16, 16), 4096, out, error), HttpResult::Status::DecodeError);  // no data
     EXPECT_TRUE(out.rgba.empty());
 }
+
+// A GIF's screen size is only a hint: each frame is decoded at the size of its own descriptor.
+TEST(PictureDecoder, GifFramesLargerThanTheirScreenAreRefused) {
+    const std::string screen1x1("GIF89a\x01\x00\x01\x00\x00\x00\x00", 13);
+    const std::string bigFrame("\x2C\x00\x00\x00\x00\x30\x75\x30\x75\x00", 10);  // 30000 x 30000
+    const std::string smallFrame("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10);
+    const std::string pixels("\x02\x08\x4C\x01\x00\x3B\x00\x00\x00\x00\x00", 11);  // code size, one sub-block
+    const std::string control("\x21\xF9\x04\x01\x00\x00\x00\x00", 8);             // graphic control extension
+    struct Case { const char* label; std::string bytes; };
+    const Case cases[] = {
+        {"35-byte GIF with a huge first frame", screen1x1 + bigFrame + pixels + "\x3B"},
+        {"huge second frame after an extension", screen1x1 + control + smallFrame + std::string("\x02\x02\x44\x01\x00", 5) + bigFrame + pixels},
+    };
+    ASSERT_EQ(cases[0].bytes.size(), 35u);
+    for (const auto& c : cases) {
+        Picture out;
+        std::string error;
+        EXPECT_EQ(PictureDecoder::decode(c.bytes, 4096, out, error), HttpResult::Status::TooLarge) << c.label;
+        EXPECT_NE(error.find("30000x30000"), std::string::npos) << c.label << ": " << error;
+        EXPECT_TRUE(out.rgba.empty()) << c.label;
+    }
+    // A well-formed 1 x 1 GIF with a colour table and an extension still decodes.
+    const std::string tiny("GIF89a\x01\x00\x01\x00\x80\x00\x00\xFF\xFF\xFF\x00\x00\x00\x21\xF9\x04\x01\x00\x00\x00\x00"
+                           "\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3B", 43);
+    Picture out;
+    std::string error;
+    EXPECT_EQ(PictureDecoder::decode(tiny, 4096, out, error), HttpResult::Status::Ok) << error;
+    EXPECT_EQ(out.width, 1);
+    EXPECT_EQ(out.height, 1);
+}
