@@ -96,10 +96,15 @@ struct Open {
 
 class Parser {
 public:
-    explicit Parser(std::string* error) : error_(error) {}
+    // With `skipped`, a broken record costs only its own board: the error is kept, and reading
+    // goes on at the next "board" line. Without, the first error rejects the whole text.
+    explicit Parser(std::string* error, std::vector<std::string>* skipped = nullptr) : error_(error), skipped_(skipped) {
+        if (skipped_) error_ = &lastError_;
+    }
 
     std::optional<std::vector<BoardDef>> run(std::string_view text) {
         size_t pos = 0;
+        bool skipping = false;
         while (pos <= text.size()) {
             size_t nl = text.find('\n', pos);
             std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
@@ -108,12 +113,23 @@ public:
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
             auto fields = splitFields(line);
             if (fields.empty() || fields[0][0] == '#') continue;
-            if (!record(line, fields)) return std::nullopt;
+            const bool boardLine = fields[0] == "board";
+            if (skipping && !boardLine) continue;
+            skipping = false;
+            const bool wasOpen = open_.has_value();
+            if (record(line, fields)) continue;
+            if (!skipped_) return std::nullopt;
+            skipped_->push_back(lastError_);
+            open_.reset();
+            // A board without its 'end' is dropped, and the board line after it read afresh.
+            if (boardLine && wasOpen && record(line, fields)) continue;
+            skipping = true;
         }
         if (open_) {
             line_ = open_->board.line;
             fail("board " + std::to_string(open_->board.id) + " has no 'end'");
-            return std::nullopt;
+            if (!skipped_) return std::nullopt;
+            skipped_->push_back(lastError_);
         }
         return std::move(boards_);
     }
@@ -234,6 +250,8 @@ private:
     }
 
     std::string* error_;
+    std::vector<std::string>* skipped_;
+    std::string lastError_;
     int line_ = 0;
     std::optional<Open> open_;
     std::vector<BoardDef> boards_;
@@ -262,6 +280,10 @@ bool checkRing(const std::vector<Vec2>& ring, std::string& why) {
 
 std::optional<std::vector<BoardDef>> parseBoards(std::string_view text, std::string* error) {
     return Parser(error).run(text);
+}
+
+std::vector<BoardDef> parseBoardsSkippingBroken(std::string_view text, std::vector<std::string>& errors) {
+    return *Parser(nullptr, &errors).run(text);
 }
 
 bool validateBoard(const BoardDef& b, std::string* error) {
@@ -377,21 +399,19 @@ std::vector<BoardDef> loadBoardsFile(const std::string& path) {
             return {};
         }
     }
+    std::vector<std::string> broken;
+    std::vector<BoardDef> parsed = parseBoardsSkippingBroken(text, broken);
+    for (const auto& e : broken) engine::Log::error("boards: " + path + ": " + e + " (board skipped)");
     std::string error;
-    auto parsed = parseBoards(text, &error);
-    if (!parsed) {
-        engine::Log::error("boards: " + path + ": " + error);
-        return {};
-    }
     std::vector<BoardDef> valid;
-    for (auto& b : *parsed) {
+    for (auto& b : parsed) {
         if (validateBoard(b, &error))
             valid.push_back(std::move(b));
         else
             engine::Log::error("boards: " + path + ": " + error + " (board skipped)");
     }
-    engine::Log::info("boards: loaded " + std::to_string(valid.size()) + " of " + std::to_string(parsed->size()) +
-                      " boards");
+    engine::Log::info("boards: loaded " + std::to_string(valid.size()) + " of " + std::to_string(parsed.size()) +
+                      " boards" + (broken.empty() ? "" : ", " + std::to_string(broken.size()) + " broken records skipped"));
     return valid;
 }
 

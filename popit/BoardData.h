@@ -69,6 +69,9 @@ struct BoardDef {
 
 // Reads the text format; any malformed line rejects the whole text, with the line in *error.
 std::optional<std::vector<BoardDef>> parseBoards(std::string_view text, std::string* error);
+// The game's reading: a malformed record skips only its own board (each such error is added to
+// errors) and reading goes on at the next "board" line.
+std::vector<BoardDef> parseBoardsSkippingBroken(std::string_view text, std::vector<std::string>& errors);
 // Accepted means the game cannot crash on the board: finite numbers in range, a simple outline,
 // holes inside it, bubbles wholly inside the body and apart, group indexes in range.
 bool validateBoard(const BoardDef& board, std::string* error);

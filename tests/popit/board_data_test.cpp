@@ -249,8 +249,55 @@ TEST(BoardData, LoaderKeepsTheValidBoardsAndLogsTheRest) {
     engine::Log::clear();
     EXPECT_TRUE(loadBoardsFile((dir / "broken.txt").string()).empty());
     EXPECT_TRUE(engine::Log::contains("line 3:"));
+    {
+        std::ofstream(dir / "one_broken.txt") << "board 0 Tiny\nbody FFB3C7\nv 1 2\n" << bad;
+    }
+    engine::Log::clear();
+    // The broken board 0 goes, board 1 is still checked by the validator.
+    EXPECT_TRUE(loadBoardsFile((dir / "one_broken.txt").string()).empty());
+    EXPECT_TRUE(engine::Log::contains("line 3: 'v' line beyond the declared count (board skipped)"));
+    EXPECT_TRUE(engine::Log::contains("overlaps bubble 4"));
     engine::Log::setQuiet(false);
     fs::remove_all(dir);
+}
+
+// One syntax error in the file once dropped every board; now it costs only the board it is in.
+TEST(BoardData, BrokenRecordSkipsOnlyItsBoard) {
+    // The committed file with board 5's record damaged in one way each.
+    const std::string& text = committedText();
+    const size_t board5 = text.find("\nboard 5 ") + 1, board6 = text.find("\nboard 6 ") + 1;
+    ASSERT_LT(board5, board6);
+    const std::string record5 = text.substr(board5, board6 - board5);
+    auto withBoard5 = [&](const std::string& replacement) {
+        return text.substr(0, board5) + replacement + text.substr(board6);
+    };
+    auto firstLine = [](const std::string& r, const char* key) { return r.find(std::string("\n") + key) + 1; };
+    std::string badNumber = record5, unknown = record5, noEnd = record5, shortBlock = record5;
+    badNumber.replace(firstLine(badNumber, "v "), 1, "v x");
+    unknown.insert(firstLine(unknown, "radius"), "sparkle 3\n");
+    noEnd.erase(noEnd.rfind("end"), 3);
+    shortBlock.erase(firstLine(shortBlock, "b "), shortBlock.find('\n', firstLine(shortBlock, "b ")) + 1 - firstLine(shortBlock, "b "));
+    struct Case { const char* label; std::string text; size_t boards; };
+    const Case cases[] = {
+        {"a coordinate that is no number", withBoard5(badNumber), 45},
+        {"an unknown record", withBoard5(unknown), 45},
+        {"no end before the next board", withBoard5(noEnd), 45},
+        {"a counted block one line short", withBoard5(shortBlock), 45},
+        {"board 5 twice", withBoard5(record5 + record5), 46},
+        {"stray lines between boards", withBoard5("v 1 2\nnonsense\n" + record5), 46},
+        {"the last board cut off", text.substr(0, text.rfind("end")), 45},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> errors;
+        std::vector<BoardDef> boards = parseBoardsSkippingBroken(c.text, errors);
+        EXPECT_EQ(boards.size(), c.boards) << c.label;
+        ASSERT_FALSE(errors.empty()) << c.label;
+        EXPECT_EQ(errors[0].rfind("line ", 0), 0u) << c.label << ": " << errors[0];
+        EXPECT_NE(findBoard(boards, 4), nullptr) << c.label;
+        EXPECT_NE(findBoard(boards, 6), nullptr) << c.label;
+        std::string error;
+        EXPECT_FALSE(parseBoards(c.text, &error)) << c.label << ": the checking tool stays strict";
+    }
 }
 
 TEST(Geometry, InsideAndDistanceOnAConcaveBoardWithAHole) {
