@@ -6,6 +6,7 @@
 #include "ads/ButtonRate.h"
 #include "ads/LoadCp.h"
 #include "ads/PrivacyPolicy.h"
+#include "ads/PromoPictures.h"
 #include "ads/Reveiwrequest.h"
 #include "ads/callandremoveads.h"
 #include "ads/cpManager.h"
@@ -90,7 +91,7 @@ void buildConsentPanel(SceneObject* canvas, SceneObject* content) {
 void buildCrossPromotion(SceneObject* content, int cpId) {
     SceneObject* holder = World::get().create("LoadCp", content);
     holder->setActive(false);
-    UiPlace::at({1, 1}, {-130, -130}, {180, 180}).applyTo(*holder);
+    UiPlace::at({1, 1}, {-130, -130}, {PromoPictures::kDrawnSide, PromoPictures::kDrawnSide}).applyTo(*holder);
     auto* cp = holder->addComponent<LoadCp>();
     cp->CpID = cpId;
 

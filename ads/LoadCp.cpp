@@ -1,5 +1,6 @@
 #include "ads/LoadCp.h"
 
+#include "ads/PromoPictures.h"
 #include "ads/RemoteText.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -51,12 +52,13 @@ void LoadCp::showPicture(const std::shared_ptr<engine::Texture>& texture) {
 engine::Routine LoadCp::downloadPicture() {
     const cpManager::Links* e = entry();
     if (!e || e->ImageUrl.empty()) co_return;
-    auto request = engine::Http::getPicture(e->ImageUrl);
+    const std::string url = e->ImageUrl;
+    auto request = PromoPictures::fetch(url);  // the manager's download when it has started one
     while (!request->done()) co_await engine::nextFrame();
     if (request->result().status == Status::NetworkError) co_return;
     cpManager::Links* now = entry();  // the manager may have gone meanwhile
     if (!now) co_return;
-    if (auto texture = RemoteText::textureOf(request->result())) {
+    if (auto texture = PromoPictures::texture(url)) {
         now->CpTexture = texture;
         showPicture(texture);
     }

@@ -5,8 +5,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "ads/PromoPicture.h"
-#include "platform/render/GraphicsContext.h"
 
 namespace RemoteText {
 std::optional<float> parseDecimal(std::string_view text) {
@@ -48,10 +46,5 @@ std::string forLog(std::string_view body) {
         if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
     if (body.size() > 200) out += "...";
     return out;
-}
-
-std::shared_ptr<engine::Texture> textureOf(const engine::HttpResult& result) {
-    if (result.status != engine::HttpResult::Status::Ok || result.picture.rgba.empty()) return nullptr;
-    return engine::Graphics::texture(PromoPicture::framed(result.picture));
 }
 }  // namespace RemoteText

@@ -18,6 +18,4 @@ std::string linkOf(std::string_view body);
 bool isWebAddress(std::string_view url);
 // A downloaded body as one short log line: control characters shown as '?', cut at 200.
 std::string forLog(std::string_view body);
-// The decoded picture of a finished request as a texture in the promotion look; null when there is none.
-std::shared_ptr<engine::Texture> textureOf(const engine::HttpResult& result);
 }  // namespace RemoteText

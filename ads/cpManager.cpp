@@ -1,5 +1,6 @@
 #include "ads/cpManager.h"
 
+#include "ads/PromoPictures.h"
 #include "ads/RemoteText.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -34,11 +35,12 @@ void cpManager::onFirstFrame() {
 engine::Routine cpManager::pictureRoutine() {
     for (size_t i = 0; i < _links.size(); ++i) {
         if (_links[i].ImageUrl.empty()) continue;
-        auto request = engine::Http::getPicture(_links[i].ImageUrl);
+        const std::string url = _links[i].ImageUrl;
+        auto request = PromoPictures::fetch(url);
         while (!request->done()) co_await engine::nextFrame();
         if (i >= _links.size() || request->result().status == Status::NetworkError) continue;
         // A 404 page or a body that is no picture leaves nothing to show (the request logged why).
-        if (auto texture = RemoteText::textureOf(request->result())) _links[i].CpTexture = texture;
+        if (auto texture = PromoPictures::texture(url)) _links[i].CpTexture = texture;
     }
 }
 

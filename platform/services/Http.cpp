@@ -1,7 +1,7 @@
 #include "platform/services/Http.h"
 
 #include "platform/core/Log.h"
-#include "platform/services/PictureDecoder.h"
+#include "platform/services/PictureWorker.h"
 #include "platform/services/Settings.h"
 
 #include <curl/curl.h>
@@ -15,6 +15,7 @@ using Status = HttpResult::Status;
 
 struct Transfer {
     std::shared_ptr<HttpRequest> request;
+    PictureWorker::Prepare prepare;
     size_t cap = 0;
     std::string body;
     bool overCap = false;
@@ -24,6 +25,10 @@ struct Transfer {
 struct State {
     CURLM* multi = nullptr;
     std::map<CURL*, std::unique_ptr<Transfer>> transfers;
+    // Pictures whose body is in, being decoded off the main thread; by job id.
+    std::unique_ptr<PictureWorker> worker;
+    std::map<uint64_t, std::shared_ptr<HttpRequest>> decoding;
+    uint64_t nextJob = 1;
 };
 State& state() {
     static State s;
@@ -59,7 +64,7 @@ long timeoutSetting(const char* key, int def) {
     return def;
 }
 
-std::shared_ptr<HttpRequest> start(const std::string& url, bool picture) {
+std::shared_ptr<HttpRequest> start(const std::string& url, bool picture, PictureWorker::Prepare prepare) {
     auto request = std::make_shared<HttpRequest>(url, picture);
     State& s = state();
     if (!s.multi) {
@@ -73,6 +78,7 @@ std::shared_ptr<HttpRequest> start(const std::string& url, bool picture) {
     }
     auto t = std::make_unique<Transfer>();
     t->request = request;
+    t->prepare = std::move(prepare);
     t->cap = picture ? kMaxPictureBytes : kMaxTextBytes;
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onData);
@@ -114,17 +120,39 @@ void complete(Transfer& t, CURL* easy, CURLcode code) {
         request.result().text = std::move(t.body);
         return finishWith(request, Status::Ok, static_cast<int>(httpCode), "");
     }
-    std::string error;
-    const Status status = PictureDecoder::decode(t.body, kMaxPictureSide, request.result().picture, error);
-    finishWith(request, status, static_cast<int>(httpCode), error);
+    // Decoding a large picture takes far longer than a frame: the worker does it, poll() hands it over.
+    State& s = state();
+    if (!s.worker) s.worker = std::make_unique<PictureWorker>();
+    PictureWorker::Job job;
+    job.id = s.nextJob++;
+    job.bytes = std::move(t.body);
+    job.maxSide = kMaxPictureSide;
+    job.prepare = std::move(t.prepare);
+    request.result().httpCode = static_cast<int>(httpCode);
+    s.decoding.emplace(job.id, t.request);
+    s.worker->submit(std::move(job));
+}
+
+void collectPictures(State& s) {
+    if (!s.worker) return;
+    for (PictureWorker::Job& job : s.worker->takeFinished()) {
+        auto node = s.decoding.extract(job.id);
+        if (!node) continue;
+        HttpRequest& request = *node.mapped();
+        request.result().picture = std::move(job.picture);
+        finishWith(request, job.status, request.result().httpCode, std::move(job.error));
+    }
 }
 }  // namespace
 
-std::shared_ptr<HttpRequest> getText(const std::string& url) { return start(url, false); }
-std::shared_ptr<HttpRequest> getPicture(const std::string& url) { return start(url, true); }
+std::shared_ptr<HttpRequest> getText(const std::string& url) { return start(url, false, {}); }
+std::shared_ptr<HttpRequest> getPicture(const std::string& url, std::function<void(Picture&)> prepare) {
+    return start(url, true, std::move(prepare));
+}
 
 void poll() {
     State& s = state();
+    collectPictures(s);
     if (!s.multi || s.transfers.empty()) return;
     int running = 0;
     curl_multi_perform(s.multi, &running);
@@ -148,6 +176,9 @@ void shutdown() {
         finishWith(*t->request, Status::NetworkError, 0, "cancelled at shutdown");
     }
     s.transfers.clear();
+    s.worker.reset();
+    for (auto& [id, request] : s.decoding) finishWith(*request, Status::NetworkError, 0, "cancelled at shutdown");
+    s.decoding.clear();
     if (s.multi) curl_multi_cleanup(s.multi);
     s.multi = nullptr;
 }

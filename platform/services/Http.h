@@ -2,6 +2,7 @@
 #include "platform/services/HttpResult.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,7 +34,9 @@ constexpr size_t kMaxPictureBytes = 8 << 20;
 constexpr int kMaxPictureSide = 4096;
 
 std::shared_ptr<HttpRequest> getText(const std::string& url);
-std::shared_ptr<HttpRequest> getPicture(const std::string& url);  // decoded to RGBA on success
+// Decoded to RGBA off the main thread; prepare (optional) then runs on that thread too, on the
+// decoded picture (scale it, frame it), so the request completes with a finished picture.
+std::shared_ptr<HttpRequest> getPicture(const std::string& url, std::function<void(Picture&)> prepare = {});
 void poll();
 void shutdown();  // ends every transfer; pending requests finish as NetworkError
 }  // namespace Http

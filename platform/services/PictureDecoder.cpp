@@ -112,4 +112,45 @@ HttpResult::Status decode(std::string_view bytes, int maxSide, Picture& out, std
     SDL_FreeSurface(rgba);
     return status;
 }
+
+void shrinkToFit(Picture& p, int maxWidth, int maxHeight) {
+    const int w = std::min(p.width, std::max(1, maxWidth)), h = std::min(p.height, std::max(1, maxHeight));
+    if ((w == p.width && h == p.height) || p.rgba.size() != static_cast<size_t>(p.width) * p.height * 4) return;
+    // Source columns and rows [first, last) that each new pixel covers.
+    auto spans = [](int from, int to) {
+        std::vector<int> edge(static_cast<size_t>(to) + 1);
+        for (int i = 0; i <= to; ++i) edge[static_cast<size_t>(i)] = static_cast<int>(static_cast<int64_t>(i) * from / to);
+        return edge;
+    };
+    const std::vector<int> xs = spans(p.width, w), ys = spans(p.height, h);
+    std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
+    std::vector<uint64_t> sum(static_cast<size_t>(w) * 4);
+    std::vector<uint64_t> alphaSum(static_cast<size_t>(w));
+    for (int y = 0; y < h; ++y) {
+        std::fill(sum.begin(), sum.end(), 0);
+        std::fill(alphaSum.begin(), alphaSum.end(), 0);
+        for (int sy = ys[static_cast<size_t>(y)]; sy < ys[static_cast<size_t>(y) + 1]; ++sy) {
+            const uint8_t* row = p.rgba.data() + static_cast<size_t>(sy) * p.width * 4;
+            for (int x = 0; x < w; ++x) {
+                uint64_t* s = &sum[static_cast<size_t>(x) * 4];
+                for (int sx = xs[static_cast<size_t>(x)]; sx < xs[static_cast<size_t>(x) + 1]; ++sx) {
+                    const uint8_t* px = row + static_cast<size_t>(sx) * 4;
+                    for (int c = 0; c < 3; ++c) s[c] += static_cast<uint64_t>(px[c]) * px[3];
+                    s[3] += 1;
+                    alphaSum[static_cast<size_t>(x)] += px[3];
+                }
+            }
+        }
+        for (int x = 0; x < w; ++x) {
+            const uint64_t* s = &sum[static_cast<size_t>(x) * 4];
+            const uint64_t a = alphaSum[static_cast<size_t>(x)];
+            uint8_t* o = &out[(static_cast<size_t>(y) * w + static_cast<size_t>(x)) * 4];
+            for (int c = 0; c < 3; ++c) o[c] = a ? static_cast<uint8_t>((s[c] + a / 2) / a) : 0;
+            o[3] = static_cast<uint8_t>((a + s[3] / 2) / s[3]);
+        }
+    }
+    p.width = w;
+    p.height = h;
+    p.rgba = std::move(out);
+}
 }  // namespace engine::PictureDecoder

@@ -18,6 +18,10 @@ std::optional<Header> readHeader(std::string_view bytes);
 
 // Ok, DecodeError or TooLarge (a side longer than maxSide); error says why when not Ok.
 HttpResult::Status decode(std::string_view bytes, int maxSide, Picture& out, std::string& error);
+
+// The picture made no larger than maxWidth x maxHeight (each side on its own; a smaller side is
+// kept) by averaging the pixels each new pixel covers, weighted by their alpha.
+void shrinkToFit(Picture& picture, int maxWidth, int maxHeight);
 }  // namespace PictureDecoder
 
 }  // namespace engine

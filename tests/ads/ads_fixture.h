@@ -18,11 +18,13 @@
 #include "platform/services/UrlOpener.h"
 #include "shell/CPlayerPrefs.h"
 #include "shell/RewardHandlers.h"
+#include "ads/PromoPictures.h"
 
 // A fresh world, store, settings and kits; URLs are recorded, not opened.
 struct AdsTest : ::testing::Test {
     void SetUp() override {
         engine::World::reset();
+        PromoPictures::forget();
         engine::Scenes::clearBuildList();
         engine::Settings::clear();
         engine::Log::clear();
@@ -45,6 +47,7 @@ struct AdsTest : ::testing::Test {
     }
     void TearDown() override {
         engine::World::reset();
+        PromoPictures::forget();
         engine::Settings::clear();
         AdCalls::OnRewardCompleted.clear();
         RewardHandlers::Set("unlockFidget", {});

@@ -1,6 +1,7 @@
 #include "platform/services/Http.h"
 
 #include "platform/core/Log.h"
+#include "platform/services/PictureDecoder.h"
 #include "platform/services/Settings.h"
 
 #include <SDL.h>
@@ -248,4 +249,38 @@ TEST_F(HttpTest, ShutdownEndsPendingRequests) {
     auto after = Http::getText(url("/hello"));
     waitFor({after});
     EXPECT_EQ(after->result().status, Status::Ok);
+}
+
+// Decoding and preparing a picture takes far longer than a frame: both run on the picture thread.
+TEST_F(HttpTest, PicturesAreDecodedAndPreparedOffTheMainThread) {
+    writePng("tall.png", 8, 64);
+    std::thread::id preparedOn;
+    auto picture = Http::getPicture(url("/files/tall.png"), [&](Picture& p) {
+        preparedOn = std::this_thread::get_id();
+        PictureDecoder::shrinkToFit(p, 4, 16);
+    });
+    waitFor({picture});
+    ASSERT_EQ(picture->result().status, Status::Ok) << picture->result().error;
+    EXPECT_NE(preparedOn, std::thread::id());
+    EXPECT_NE(preparedOn, std::this_thread::get_id());
+    EXPECT_EQ(picture->result().picture.width, 4);
+    EXPECT_EQ(picture->result().picture.height, 16);
+    EXPECT_EQ(picture->result().httpCode, 200);
+
+}
+
+TEST(PictureDecoder, ShrinkToFitAveragesByAlpha) {
+    Picture p;
+    p.width = 4, p.height = 2;
+    // Left half: red beside a fully transparent pixel (which must not darken it); right half: grey.
+    const uint8_t rows[2][16] = {{255, 0, 0, 255, 0, 0, 0, 0, 100, 100, 100, 255, 100, 100, 100, 255},
+                                 {255, 0, 0, 255, 0, 0, 0, 0, 100, 100, 100, 255, 100, 100, 100, 255}};
+    for (const auto& r : rows) p.rgba.insert(p.rgba.end(), r, r + 16);
+    PictureDecoder::shrinkToFit(p, 2, 10);
+    ASSERT_EQ(p.width, 2);
+    ASSERT_EQ(p.height, 2) << "a side already small enough is kept";
+    EXPECT_EQ((std::vector<int>(p.rgba.begin(), p.rgba.begin() + 8)), (std::vector<int>{255, 0, 0, 128, 100, 100, 100, 255}));
+    Picture same = p;
+    PictureDecoder::shrinkToFit(same, 180, 180);
+    EXPECT_EQ(same.rgba, p.rgba);
 }

@@ -1,10 +1,12 @@
 """Small HTTP server for the Http tests: binds 127.0.0.1 on a free port and prints the port."""
+import collections
 import http.server
 import os
 import sys
 import time
 
 ROOT = sys.argv[1]
+HITS = collections.Counter()
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -34,8 +36,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             size -= len(chunk)
 
     def do_GET(self):
+        HITS[self.path] += 1
         parts = self.path.strip("/").split("/")
-        if parts == ["hello"]:
+        if parts[0] == "hits" and len(parts) == 2:  # how often /files/<name> was asked for
+            self.reply(200, str(HITS["/files/" + parts[1]]).encode())
+        elif parts == ["hello"]:
             self.reply(200, "hello, pop!".encode())
         elif parts == ["missing"]:
             self.reply(404, b"no such board")
