@@ -10,6 +10,7 @@
 #include "platform/anim/AnimSystem.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Application.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scenes.h"
@@ -32,6 +33,8 @@
 GameLoop::GameLoop(const Options& options) : options_(options) {}
 
 GameLoop::~GameLoop() {
+    if (stats_ && stats_->write(options_.frameStats, peakResidentMb()))
+        engine::Log::info("Frame stats written to " + options_.frameStats);
     engine::Prefs::store().save();
     engine::World::reset();
     engine::Graphics::setDevice(nullptr);
@@ -48,6 +51,7 @@ static std::string defaultDataDir() {
 bool GameLoop::start() {
     if (!options_.settings.empty()) engine::Settings::loadFile(options_.settings);  // warns when it cannot
     CPlayerPrefs::applySettings();
+    engine::Log::info("Assets from " + engine::Assets::root());
     engine::Random::seed(options_.seed);
     engine::Application::setHeadless(options_.headless);
     engine::UrlOpener::setRecordOnly(options_.headless);
@@ -76,6 +80,8 @@ bool GameLoop::start() {
         device_ = std::move(win);
     }
 
+    // A frame that draws what the last one did is not drawn again (an idle screen costs nothing).
+    device_->setSkipUnchanged(true);
     engine::Graphics::setDevice(device_.get());
     engine::Audio::init();
     engine::UiSystem::init();
@@ -86,20 +92,35 @@ bool GameLoop::start() {
     declareGameSettings();
     engine::Settings::warnUnknownKeys();
     engine::Scenes::load(0);
+    if (!options_.frameStats.empty()) stats_ = std::make_unique<FrameStats>();
     return true;
 }
 
+namespace {
+double msSince(uint64_t start) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+}  // namespace
+
 void GameLoop::step(int64_t dtMicros) {
+    const uint64_t start = SDL_GetPerformanceCounter();
     engine::Http::poll();
     engine::World::get().frame(dtMicros);
+    if (!stats_) return;
+    stats_->beginFrame(msSince(start));
+    // Headless runs draw only for screenshots; measured, every frame is drawn as a window would.
+    if (options_.headless) draw();
 }
 
 void GameLoop::draw() {
+    const uint64_t start = SDL_GetPerformanceCounter();
     auto& d = *device_;
     d.beginFrame(engine::SceneRenderer::clearColor());
     engine::SceneRenderer::draw(d);
     engine::UiRenderer::draw(d);
     d.endFrame();
+    if (stats_) stats_->addDraw(msSince(start), d.lastFramePresented());
 }
 
 bool GameLoop::quitRequested() const { return engine::Application::quitRequested(); }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/FrameStats.h"
 #include "app/Options.h"
 
 namespace engine {
@@ -25,4 +26,5 @@ public:
 private:
     Options options_;
     std::unique_ptr<engine::RenderDevice> device_;
+    std::unique_ptr<FrameStats> stats_;  // with --frame-stats
 };

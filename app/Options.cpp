@@ -14,13 +14,15 @@ bool toNumber(const std::string& s, T& out) {
 
 const char* usageText() {
     return "usage: popit [--headless] [--script FILE] [--data-dir DIR] [--settings FILE] [--seed N]\n"
-           "             [--fullscreen] [--size WxH] [--frames N]\n"
+           "             [--fullscreen] [--size WxH] [--frames N] [--frame-stats FILE]\n"
            "  --headless      draw offscreen at a fixed 60 frames a second, no window, no pacing\n"
            "  --script FILE   play a script (see README); exit status 0 when every expectation held\n"
            "  --data-dir DIR  where the saved progress lives (default: the user's data folder)\n"
            "  --settings FILE ad kit, device and remote-address settings (see README)\n"
            "  --seed N        seed of the random numbers\n"
-           "  --frames N      headless without a script: stop after N frames\n";
+           "  --frames N      headless without a script: stop after N frames\n"
+           "  --frame-stats FILE  write every frame's step and draw time and a summary (headless: every\n"
+           "                  frame is drawn)\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error) {
@@ -43,6 +45,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--script") { if (!value(o.script)) return fail("--script needs a file"); }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return fail("--data-dir needs a folder"); }
         else if (a == "--settings") { if (!value(o.settings)) return fail("--settings needs a file"); }
+        else if (a == "--frame-stats") { if (!value(o.frameStats)) return fail("--frame-stats needs a file"); }
         else if (a == "--seed") {
             if (!value(v) || !toNumber(v, o.seed)) return fail("--seed needs a number");
             o.seedGiven = true;

@@ -14,6 +14,7 @@ struct Options {
     std::string settings;
     uint32_t seed = 1;
     bool seedGiven = false;
+    std::string frameStats;  // where to write every frame's step and draw time (empty: nowhere)
     int frames = -1;  // headless without a script: how many frames to run (-1: until the game quits)
     bool help = false;
 };

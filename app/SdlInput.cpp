@@ -64,6 +64,10 @@ Result pump(engine::WindowDevice* window, bool& visible) {
                 if (auto k = mapKey(e.key.keysym.sym)) engine::Input::pushKey(*k, e.type == SDL_KEYDOWN);
                 break;
             case SDL_WINDOWEVENT:
+                // The system may have lost what the window showed: draw the next frame whole.
+                if (window && (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                               e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN))
+                    window->invalidate();
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
                     if (visible) engine::World::get().setPaused(true);
                     visible = false;

@@ -48,6 +48,7 @@ int runWindow(GameLoop& game) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool visible = true;
     uint64_t lastInput = SDL_GetTicks64();
+    int unchanged = 0;  // frames in a row that drew nothing new
     while (!game.quitRequested()) {
         SdlInput::Result r = SdlInput::pump(window, visible);
         if (r.quit) break;
@@ -63,10 +64,12 @@ int runWindow(GameLoop& game) {
         dt = std::clamp<int64_t>(dt, 1000, 100000);  // a stall does not become a jump
         game.step(dt);
         game.draw();
-        // Vsync paces an accelerated renderer; otherwise hold to 60 frames a second. A screen
-        // nobody has touched for a while drops to 10 frames a second so it does not keep a core
-        // busy; the first touch wakes it at once.
-        bool idle = SDL_GetTicks64() - lastInput > 3000;
+        unchanged = game.device().lastFramePresented() ? 0 : unchanged + 1;
+        // Vsync paces an accelerated renderer; otherwise hold to 60 frames a second. A screen that
+        // has shown the same picture for half a second and that nobody touches steps 10 times a
+        // second (drawing nothing while it stays the same); the first touch wakes it at once and is
+        // answered in that frame, and anything that starts to move brings back 60 a second.
+        bool idle = unchanged >= 30 && SDL_GetTicks64() - lastInput > 500;
         double period = idle ? 0.1 : 1.0 / 60.0;
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
         if (spent < period) SDL_WaitEventTimeout(nullptr, static_cast<int>((period - spent) * 1000.0));

@@ -20,8 +20,10 @@ std::string& rootRef() {
         std::error_code ec;
         fs::path self = fs::read_symlink("/proc/self/exe", ec);
         if (!ec) {
-            fs::path beside = self.parent_path() / "assets";
-            if (fs::is_directory(beside / "sounds", ec)) return beside.string();
+            // A build or a copied folder keeps them beside the binary; an installed tree under
+            // share/popit beside its bin folder.
+            for (fs::path dir : {self.parent_path() / "assets", self.parent_path().parent_path() / "share/popit/assets"})
+                if (fs::is_directory(dir / "fonts", ec) && fs::is_directory(dir / "sounds", ec)) return dir.string();
         }
         return std::string(POPIT_ASSET_DIR);
     }();

@@ -3,8 +3,9 @@
 
 namespace engine {
 
-// Where the game's authored files live: $POPIT_ASSETS, else an "assets" folder beside the binary,
-// else the source tree's assets folder the build was made from.
+// Where the game's authored files (fonts too) live: $POPIT_ASSETS, else an "assets" folder beside
+// the binary, else ../share/popit/assets from the binary's folder (an installed tree), else the
+// source tree's assets folder the build was made from.
 namespace Assets {
 const std::string& root();
 void setRoot(const std::string& dir);

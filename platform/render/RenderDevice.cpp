@@ -1,6 +1,7 @@
 #include "platform/render/RenderDevice.h"
 
 #include <atomic>
+#include <cstring>
 
 #include "platform/core/Log.h"
 
@@ -30,7 +31,16 @@ Rect unite(const Rect& a, const Rect& b) {
 }
 }  // namespace
 
+void RenderDevice::setSkipUnchanged(bool on) {
+    skipUnchanged_ = on;
+    invalid_ = true;
+}
+
 void RenderDevice::beginFrame(Color clear) {
+    recording_ = skipUnchanged_;
+    rec_.clear_();
+    rec_.clear = clear;
+    held_.clear();
     drawCalls_ = 0;
     clips_.clear();
     clipEmpty_ = false;
@@ -46,7 +56,7 @@ bool RenderDevice::coversCanvas(Rect r) {
 }
 
 void RenderDevice::settleClear(bool coversCanvas) {
-    if (!clearPending_) return;
+    if (!clearPending_ || recording_) return;
     clearPending_ = false;
     if (coversCanvas && canvasIsWholeTarget()) {
         cleared_ = Cleared::Skipped;
@@ -73,15 +83,81 @@ void RenderDevice::touch(Rect r) {
     dirty_ = unite(dirty_, intersectRects(r, clip()));
 }
 
+bool RenderDevice::Command::sameAs(const Command& o) const {
+    return op == o.op && texId == o.texId && texVersion == o.texVersion && rect == o.rect && uv == o.uv &&
+           color == o.color && rotation == o.rotation && vertStart == o.vertStart && vertCount == o.vertCount &&
+           indexStart == o.indexStart && indexCount == o.indexCount;
+}
+
+bool RenderDevice::Recording::sameAs(const Recording& o) const {
+    if (!(clear == o.clear) || commands.size() != o.commands.size() || verts.size() != o.verts.size() ||
+        indices != o.indices)
+        return false;
+    for (size_t i = 0; i < commands.size(); ++i)
+        if (!commands[i].sameAs(o.commands[i])) return false;
+    // Byte for byte: a corner that moved by any amount (or a NaN) counts as a change.
+    return verts.empty() || std::memcmp(verts.data(), o.verts.data(), verts.size() * sizeof(Vertex2D)) == 0;
+}
+
+RenderDevice::Command& RenderDevice::record(Command::Op op, const Texture* tex) {
+    Command& c = rec_.commands.emplace_back();
+    c.op = op;
+    if (tex) {
+        c.tex = tex;
+        c.texId = tex->id();
+        c.texVersion = tex->version();
+        if (auto held = tex->weak_from_this().lock()) held_.push_back(std::move(held));
+    }
+    return c;
+}
+
+void RenderDevice::replay() {
+    clips_.clear();
+    clipEmpty_ = false;
+    for (const Command& c : rec_.commands) {
+        switch (c.op) {
+            case Command::Op::Triangles:
+                runVerts_.assign(rec_.verts.begin() + c.vertStart, rec_.verts.begin() + c.vertStart + c.vertCount);
+                runIndices_.assign(rec_.indices.begin() + c.indexStart,
+                                   rec_.indices.begin() + c.indexStart + c.indexCount);
+                runTriangles(runVerts_, runIndices_, c.tex);
+                break;
+            case Command::Op::Texture: runTexture(*c.tex, c.rect, c.color, c.rotation, c.uv); break;
+            case Command::Op::Rect: runRect(c.rect, c.color); break;
+            case Command::Op::PushClip: runPushClip(c.rect); break;
+            case Command::Op::PopClip: runPopClip(); break;
+        }
+    }
+}
+
 void RenderDevice::endFrame() {
-    settleClear(false);
+    bool present = true;
+    if (recording_) {
+        recording_ = false;
+        present = invalid_ || !rec_.sameAs(last_);
+        if (present) {
+            replay();
+            std::swap(rec_, last_);
+            invalid_ = false;
+        } else {
+            clearPending_ = false;
+            drawCalls_ = lastDrawCalls_;
+        }
+        rec_.clear_();
+        held_.clear();
+    }
+    presented_ = present;
+    if (present) {
+        lastDrawCalls_ = drawCalls_;
+        settleClear(false);
+    }
     if (!clips_.empty()) {
         Log::warn("Render: frame ended with " + std::to_string(clips_.size()) + " clip(s) still pushed");
         clips_.clear();
         clipEmpty_ = false;
-        onClip(nullptr);
+        if (present) onClip(nullptr);
     }
-    onEndFrame();
+    if (present) onEndFrame();
 }
 
 bool RenderDevice::usable(const Texture* tex) {
@@ -95,6 +171,19 @@ bool RenderDevice::usable(const Texture* tex) {
 
 void RenderDevice::drawTriangles(const std::vector<Vertex2D>& verts, const std::vector<int>& indices,
                                  const Texture* tex) {
+    if (!recording_) return runTriangles(verts, indices, tex);
+    if (clipEmpty_ || verts.empty()) return;
+    Command& c = record(Command::Op::Triangles, tex);
+    c.vertStart = static_cast<uint32_t>(rec_.verts.size());
+    c.vertCount = static_cast<uint32_t>(verts.size());
+    c.indexStart = static_cast<uint32_t>(rec_.indices.size());
+    c.indexCount = static_cast<uint32_t>(indices.size());
+    rec_.verts.insert(rec_.verts.end(), verts.begin(), verts.end());
+    rec_.indices.insert(rec_.indices.end(), indices.begin(), indices.end());
+}
+
+void RenderDevice::runTriangles(const std::vector<Vertex2D>& verts, const std::vector<int>& indices,
+                                const Texture* tex) {
     if (clipEmpty_ || !usable(tex)) return;
     size_t corners = indices.empty() ? verts.size() : indices.size();
     if (corners == 0) return;
@@ -120,6 +209,16 @@ void RenderDevice::drawTriangles(const std::vector<Vertex2D>& verts, const std::
 }
 
 void RenderDevice::drawTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv) {
+    if (!recording_) return runTexture(tex, dst, tint, rotationDeg, srcUv);
+    if (clipEmpty_ || dst.w == 0 || dst.h == 0 || tint.a <= 0) return;
+    Command& c = record(Command::Op::Texture, &tex);
+    c.rect = dst;
+    c.color = tint;
+    c.rotation = rotationDeg;
+    c.uv = srcUv;
+}
+
+void RenderDevice::runTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv) {
     if (clipEmpty_ || !usable(&tex) || dst.w == 0 || dst.h == 0 || tint.a <= 0) return;
     Rect box{std::min(dst.x, dst.x + dst.w), std::min(dst.y, dst.y + dst.h), std::fabs(dst.w), std::fabs(dst.h)};
     const bool turned = std::fabs(rotationDeg) > 1e-3f;
@@ -137,6 +236,14 @@ void RenderDevice::drawTexture(const Texture& tex, Rect dst, Color tint, float r
 }
 
 void RenderDevice::drawRect(Rect r, Color color) {
+    if (!recording_) return runRect(r, color);
+    if (clipEmpty_ || r.w <= 0 || r.h <= 0 || color.a <= 0) return;
+    Command& c = record(Command::Op::Rect, nullptr);
+    c.rect = r;
+    c.color = color;
+}
+
+void RenderDevice::runRect(Rect r, Color color) {
     if (clipEmpty_ || r.w <= 0 || r.h <= 0 || color.a <= 0) return;
     settleClear(color.a8() == 255 && coversCanvas(r));
     touch(r);
@@ -149,6 +256,26 @@ Rect RenderDevice::clip() const {
 }
 
 void RenderDevice::pushClip(Rect r) {
+    if (!recording_) return runPushClip(r);
+    record(Command::Op::PushClip, nullptr).rect = r;
+    Rect c = intersectRects(clip(), r);
+    clips_.push_back(c);
+    clipEmpty_ = c.w <= 0 || c.h <= 0;
+}
+
+void RenderDevice::popClip() {
+    if (!recording_) return runPopClip();
+    if (clips_.empty()) {
+        Log::warn("Render: popClip without a pushed clip; ignored");
+        return;
+    }
+    record(Command::Op::PopClip, nullptr);
+    clips_.pop_back();
+    Rect c = clip();
+    clipEmpty_ = c.w <= 0 || c.h <= 0;
+}
+
+void RenderDevice::runPushClip(Rect r) {
     settleClear(false);  // the clear ignores clips; keep it before the first
     Rect c = intersectRects(clip(), r);
     clips_.push_back(c);
@@ -156,7 +283,7 @@ void RenderDevice::pushClip(Rect r) {
     if (!clipEmpty_) onClip(&c);
 }
 
-void RenderDevice::popClip() {
+void RenderDevice::runPopClip() {
     if (clips_.empty()) {
         Log::warn("Render: popClip without a pushed clip; ignored");
         return;
@@ -195,6 +322,7 @@ bool RenderDevice::updateTexture(const Texture& tex, int x, int y, int w, int h,
         return false;
     }
     onUpdateTexture(tex, x, y, w, h, rgba, pitch);
+    tex.pixelsChanged();
     return true;
 }
 

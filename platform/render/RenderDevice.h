@@ -67,6 +67,16 @@ public:
     // False (and a log line) for a part outside the texture or a texture of another device.
     bool updateTexture(const Texture& tex, int x, int y, int w, int h, const uint8_t* rgba, int pitch);
 
+    // Unchanged frames (off until asked for): while on, a frame's draws are recorded and reach the
+    // target at endFrame only when they differ from those of the last frame that did (clear colour,
+    // a draw's corners, rects, tints, clips, a picture or its pixels), or after invalidate(). An
+    // unchanged frame presents nothing and the target keeps the same picture; reading the target
+    // inside a recorded frame sees the last one presented.
+    void setSkipUnchanged(bool on);
+    bool skipsUnchanged() const { return skipUnchanged_; }
+    void invalidate() { invalid_ = true; }  // the next frame reaches the target whatever it draws
+    bool lastFramePresented() const { return presented_; }
+
     int drawCalls() const { return drawCalls_; }  // of the current (or last) frame
     enum class Cleared { Pending, Whole, Part, Skipped };
     Cleared lastClear() const { return cleared_; }  // how the current (or last) frame was cleared
@@ -94,6 +104,40 @@ protected:
     virtual void onUpdateTexture(const Texture& tex, int x, int y, int w, int h, const uint8_t* rgba, int pitch) = 0;
 
 private:
+    struct Command {
+        enum class Op : uint8_t { Triangles, Texture, Rect, PushClip, PopClip };
+        Op op = Op::Rect;
+        const Texture* tex = nullptr;
+        uint64_t texId = 0, texVersion = 0;
+        Rect rect, uv;
+        Color color;
+        float rotation = 0;
+        uint32_t vertStart = 0, vertCount = 0, indexStart = 0, indexCount = 0;
+        bool sameAs(const Command& o) const;
+    };
+    struct Recording {
+        Color clear;
+        std::vector<Command> commands;
+        std::vector<Vertex2D> verts;
+        std::vector<int> indices;
+        bool sameAs(const Recording& o) const;
+        void clear_() { commands.clear(); verts.clear(); indices.clear(); }
+    };
+    Command& record(Command::Op op, const Texture* tex);
+    void replay();
+    void runTriangles(const std::vector<Vertex2D>& verts, const std::vector<int>& indices, const Texture* tex);
+    void runTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv);
+    void runRect(Rect r, Color color);
+    void runPushClip(Rect r);
+    void runPopClip();
+
+    bool skipUnchanged_ = false, recording_ = false, invalid_ = true, presented_ = false;
+    Recording rec_, last_;
+    std::vector<std::shared_ptr<const Texture>> held_;  // the recorded frame's pictures stay alive until it is run
+    std::vector<Vertex2D> runVerts_;
+    std::vector<int> runIndices_;
+    int lastDrawCalls_ = 0;
+
     bool usable(const Texture* tex);
     void settleClear(bool coversCanvas);
     void touch(Rect r);  // canvas area drawn, for the next frame's clear

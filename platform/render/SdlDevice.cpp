@@ -31,7 +31,10 @@ void SdlDevice::releaseRenderer() {
 void SdlDevice::updateMapping() {
     int w = kCanvasWidth, h = kCanvasHeight;
     if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (w != mapping_.targetWidth || h != mapping_.targetHeight) mapping_ = letterbox(w, h);
+    if (w != mapping_.targetWidth || h != mapping_.targetHeight) {
+        mapping_ = letterbox(w, h);
+        invalidate();  // a resized target shows nothing of the last frame
+    }
 }
 
 void SdlDevice::setDrawBlend(bool blend) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ int clampSize(int sizePx) { return std::clamp(sizePx, 1, 512); }
 }  // namespace
 
 TextCache::TextCache(size_t capacity)
-    : TextCache(POPIT_ASSET_DIR "/fonts/DejaVuSans.ttf", POPIT_ASSET_DIR "/fonts/DejaVuSans-Bold.ttf", capacity) {}
+    : TextCache(Assets::path("fonts/DejaVuSans.ttf"), Assets::path("fonts/DejaVuSans-Bold.ttf"), capacity) {}
 
 TextCache::TextCache(std::string regularFont, std::string boldFont, size_t capacity)
     : paths_{std::move(regularFont), std::move(boldFont)}, cache_(capacity) {

@@ -2,11 +2,17 @@
 
 #include <SDL.h>
 
+#include <atomic>
+
 namespace engine {
+
+namespace {
+std::atomic<uint64_t> g_nextTextureId{1};
+}  // namespace
 
 Texture::Texture(int width, int height, uint64_t owner, SDL_Texture* handle, std::weak_ptr<void> deviceAlive,
                  bool opaque)
-    : width_(width), height_(height), owner_(owner), handle_(handle), deviceAlive_(std::move(deviceAlive)),
+    : id_(g_nextTextureId++), width_(width), height_(height), owner_(owner), handle_(handle), deviceAlive_(std::move(deviceAlive)),
       opaque_(opaque) {}
 
 Texture::~Texture() {

@@ -8,7 +8,7 @@ namespace engine {
 
 // A picture uploaded to one device. The device keeps the pixels; the texture dies with its last
 // shared_ptr, or with the device, whichever comes first (after that it draws nothing).
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
 public:
     Texture(int width, int height, uint64_t owner, SDL_Texture* handle, std::weak_ptr<void> deviceAlive,
             bool opaque = false);
@@ -21,8 +21,15 @@ public:
     uint64_t owner() const { return owner_; }           // serial of the device that made it
     bool opaque() const { return opaque_; }              // made opaque: replaces what is under it
     SDL_Texture* handle() const;                         // null on the null device or once the device is gone
+    // Tells pictures apart for a frame compared with the last: never reused, and the version moves
+    // whenever the device replaces some of its pixels.
+    uint64_t id() const { return id_; }
+    uint64_t version() const { return version_; }
+    void pixelsChanged() const { ++version_; }
 
 private:
+    uint64_t id_;
+    mutable uint64_t version_ = 0;
     int width_, height_;
     uint64_t owner_;
     SDL_Texture* handle_;

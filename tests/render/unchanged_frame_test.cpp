@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/core/Log.h"
+#include "platform/render/NullDevice.h"
+#include "platform/render/OffscreenDevice.h"
+
+using namespace engine;
+
+namespace {
+
+const Color kBack = Color::rgb(0x102030), kRed{1, 0, 0}, kGreen{0, 1, 0};
+
+RgbaImage solid(int n, uint8_t r, uint8_t g, uint8_t b) {
+    RgbaImage img(n, n);
+    for (size_t i = 0; i < img.rgba.size(); i += 4) {
+        img.rgba[i] = r, img.rgba[i + 1] = g, img.rgba[i + 2] = b, img.rgba[i + 3] = 255;
+    }
+    return img;
+}
+
+// What a steady screen draws each frame: a rect, a picture under a clip, two triangles.
+struct Scene {
+    Color clear = kBack;
+    Rect rect{100, 100, 200, 100};
+    Color rectColor = kRed;
+    std::shared_ptr<Texture> tex;
+    Rect texDst{400, 400, 64, 64};
+    Rect clip{0, 0, 1080, 1000};
+    std::vector<Vertex2D> tri{{{600, 600}, kGreen, {}}, {{700, 600}, kGreen, {}}, {{650, 700}, kGreen, {}}};
+    bool extraRect = false;
+
+    void draw(RenderDevice& d) const {
+        d.beginFrame(clear);
+        d.drawRect(rect, rectColor);
+        d.pushClip(clip);
+        d.drawTexture(*tex, texDst);
+        d.popClip();
+        d.drawTriangles(tri, {}, nullptr);
+        if (extraRect) d.drawRect({900, 900, 10, 10}, kGreen);
+        d.endFrame();
+    }
+};
+
+}  // namespace
+
+TEST(UnchangedFrames, EveryKindOfChangeReachesTheTarget) {
+    struct Case {
+        const char* what;
+        std::function<void(Scene&, RenderDevice&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"clear colour", [](Scene& s, RenderDevice&) { s.clear = kGreen; }},
+        {"rect moved a hair", [](Scene& s, RenderDevice&) { s.rect.x += 0.01f; }},
+        {"rect colour", [](Scene& s, RenderDevice&) { s.rectColor.a = 0.99f; }},
+        {"picture moved", [](Scene& s, RenderDevice&) { s.texDst.y -= 1; }},
+        {"another picture of the same pixels", [](Scene& s, RenderDevice& d) { s.tex = d.createTexture(solid(8, 0, 0, 255)); }},
+        {"picture's pixels replaced",
+         [](Scene& s, RenderDevice& d) {
+             RgbaImage px = solid(2, 255, 255, 0);
+             d.updateTexture(*s.tex, 0, 0, 2, 2, px.rgba.data(), 8);
+         }},
+        {"clip", [](Scene& s, RenderDevice&) { s.clip.h -= 1; }},
+        {"triangle corner", [](Scene& s, RenderDevice&) { s.tri[2].pos.y += 0.001f; }},
+        {"triangle colour", [](Scene& s, RenderDevice&) { s.tri[0].color = kRed; }},
+        {"one more draw", [](Scene& s, RenderDevice&) { s.extraRect = true; }},
+        {"invalidated", [](Scene&, RenderDevice& d) { d.invalidate(); }},
+    };
+    for (const Case& c : cases) {
+        NullDevice d;
+        d.setSkipUnchanged(true);
+        Scene s;
+        s.tex = d.createTexture(solid(8, 0, 0, 255));
+        s.draw(d);
+        EXPECT_TRUE(d.lastFramePresented()) << "the first frame always draws";
+        s.draw(d);
+        EXPECT_FALSE(d.lastFramePresented()) << c.what << ": the same frame again";
+        EXPECT_EQ(d.framesPresented(), 1);
+        c.change(s, d);
+        s.draw(d);
+        EXPECT_TRUE(d.lastFramePresented()) << c.what;
+        EXPECT_EQ(d.framesPresented(), 2) << c.what;
+        s.draw(d);
+        EXPECT_FALSE(d.lastFramePresented()) << c.what << ": settled again";
+    }
+}
+
+TEST(UnchangedFrames, SkippedFramesKeepThePictureAndTheCountOfDraws) {
+    OffscreenDevice d;
+    ASSERT_TRUE(d.ok());
+    d.setSkipUnchanged(true);
+    Scene s;
+    s.tex = d.createTexture(solid(8, 0, 0, 255));
+    s.draw(d);
+    ASSERT_TRUE(d.lastFramePresented());
+    const int calls = d.drawCalls();
+    EXPECT_EQ(calls, 3);
+    EXPECT_LT(std::fabs(d.pixel(150, 150).r - 1), 0.02f);
+    s.draw(d);
+    EXPECT_FALSE(d.lastFramePresented());
+    EXPECT_EQ(d.drawCalls(), calls);
+    EXPECT_LT(std::fabs(d.pixel(150, 150).r - 1), 0.02f) << "the target still shows the frame";
+    // Moved: the old place is cleared, the new one drawn.
+    s.rect.x = 500;
+    s.draw(d);
+    EXPECT_TRUE(d.lastFramePresented());
+    EXPECT_LT(std::fabs(d.pixel(150, 150).r - kBack.r), 0.02f);
+    EXPECT_LT(std::fabs(d.pixel(550, 150).r - 1), 0.02f);
+}
+
+TEST(UnchangedFrames, RecordedFramesKeepTheirPicturesAliveAndAnswerClips) {
+    OffscreenDevice d;
+    ASSERT_TRUE(d.ok());
+    d.setSkipUnchanged(true);
+    d.beginFrame(kBack);
+    d.pushClip({10, 10, 100, 100});
+    EXPECT_EQ(d.clip(), (Rect{10, 10, 100, 100}));
+    {
+        auto tex = d.createTexture(solid(8, 0, 255, 0));
+        d.drawTexture(*tex, {20, 20, 50, 50});
+    }  // the caller let go of the picture before the frame was run
+    d.popClip();
+    d.endFrame();
+    EXPECT_LT(std::fabs(d.pixel(40, 40).g - 1), 0.02f);
+    EXPECT_LT(std::fabs(d.pixel(40, 40).r), 0.02f);
+}
