@@ -3,9 +3,11 @@
 #include "ads/AdsScenes.h"
 #include "popit/PopitScenes.h"
 #include "shell/ShellScenes.h"
+#include "tilepuzzle/TilePuzzleScenes.h"
 
 void registerGameScenes() {
     ShellScenes::Register();
     PopitScenes::Register();
+    TilePuzzleScenes::Register();
     AdsScenes::Register();
 }

@@ -1,0 +1,14 @@
+#pragma once
+#include "platform/anim/Animator.h"
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
+
+// Moves the gift box by its animator's state: a little sway while closed; on "Open" a shake, then
+// the lid flies off and the box puffs up.
+class GiftBoxLook : public engine::Component {
+    ENGINE_COMPONENT(GiftBoxLook)
+public:
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<engine::SceneObject> box, lid;
+    void onFrame() override;
+};

@@ -1,0 +1,114 @@
+#include "tilepuzzle/HexPictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/RenderDevice.h"
+#include "shell/Icons.h"
+
+using engine::Color;
+using engine::Vec2;
+
+namespace {
+void over(float* dst, Color src, float a) {
+    float sa = src.a * a, da = dst[3];
+    float oa = sa + da * (1 - sa);
+    if (oa <= 0) return;
+    for (int i = 0; i < 3; ++i) {
+        const float s = i == 0 ? src.r : i == 1 ? src.g : src.b;
+        dst[i] = (s * sa + dst[i] * da * (1 - sa)) / oa;
+    }
+    dst[3] = oa;
+}
+Color shade(Color c, float k) {
+    return {std::clamp(c.r * k, 0.0f, 1.0f), std::clamp(c.g * k, 0.0f, 1.0f), std::clamp(c.b * k, 0.0f, 1.0f), c.a};
+}
+// Signed distance to a flat-topped hexagon of apothem `a` (rounded by `round`).
+float hexDistance(Vec2 p, float a, float round) {
+    Vec2 q{std::fabs(p.x), std::fabs(p.y)};
+    return std::max(q.x * 0.866f + q.y * 0.5f, q.y) - (a - round) - round;
+}
+}  // namespace
+
+engine::RgbaImage paintHexFace(int size, Color color, bool bubble) {
+    const int n = std::max(16, size);
+    engine::RgbaImage img(n, n);
+    const float px = 1.0f / static_cast<float>(n);
+    const float apothem = 0.40f;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            // Centred, y up.
+            Vec2 p{(static_cast<float>(x) + 0.5f) * px - 0.5f, 0.5f - (static_cast<float>(y) + 0.5f) * px};
+            float rgba[4] = {0, 0, 0, 0};
+            // Shadow, a little below.
+            float ds = hexDistance({p.x, p.y + 0.035f}, apothem, 0.05f);
+            float sh = std::clamp(1.0f - ds / 0.05f, 0.0f, 1.0f);
+            if (ds < 0.05f) over(rgba, Color::rgb(0x3b2a5c, 0.25f), sh * sh);
+            float d = hexDistance(p, apothem, 0.05f);
+            float cover = std::clamp(0.5f - d / px, 0.0f, 1.0f);
+            if (cover > 0) {
+                // Lighter at the top, a darker rim.
+                float rise = std::clamp(0.5f + p.y / (2 * apothem), 0.0f, 1.0f);
+                over(rgba, shade(color, 0.86f + 0.22f * rise), cover);
+                float rim = std::clamp(1.0f + d / 0.045f, 0.0f, 1.0f);
+                over(rgba, shade(color, 0.7f).withAlpha(0.55f), rim * rim * cover);
+                if (bubble) {
+                    const float br = 0.21f;
+                    float r = Vec2{p.x, p.y}.length();
+                    float bc = std::clamp(0.5f - (r - br) / px, 0.0f, 1.0f);
+                    if (bc > 0) {
+                        float h = std::sqrt(std::max(0.0f, 1.0f - (r / br) * (r / br)));
+                        float lambert = std::clamp(0.35f * (-p.x / br) + 0.55f * (p.y / br) + 0.75f * h, 0.0f, 1.0f);
+                        over(rgba, shade(color, 0.78f + 0.4f * lambert), bc);
+                        float g = Vec2{p.x + br * 0.38f, p.y - br * 0.42f}.length() / (br * 0.3f);
+                        float glint = std::clamp(1.0f - g, 0.0f, 1.0f);
+                        over(rgba, Color(1, 1, 1, 0.8f), glint * glint * bc);
+                    }
+                } else {
+                    // A glossy band across the upper half.
+                    float band = std::clamp(1.0f - std::fabs(p.y - apothem * 0.55f) / (apothem * 0.22f), 0.0f, 1.0f);
+                    over(rgba, Color(1, 1, 1, 0.18f), band * cover * std::clamp(1.0f - std::fabs(p.x) / 0.3f, 0.0f, 1.0f));
+                }
+            }
+            uint8_t* o = img.at(x, y);
+            for (int i = 0; i < 4; ++i) o[i] = static_cast<uint8_t>(std::clamp(rgba[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+        }
+    return img;
+}
+
+std::shared_ptr<engine::Texture> hexFaceTexture(int size, Color color, bool bubble) {
+    auto* dev = engine::Graphics::device();
+    if (!dev) return nullptr;
+    static std::map<std::tuple<int, uint32_t, bool, uint64_t>, std::shared_ptr<engine::Texture>> cache;
+    const auto c8 = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    const uint32_t packed = c8(color.r) << 24 | c8(color.g) << 16 | c8(color.b) << 8 | c8(color.a);
+    auto key = std::make_tuple(size, packed, bubble, dev->serial());
+    auto it = cache.find(key);
+    if (it != cache.end() && it->second) return it->second;
+    return cache[key] = engine::Graphics::texture(paintHexFace(size, color, bubble));
+}
+
+std::shared_ptr<engine::Texture> lockedFaceTexture(int size) {
+    auto* dev = engine::Graphics::device();
+    if (!dev) return nullptr;
+    static std::map<std::pair<int, uint64_t>, std::shared_ptr<engine::Texture>> cache;
+    auto key = std::make_pair(size, dev->serial());
+    auto it = cache.find(key);
+    if (it != cache.end() && it->second) return it->second;
+    engine::RgbaImage img = paintHexFace(size, Color::rgb(0xd4cce0), false);
+    const int s = std::max(8, size * 2 / 5);
+    engine::RgbaImage lock = paintIcon(Icon::Lock, s, Color::rgb(0xffffff));
+    const int ox = (img.width - s) / 2, oy = (img.height - s) / 2;
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x) {
+            const uint8_t* src = lock.at(x, y);
+            uint8_t* dst = img.at(ox + x, oy + y);
+            const float a = static_cast<float>(src[3]) / 255.0f;
+            for (int i = 0; i < 3; ++i)
+                dst[i] = static_cast<uint8_t>(static_cast<float>(src[i]) * a + static_cast<float>(dst[i]) * (1 - a) + 0.5f);
+        }
+    return cache[key] = engine::Graphics::texture(img);
+}

@@ -1,0 +1,13 @@
+#pragma once
+#include <memory>
+
+#include "platform/math/Color.h"
+#include "platform/render/RgbaImage.h"
+#include "platform/render/Texture.h"
+
+// Pictures of the tile puzzle's menus, painted once in code: a soft, glossy flat-topped hexagon
+// tile with a drop shadow, and a round pop bubble on it when `bubble` is set.
+engine::RgbaImage paintHexFace(int size, engine::Color color, bool bubble);
+std::shared_ptr<engine::Texture> hexFaceTexture(int size, engine::Color color, bool bubble = false);  // cached per device
+// The same tile in grey with a padlock on it, for what cannot be played yet.
+std::shared_ptr<engine::Texture> lockedFaceTexture(int size);

@@ -1,0 +1,13 @@
+#include "tilepuzzle/TilePuzzleScenes.h"
+
+#include "platform/core/Scenes.h"
+#include "shell/SceneNames.h"
+
+namespace TilePuzzleScenes {
+
+void Register() {
+    engine::Scenes::set(SceneNames::kWorlds, SceneNames::Worlds, BuildWorlds);
+    engine::Scenes::set(SceneNames::kLevelList, SceneNames::LevelList, BuildLevelList);
+}
+
+}  // namespace TilePuzzleScenes
