@@ -39,6 +39,18 @@ std::string oneLine(std::string s) {
     return s.size() > 160 ? s.substr(0, 160) + "..." : s;
 }
 
+// SQLite takes read-only modes in a file: URI, where '%', '?' and '#' of the path must be escaped.
+std::string uriFor(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%') uri += "%25";
+        else if (c == '?') uri += "%3f";
+        else if (c == '#') uri += "%23";
+        else uri += c;
+    }
+    return uri + "?" + query;
+}
+
 std::string timestamp() {
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -61,6 +73,7 @@ bool SqlitePrefStore::open(const std::string& path) {
     values_.clear();
     saved_.clear();
     path_ = path;
+    readOnly_ = warned_ = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
             Log::error("Prefs: cannot open " + path + ": " + sqlite3_errmsg(db_));
@@ -68,9 +81,22 @@ bool SqlitePrefStore::open(const std::string& path) {
             return false;
         }
         std::string why;
-        const LoadResult r = load(why);
+        LoadResult r = load(why);
         if (r == LoadResult::Ok) return true;
         close();
+        if (r == LoadResult::Failed) {
+            // Readable but not writable, or not even writable enough to open for writing: the
+            // values may still be read.
+            values_.clear();
+            if (openReadOnly()) r = LoadResult::ReadOnly;
+        }
+        if (r == LoadResult::ReadOnly) {
+            close();
+            saved_ = values_;
+            readOnly_ = true;
+            warnUnwritable(why);
+            return true;
+        }
         values_.clear();
         saved_.clear();
         if (r == LoadResult::Failed || attempt == 1) {
@@ -83,6 +109,61 @@ bool SqlitePrefStore::open(const std::string& path) {
 }
 
 SqlitePrefStore::LoadResult SqlitePrefStore::load(std::string& why) {
+    if (const LoadResult r = readValues(why); r != LoadResult::Ok) return r;
+    static const char* const setup[] = {
+        "PRAGMA journal_mode=WAL",
+        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)"};
+    for (const char* sql : setup) {
+        if (const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+            why = sqlite3_errmsg(db_);
+            // The file read fine: only writing is refused, and the values just read stand.
+            return isDamage(rc) ? LoadResult::Damaged : LoadResult::ReadOnly;
+        }
+    }
+    saved_ = values_;
+    return LoadResult::Ok;
+}
+
+bool SqlitePrefStore::openReadOnly() {
+    // Plain read-only first (it still reads a journal left by a crash); immutable when even that
+    // needs a write (the WAL index of a folder that cannot be written).
+    for (const char* mode : {"mode=ro", "immutable=1"}) {
+        const std::string uri = uriFor(path_, mode);
+        if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+            std::string readWhy;
+            if (readValues(readWhy) == LoadResult::Ok) return true;
+        }
+        close();
+        values_.clear();
+    }
+    return false;
+}
+
+bool SqlitePrefStore::reopenWritable(std::string& why) {
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        int rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
+                              nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            readOnly_ = false;
+            Log::info("Prefs: " + path_ + " can be written again");
+            return true;
+        }
+    }
+    why = sqlite3_errmsg(db_);
+    close();
+    return false;
+}
+
+void SqlitePrefStore::warnUnwritable(const std::string& why) {
+    if (warned_) return;
+    warned_ = true;
+    Log::warn("Prefs: " + path_ + " cannot be written (" + why + "); the saved values stay loaded, changes are kept " +
+              "in memory and saved once it can be written");
+}
+
+SqlitePrefStore::LoadResult SqlitePrefStore::readValues(std::string& why) {
     auto fail = [&](int rc) {
         why = sqlite3_errmsg(db_);
         return isDamage(rc) ? LoadResult::Damaged : LoadResult::Failed;
@@ -116,14 +197,6 @@ SqlitePrefStore::LoadResult SqlitePrefStore::load(std::string& why) {
         why = "table prefs is not ours: " + selectError;  // the table is there but cannot be read as ours
         return LoadResult::Damaged;
     }
-    select.reset();
-    static const char* const setup[] = {
-        "PRAGMA journal_mode=WAL",
-        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)"};
-    for (const char* sql : setup) {
-        if (const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) return fail(rc);
-    }
-    saved_ = values_;
     return LoadResult::Ok;
 }
 
@@ -143,11 +216,18 @@ void SqlitePrefStore::moveAside(const std::string& why) {
 }
 
 bool SqlitePrefStore::save() {
+    if (values_ == saved_ && (db_ || readOnly_)) return true;
+    if (!db_ && readOnly_) {
+        std::string why;
+        if (!reopenWritable(why)) {
+            warnUnwritable(why);
+            return false;
+        }
+    }
     if (!db_) {
         Log::warn("Prefs: no preference file is open; nothing saved");
         return false;
     }
-    if (values_ == saved_) return true;
     Statement erase = prepare(db_, "DELETE FROM prefs WHERE key = ?1");
     Statement put = prepare(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
     bool ok = erase && put && sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -178,11 +258,13 @@ bool SqlitePrefStore::save() {
     }
     ok = ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok) {
-        Log::error("Prefs: saving " + path_ + " failed: " + sqlite3_errmsg(db_));
+        // Memory keeps every value and the file its last good save; the next save tries again.
+        warnUnwritable(std::string("saving failed: ") + sqlite3_errmsg(db_));
         if (inTransaction) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
     saved_ = values_;
+    warned_ = false;
     return true;
 }
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/services/SqlitePrefStore.h"
 
 #include "platform/core/Log.h"
+#include "failing_disk_vfs.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -209,4 +210,87 @@ TEST_F(SqlitePrefStoreTest, UnopenableFileKeepsWorkingInMemory) {
     EXPECT_EQ(s.getInt("a"), 1);
     EXPECT_FALSE(s.save());
     EXPECT_TRUE(damagedCopies().empty());
+}
+
+namespace {
+struct DiskCase {
+    const char* label;
+    FailingDisk::State state;
+};
+
+std::string integrity(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+    std::string verdict = sqlite3_step(st) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return verdict;
+}
+}  // namespace
+
+// A read-only data folder or a full disk once made the store start empty: consent asked again,
+// boards locked, although the file was intact.
+TEST_F(SqlitePrefStoreTest, UnwritableDiskKeepsSavedValuesAndSavesLater) {
+    for (const DiskCase& c : {DiskCase{"read-only", FailingDisk::State::ReadOnly}, DiskCase{"full", FailingDisk::State::Full}}) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        Log::clear();
+        FailingDisk::install();
+        {
+            SqlitePrefStore s;
+            ASSERT_TRUE(s.open(path_)) << c.label;
+            s.setInt("PolicyAgreed", 1);
+            s.setString("hint", "encrypted");
+            ASSERT_TRUE(s.save()) << c.label;
+        }
+        FailingDisk::state = c.state;
+        {
+            SqlitePrefStore s;
+            s.open(path_);
+            EXPECT_EQ(s.getInt("PolicyAgreed"), 1) << c.label << ": the saved values are there";
+            EXPECT_EQ(s.getString("hint"), "encrypted") << c.label;
+            s.setInt("lock7", 2);
+            EXPECT_FALSE(s.save()) << c.label;
+            s.setInt("lock8", 2);
+            EXPECT_FALSE(s.save()) << c.label;
+            EXPECT_EQ(Log::count("cannot be written"), 1u) << c.label << ": warned once";
+            EXPECT_EQ(s.getInt("PolicyAgreed"), 1) << c.label;
+            FailingDisk::state = FailingDisk::State::Fine;
+            EXPECT_TRUE(s.save()) << c.label << ": saved once the disk takes writes again";
+        }
+        FailingDisk::uninstall();
+        SqlitePrefStore again;
+        ASSERT_TRUE(again.open(path_)) << c.label;
+        EXPECT_EQ(again.getInt("PolicyAgreed"), 1) << c.label;
+        EXPECT_EQ(again.getInt("lock7"), 2) << c.label;
+        EXPECT_EQ(again.getInt("lock8"), 2) << c.label;
+        EXPECT_EQ(again.getString("hint"), "encrypted") << c.label;
+        EXPECT_TRUE(damagedCopies().empty()) << c.label << ": an intact file is never moved aside";
+        EXPECT_EQ(integrity(path_), "ok") << c.label;
+    }
+}
+
+// A save that fails part way (the disk fills up) leaves the file as of the last good save.
+TEST_F(SqlitePrefStoreTest, FailedSaveDropsNothingAlreadyStored) {
+    FailingDisk::install();
+    {
+        SqlitePrefStore s;
+        ASSERT_TRUE(s.open(path_));
+        s.setInt("coin", 10);
+        ASSERT_TRUE(s.save());
+        s.setInt("coin", 20);
+        s.deleteKey("missing");
+        s.setInt("level", 3);
+        FailingDisk::state = FailingDisk::State::Full;
+        EXPECT_FALSE(s.save());
+        EXPECT_EQ(s.getInt("coin"), 20) << "memory keeps the newer values";
+    }
+    FailingDisk::uninstall();
+    SqlitePrefStore again;
+    ASSERT_TRUE(again.open(path_));
+    EXPECT_EQ(again.getInt("coin"), 10);
+    EXPECT_FALSE(again.hasKey("level"));
+    EXPECT_EQ(integrity(path_), "ok");
 }
