@@ -47,7 +47,7 @@ SceneObject* holderTemplate() {
     fader->addComponent<Canvas>()->sortingOrder = 20000;
     SceneObject* black = makePanel(fader, "Fade", UiPlace::fill(), Color::rgb(0x2a1f3d), 0);
     auto* img = black->getComponent<Image>();
-    img->raycastTarget = false;
+    img->raycastTarget = true;  // while it shows, it catches every pointer
     img->color.a = 0;
     img->setEnabled(false);
     auto* anim = fader->addComponent<Animator>();

@@ -1,5 +1,7 @@
 #include "shell/ScreenFader.h"
 
+#include <algorithm>
+
 #include "platform/core/Scenes.h"
 #include "platform/core/SceneObject.h"
 #include "shell/CUtils.h"
@@ -15,6 +17,17 @@ void ScreenFader::onCreate() {
     loadedListener_ = engine::Scenes::loaded().add([self](const std::string&, int) {
         if (self) self->OnSceneLoaded();
     });
+}
+
+void ScreenFader::onFrame() {
+    if (!animator || !image || !image->enabled()) return;
+    const std::string state = animator->currentStateName(0);
+    const float t = std::clamp(animator->normalizedTime(0), 0.0f, 1.0f);
+    float alpha = 0;
+    if (state == "ScreenFader_FadeOut") alpha = t;
+    else if (state == "ScreenFader_Out") alpha = 1;
+    else if (state == "ScreenFader_FadeIn") alpha = 1 - t;
+    image->color.a = alpha;
 }
 
 void ScreenFader::onDestroy() { engine::Scenes::loaded().remove(loadedListener_); }
@@ -37,7 +50,13 @@ void ScreenFader::FadeIn(std::function<void()> onComplete) {
 }
 
 void ScreenFader::GotoScene(int sceneIndex) {
-    FadeOut([sceneIndex] { CUtils::LoadScene(sceneIndex, false); });
+    if (leaving_) return;  // one tap, one scene
+    leaving_ = true;
+    engine::Ref<ScreenFader> self = this;
+    FadeOut([self, sceneIndex] {
+        if (self) self->leaving_ = false;
+        CUtils::LoadScene(sceneIndex, false);
+    });
 }
 
 void ScreenFader::OnSceneLoaded() {

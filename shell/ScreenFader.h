@@ -15,6 +15,7 @@ public:
     engine::Ref<engine::Image> image;        // the full-screen image
 
     void onCreate() override;
+    void onFrame() override;  // the fade's look: the image's alpha follows the animator's state
     void onDestroy() override;
     void FadeOut(std::function<void()> onComplete);
     void FadeIn(std::function<void()> onComplete);
@@ -23,4 +24,5 @@ public:
 private:
     void OnSceneLoaded();
     int loadedListener_ = 0;
+    bool leaving_ = false;  // a GotoScene is fading out: a second one would pull the player elsewhere
 };

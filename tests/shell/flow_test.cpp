@@ -1,10 +1,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiBuild.h"
+#include "shell/CUtils.h"
 #include "shell/DonotDestroyOnLoad.h"
 #include "shell/Keys.h"
 #include "shell/ModeLocked.h"
 #include "shell/ModeScript.h"
 #include "shell/SceneKit.h"
+#include "shell/ScreenFader.h"
 #include "shell/SoundHandler.h"
 #include "shell/SoundManager.h"
 #include "shell/SpashScreen.h"
@@ -145,4 +147,56 @@ TEST_F(ShellTest, NamedSoundRestartsInsteadOfLayering) {
     EXPECT_TRUE(sm->sounds[0].audio->isPlaying());
     EXPECT_FLOAT_EQ(sm->sounds[0].audio->volume(), 0.8f);
     EXPECT_EQ(sm->object().getComponents<AudioSource>().size(), 1u);
+}
+
+namespace {
+void tap(const std::string& name) {
+    SceneObject* o = World::get().find(name);
+    ASSERT_TRUE(o) << name;
+    Vec2 at = o->canvasRect().center();
+    Input::pushPointer(at, true);
+    World::get().frame(Time::kFixedStep60);
+    Input::pushPointer(at, false);
+    World::get().frame(Time::kFixedStep60);
+}
+}  // namespace
+
+// The fade darkens over 0.3 s, loads at 0.37 s, clears again, and holds every pointer meanwhile:
+// a second tap during it changes nothing.
+TEST_F(ShellTest, ScreenFadeIsVisibleAndCatchesPointersWhileItRuns) {
+    Scenes::add("start", [] {
+        SceneObject* canvas = makeCanvas("Canvas");
+        SceneKit::controller(canvas, "start");
+        makeButton(canvas, "ToB", "B", UiPlace::center({400, 200}, {0, 300}), Color::white(),
+                   [] { CUtils::LoadScene(1, true); });
+        makeButton(canvas, "ToC", "C", UiPlace::center({400, 200}, {0, -300}), Color::white(),
+                   [] { CUtils::LoadScene(2, true); });
+    });
+    Scenes::add("b", [] { SceneKit::controller(makeCanvas("Canvas"), "b"); });
+    Scenes::add("c", [] { SceneKit::controller(makeCanvas("Canvas"), "c"); });
+    Scenes::load(0);
+    frames(2);
+    ASSERT_TRUE(ScreenFader::instance);
+    Image* fade = ScreenFader::instance->image.get();
+    tap("ToB");  // the click comes on the release: the fade starts there
+    std::vector<float> alpha;  // every 0.05 s from the click
+    std::vector<std::string> scene;
+    for (int i = 0; i < 16; ++i) {
+        if (i == 2) tap("ToC");  // still on the first scene, under the darkening fade
+        else frames(3);
+        alpha.push_back(fade->enabled() ? fade->color.a : 0.0f);
+        scene.push_back(Scenes::activeName());
+    }
+    EXPECT_GT(alpha[2], 0.2f);
+    EXPECT_LT(alpha[2], 0.8f);                  // half-way out
+    EXPECT_GT(alpha[6], 0.95f);                 // dark before the load
+    EXPECT_EQ(scene[6], "start");
+    EXPECT_EQ(scene[7], "b");                   // loaded at 0.37 s, under the dark
+    EXPECT_GT(alpha[8], 0.2f);
+    EXPECT_LT(alpha[10], alpha[8]);             // clearing
+    EXPECT_EQ(alpha[15], 0.0f);                 // gone, and it lets pointers through again
+    for (size_t i = 1; i < 7; ++i) EXPECT_GE(alpha[i], alpha[i - 1]);
+    seconds(1);
+    EXPECT_EQ(Scenes::activeName(), "b");  // the second tap did not pull the player to "c"
+    EXPECT_FALSE(fade->enabled());
 }
