@@ -28,6 +28,7 @@ inline const std::string PolicyAgreed = "PolicyAgreed";
 
 // Secure.
 inline const std::string sound_enabled = "sound_enabled";
+inline const std::string music_enabled = "music_enabled";  // the home screen's music button (default on)
 inline std::string numof_enter_scene(const std::string& scene) { return "numof_enter_scene_" + scene; }
 inline const std::string init_game = "init_game";
 inline const std::string android_version = "android_version";

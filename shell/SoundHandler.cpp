@@ -3,6 +3,7 @@
 #include "shell/PersistentSingleton.h"
 
 #include "platform/services/PrefStore.h"
+#include "shell/CPlayerPrefs.h"
 #include "shell/Keys.h"
 
 engine::Ref<SoundHandler> SoundHandler::instance;
@@ -14,7 +15,16 @@ void SoundHandler::onCreate() {
 void SoundHandler::onFirstFrame() {
     if (instance.get() != this) return;
     engine::Prefs::store().setInt(Keys::Sound, 1);
-    if (mainMenuSound) mainMenuSound->play();
+    if (!mainMenuSound) return;
+    mainMenuSound->setMute(!MusicEnabled());
+    mainMenuSound->play();
+}
+
+bool SoundHandler::MusicEnabled() { return CPlayerPrefs::GetBool(Keys::music_enabled, true); }
+
+void SoundHandler::SetMusicEnabled(bool enabled) {
+    CPlayerPrefs::SetBool(Keys::music_enabled, enabled);
+    if (instance && instance->mainMenuSound) instance->mainMenuSound->setMute(!enabled);
 }
 
 void SoundHandler::mainMenuSoundSet(int num) {

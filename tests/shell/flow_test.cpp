@@ -1,5 +1,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiBuild.h"
+#include "shell/ButtonMusicToggle.h"
+#include "shell/CPlayerPrefs.h"
 #include "shell/CUtils.h"
 #include "shell/DonotDestroyOnLoad.h"
 #include "shell/Keys.h"
@@ -199,4 +201,38 @@ TEST_F(ShellTest, ScreenFadeIsVisibleAndCatchesPointersWhileItRuns) {
     seconds(1);
     EXPECT_EQ(Scenes::activeName(), "b");  // the second tap did not pull the player to "c"
     EXPECT_FALSE(fade->enabled());
+}
+
+// The music button mutes the menu music and keeps it so across scenes and runs; "Sound" keeps
+// meaning menu or play scene.
+TEST_F(ShellTest, MusicButtonMutesAndUnmutesTheMenuMusic) {
+    auto* src = World::get().create("Music")->addComponent<AudioSource>();
+    src->setClip(Audio::clip("music_menu"));
+    src->setLoop(true);
+    SceneKit::component<SoundHandler>("Handler", nullptr, [&](SoundHandler& sh) { sh.mainMenuSound = src; });
+    SceneObject* canvas = makeCanvas("Canvas");
+    auto* button = makeButton(canvas, "ButtonMusicToggle", "", UiPlace::center({150, 150}), Color::white(), {})
+                       ->addComponent<ButtonMusicToggle>();
+    frames(1);
+    EXPECT_TRUE(button->IsOn());  // on by default
+    EXPECT_TRUE(src->isPlaying());
+    EXPECT_FALSE(src->mute());
+    tap("ButtonMusicToggle");
+    EXPECT_FALSE(button->IsOn());
+    EXPECT_TRUE(src->mute());
+    EXPECT_FALSE(CPlayerPrefs::GetBool(Keys::music_enabled, true));
+    EXPECT_EQ(Prefs::store().getInt(Keys::Sound), 1);
+    // A play scene and a menu again: the music restarts, still muted; a new button shows it off.
+    SoundHandler::sceneWants(0);
+    SoundHandler::sceneWants(1);
+    EXPECT_TRUE(src->isPlaying());
+    EXPECT_TRUE(src->mute());
+    World::get().destroy(&button->object());
+    auto* again = makeButton(canvas, "ButtonMusicToggle", "", UiPlace::center({150, 150}), Color::white(), {})
+                      ->addComponent<ButtonMusicToggle>();
+    frames(1);
+    EXPECT_FALSE(again->IsOn());
+    tap("ButtonMusicToggle");
+    EXPECT_FALSE(src->mute());
+    EXPECT_TRUE(CPlayerPrefs::GetBool(Keys::music_enabled, false));
 }
