@@ -11,6 +11,7 @@
 #include "ads/callandremoveads.h"
 #include "ads/cpManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scenes.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -24,6 +25,7 @@
 #include "shell/HomeController.h"
 #include "shell/Look.h"
 #include "shell/SceneKit.h"
+#include "shell/SceneNames.h"
 #include "shell/ShellScenes.h"
 #include "shell/Sound.h"
 
@@ -133,7 +135,11 @@ void BuildAdsSetup(SceneObject* adsSetup) {
 
 void BuildHomeExtras(SceneObject* canvas, SceneObject* content) {
     content->setActive(false);
-    World::get().create("callandremoveads", content)->addComponent<callandremoveads>();
+    // The interstitial of the home's start, on the way in from the start screen only: the other
+    // ways home either asked for one as they left (the fidget selection) or come from a menu of
+    // this game, so no way asks for two in a row.
+    if (Scenes::previousIndex() == SceneNames::kOpening)
+        World::get().create("callandremoveads", content)->addComponent<callandremoveads>();
     addTo<ButtonRate>(content, "ButtonRate");
     if (auto* more = addTo<ButtonMoreGames>(content, "ButtonMoreGames")) more->moreGamesUrl = AdsSettings::moreGamesUrl();
     if (cpManager::instance && !cpManager::instance->_links.empty()) buildCrossPromotion(content, 0);

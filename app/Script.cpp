@@ -30,6 +30,7 @@ constexpr CommandForm kForms[] = {
     {"expect inactive", "@Name", Op::ExpectInactive, "no active object of that name exists"},
     {"expect text", "@Name TEXT", Op::ExpectText, "the object's (or its first child's) text is TEXT"},
     {"expect log", "TEXT", Op::ExpectLog, "a log line so far holds TEXT"},
+    {"expect logs", "N TEXT", Op::ExpectLogCount, "exactly N log lines so far hold TEXT"},
     {"dump", "", Op::Dump, "print the scene tree with names, active flags and screen rects"},
 };
 
@@ -178,7 +179,7 @@ bool readArgs(const CommandForm& f, const std::string& line, const std::vector<T
                 break;
             case Slot::Count:
                 if (!integer(t.text, c.count) || c.count < 0 || c.count > kMaxFrames)
-                    return bad("a frame count is a whole number from 0 to " + std::to_string(kMaxFrames));
+                    return bad("a count is a whole number from 0 to " + std::to_string(kMaxFrames));
                 ++i;
                 break;
             case Slot::Value:

@@ -17,7 +17,7 @@ struct Target {
 
 enum class Op {
     Wait, Frames, Tap, Down, Move, Up, Drag, Slide, Key, Shot, SetPref,
-    ExpectScene, ExpectPref, ExpectNoPref, ExpectSecure, ExpectActive, ExpectInactive, ExpectText, ExpectLog,
+    ExpectScene, ExpectPref, ExpectNoPref, ExpectSecure, ExpectActive, ExpectInactive, ExpectText, ExpectLog, ExpectLogCount,
     Dump,
 };
 
@@ -27,7 +27,7 @@ struct Command {
     Target target;
     Target to;          // drag: where the first object is brought
     float seconds = -1; // wait, move, drag, slide spread; < 0 when not given
-    int count = 0;      // frames
+    int count = 0;      // frames, log lines
     int value = 0;      // set pref, expect pref
     std::string key;    // pref key, key name, file, scene name
     std::string text;   // expected text or log text

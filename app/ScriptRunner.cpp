@@ -222,6 +222,10 @@ bool ScriptRunner::execute(const script::Command& c) {
             return expect(c, t->text == c.text, "'" + t->text + "'");
         }
         case Op::ExpectLog: return expect(c, engine::Log::contains(c.text), "no log line with that text");
+        case Op::ExpectLogCount: {
+            size_t n = engine::Log::count(c.text);
+            return expect(c, n == static_cast<size_t>(c.count), std::to_string(n));
+        }
         case Op::Dump: std::fputs(dump().c_str(), stdout); return true;
     }
     return true;

@@ -17,6 +17,7 @@ std::vector<Entry>& list() {
 }
 std::string g_active;
 int g_activeIndex = -1;
+int g_previousIndex = -1;
 }  // namespace
 
 int add(const std::string& name, Assemble fn) {
@@ -32,6 +33,7 @@ void clearBuildList() {
     list().clear();
     g_active.clear();
     g_activeIndex = -1;
+    g_previousIndex = -1;
 }
 int count() { return static_cast<int>(list().size()); }
 int indexOf(const std::string& name) {
@@ -61,11 +63,13 @@ void reload() {
 }
 std::string activeName() { return g_active; }
 int activeIndex() { return g_activeIndex; }
+int previousIndex() { return g_previousIndex; }
 Signal<const std::string&, int>& loaded() {
     static Signal<const std::string&, int> s;
     return s;
 }
 void runAssembly(int index) {
+    g_previousIndex = g_activeIndex;
     g_active = list()[index].name;
     g_activeIndex = index;
     list()[index].fn();

@@ -20,6 +20,7 @@ bool load(const std::string& name);
 void reload();
 std::string activeName();
 int activeIndex();
+int previousIndex();  // the scene before the active one (-1 at launch; the same one on a reload)
 Signal<const std::string&, int>& loaded();  // after a scene's objects were created
 // Engine side.
 void runAssembly(int index);

@@ -61,7 +61,7 @@ TEST(ScriptParse, BadLinesAreNamed) {
                    Case{"tap 10\n", "line 1"}, Case{"slide @Bubble\n", "prefix ending in *"},
                    Case{"expect pref Sound x\n", "line 1"}, Case{"\n\nexpect sky blue\n", "line 3: unknown expectation"},
                    Case{"wait nan\n", "line 1"}, Case{"wait 1e30\n", "line 1: seconds are a number from 0 to 3600"},
-                   Case{"frames 99999999999\n", "line 1: a frame count"}, Case{"wait -1\n", "line 1"},
+                   Case{"frames 99999999999\n", "line 1: a count is a whole number"}, Case{"wait -1\n", "line 1"},
                    Case{"move @Bubble 3 0.5\n", "a name with spaces is quoted"},
                    Case{"tap @\"Bubble 3\n", "a quote is not closed"}, Case{"drag @A\n", "takes drag @A @B [S]"},
                    Case{"drag @A @B 1 2\n", "line 1"}, Case{"tap @\"\"\n", "line 1"}, Case{"up now\n", "line 1"},
