@@ -24,19 +24,26 @@ const Color kPalette[kSwatches - 1] = {Color::rgb(0xff7aa8), Color::rgb(0xffa552
                                        Color::rgb(0x5fd3a0), Color::rgb(0x5fb4ff), Color::rgb(0xa77bff),
                                        Color::rgb(0xff6b6b)};
 
+// Sheet and bubbles are one silicone: a broad soft sheen, not a glass pinpoint, and the same on
+// both, so that a bubble's fillet runs into the sheet without a seam.
+struct Gloss {
+    float specular, shininess;
+};
+constexpr Gloss kSilicone{0.26f, 14};
+
 // With the texture's CPU pixels, so that the body at rest is one cached picture in either look.
 std::shared_ptr<Material> bodyMaterial(Color c, std::shared_ptr<Texture> tex, std::shared_ptr<const RgbaImage> pixels) {
     auto m = std::make_shared<Material>(c);
-    m->specular = 0.3f;
-    m->shininess = 24;
+    m->specular = kSilicone.specular;
+    m->shininess = kSilicone.shininess;
     if (tex) m->setMainTexture(std::move(tex), std::move(pixels));
     return m;
 }
 
 std::shared_ptr<Material> shellMaterial(Color c) {
     auto m = std::make_shared<Material>(c);
-    m->specular = 0.75f;
-    m->shininess = 42;
+    m->specular = kSilicone.specular;
+    m->shininess = kSilicone.shininess;
     return m;
 }
 

@@ -235,19 +235,22 @@ Contour contour(const std::vector<Vec2>& pts) {
     return c;
 }
 
-// A plate's normal, leaning a hair (about a degree, a shade nobody sees) in a direction picked from
-// the point. The renderer fills a piece whose corners all share one normal in a flat colour, apart
-// from the lit picture's batch; with the corners a little apart every piece stays in one batch,
-// even where the painter's order mixes the plate with the rim and the bubbles.
+// A plate's normal, leaning a hair in an amount picked from the point. The renderer fills a piece
+// whose corners all share one normal in a flat colour, apart from the lit picture's batch; with the
+// corners a little apart every piece stays in one batch, even where the painter's order mixes the
+// plate with the rim and the bubbles. The lean runs across the light (which comes from the upper
+// left), so that facing the camera it changes the shade by less than a level: no streaks.
 Vec3 plateNormal(Vec2 p, bool back) {
     uint32_t h = static_cast<uint32_t>(static_cast<int32_t>(std::lround(p.x * 1000.0f))) * 73856093u ^
                  static_cast<uint32_t>(static_cast<int32_t>(std::lround(p.y * 1000.0f))) * 19349663u;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
     h ^= h >> 15;
-    float a = static_cast<float>(h % 3600u) * (engine::kPi / 1800.0f);
-    constexpr float kLean = 0.02f;
-    return Vec3{kLean * std::cos(a), kLean * std::sin(a), back ? 1.0f : -1.0f}.normalized();
+    constexpr float kLean = 0.05f;
+    const float amount = kLean * (static_cast<float>(h % 2001u) / 1000.0f - 1.0f);
+    // The back is seen after half a turn about y, which mirrors x.
+    const Vec2 across{back ? -0.774f : 0.774f, 0.633f};
+    return Vec3{across.x * amount, across.y * amount, back ? 1.0f : -1.0f}.normalized();
 }
 
 uint64_t hashPoints(const popit::BoardDef& b) {

@@ -22,8 +22,8 @@ std::shared_ptr<engine::Texture> bodyTexture(int id);
 std::shared_ptr<const engine::RgbaImage> bodyPixels(int id);
 std::shared_ptr<engine::Texture> picture(int id);
 
-constexpr float kThickness = 0.34f;
-constexpr float kBevel = 0.15f;
+constexpr float kThickness = 0.6f;  // a slab, seen edge-on in the turn
+constexpr float kBevel = 0.27f;     // its soft rounded edge
 constexpr int kPictureSize = 240;
 constexpr int kTextureSize = 128;  // soft colour regions: more pixels show nothing more
 }  // namespace Boards
