@@ -176,7 +176,8 @@ void BuildBoard() {
     auto* manager = SceneKit::component<GameManager>("GameManager", nullptr, [&](GameManager& g) {
         g.allFidgets = boards;
         g.multiColor = multiColor;
-        for (int i = 0; i < 8; ++i) g.allClips.push_back(Audio::clip("pop" + std::to_string(i)));
+        for (int i = 0; i < 12; ++i) g.allClips.push_back(Audio::clip("pop" + std::to_string(i)));
+        for (int i = 0; i < 3; ++i) g.pressBackClips.push_back(Audio::clip("popback" + std::to_string(i)));
         g.source = g.object().addComponent<AudioSource>();
         g.completeParticles = fx;
         g.nextBtn = nextBtn;

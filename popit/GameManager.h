@@ -17,6 +17,9 @@ public:
     std::vector<engine::Ref<engine::SceneObject>> allFidgets;
     engine::Ref<engine::SceneObject> multiColor;
     std::vector<std::shared_ptr<engine::AudioClip>> allClips;
+    // Softer sounds of a bubble pressed back from side B, one picked at random per press; without
+    // them side B plays allClips too.
+    std::vector<std::shared_ptr<engine::AudioClip>> pressBackClips;
     engine::Ref<engine::AudioSource> source;
     engine::Ref<engine::SceneObject> completeParticles;
     engine::Ref<engine::SceneObject> nextBtn;

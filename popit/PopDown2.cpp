@@ -18,7 +18,7 @@ void PopDown2::press() {
     if (fm->moveLeft && !fm->moveRight && !oneTime) {
         pop = true;
         fm->bubblePop += 1;
-        playPop();
+        playPop(false);
         if (fm->bubblePop == fm->totalBubbles) {
             fm->bubblePop = 0;
             startRoutine(delay());
@@ -28,7 +28,7 @@ void PopDown2::press() {
     } else if (!fm->moveLeft && fm->moveRight && oneTime) {
         pop = false;
         pop2 = true;
-        playPop();
+        playPop(true);
         fm->bubblePop += 1;
         if (fm->bubblePop == fm->totalBubbles) {
             fm->bubblePop = 0;
@@ -40,11 +40,13 @@ void PopDown2::press() {
     singleTouch = true;
 }
 
-void PopDown2::playPop() {
+void PopDown2::playPop(bool pressBack) {
     GameManager* gm = GameManager::instance.get();
-    if (!gm || !gm->source || gm->allClips.empty()) return;
-    int i = Random::range(0, static_cast<int>(gm->allClips.size()));
-    gm->source->playOneShot(gm->allClips[static_cast<size_t>(i)]);
+    if (!gm || !gm->source) return;
+    const auto& clips = pressBack && !gm->pressBackClips.empty() ? gm->pressBackClips : gm->allClips;
+    if (clips.empty()) return;
+    int i = Random::range(0, static_cast<int>(clips.size()));
+    gm->source->playOneShot(clips[static_cast<size_t>(i)]);
 }
 
 void PopDown2::onFrame() {

@@ -27,5 +27,5 @@ public:
     engine::Routine delay();
 
 private:
-    void playPop();
+    void playPop(bool pressBack);
 };

@@ -2,7 +2,8 @@
 //   make_sounds [--dir DIR]          write every clip
 //   make_sounds --check [--dir DIR]  verify the committed clips: present, readable, sane length,
 //                                    neither silent nor clipped, no click at the ends, pops short
-//                                    and low-mid, the music loop seamless
+//                                    with a bright snap over a low body, press-backs duller,
+//                                    the music loop seamless
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -182,39 +183,56 @@ double midiHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
 // ---------------------------------------------------------------- the clips
 
-// A silicone bubble pop: a low-mid tone that drops fast in pitch, a hollow overtone, and a short
-// band of air noise for the snap; quick attack, exponential decay, softened at the top.
-struct PopShape {
-    double hz, drop, glide, decay, overtone, overtoneGain, snapHz, snapGain, thump, length;
+// A silicone bubble snapping through: a sharp, bright click as the skin flips (a burst of high
+// noise and a ring of a few kHz, gone in a few milliseconds), over the low body of the air that
+// moves (a tone dropping fast in pitch, a hollow overtone, a soft thump). Softened at the very top.
+struct SnapShape {
+    double hz, drop, glide, decay, overtone, overtoneGain, clickHz, click, ringHz, ring, thump, length;
 };
 
-Track makePop(const PopShape& p, uint64_t seed) {
+Track makeSnap(const SnapShape& p, uint64_t seed, double attack = 0.0015, double top = 9000) {
     Rng rng(seed);
     Track tr(kRate, p.length);
-    sweep(tr, 0, p.length, p.hz * p.drop, p.hz, p.glide, 0.8, 0.0007, p.decay);
-    sweep(tr, 0, p.length, p.hz * p.overtone * p.drop, p.hz * p.overtone, p.glide, p.overtoneGain, 0.0005,
-          p.decay * 0.45);
-    noise(tr, rng, 0, 0.03, "bandpass", p.snapHz, p.snapHz * 0.7, 1.4, p.snapGain,
-          [](double t) { return attackEnv(t, 0.0004) * std::exp(-t / 0.0035); });
-    noise(tr, rng, 0, p.length, "lowpass", 500, 500, 0.7, p.thump,
+    // The body follows the click by a couple of milliseconds, as the air follows the skin.
+    sweep(tr, 0.002, p.length - 0.002, p.hz * p.drop, p.hz, p.glide, 0.8, attack, p.decay);
+    sweep(tr, 0.002, p.length - 0.002, p.hz * p.overtone * p.drop, p.hz * p.overtone, p.glide, p.overtoneGain,
+          attack, p.decay * 0.45);
+    noise(tr, rng, 0, 0.012, "highpass", p.clickHz, p.clickHz, 0.8, 3 * p.click,
+          [](double t) { return attackEnv(t, 0.0002) * std::exp(-t / 0.0011); });
+    sweep(tr, 0, 0.03, p.ringHz * 1.15, p.ringHz, 0.002, 2 * p.ring, 0.0002, 0.0035);
+    noise(tr, rng, 0, p.length, "lowpass", 420, 420, 0.7, p.thump,
           [&](double t) { return attackEnv(t, 0.001) * std::exp(-t / (p.decay * 0.6)); });
-    Biquad soft = Biquad::make("lowpass", 4200, 0.6, kRate);
+    Biquad soft = Biquad::make("lowpass", top, 0.6, kRate);
     for (double& v : tr.s) v = soft.run(v);
     return tr;
 }
 
-const PopShape kPops[] = {
-    // hz   drop glide   decay  over  gain  snapHz snap  thump length
-    {240, 1.9, 0.006, 0.018, 1.55, 0.30, 1100, 0.9, 0.5, 0.110},
-    {285, 1.7, 0.005, 0.015, 1.70, 0.25, 1400, 1.0, 0.4, 0.095},
-    {330, 2.1, 0.004, 0.013, 1.62, 0.28, 1700, 1.1, 0.35, 0.085},
-    {205, 1.6, 0.008, 0.024, 1.48, 0.32, 950, 0.7, 0.6, 0.135},
-    {375, 1.8, 0.004, 0.012, 1.80, 0.22, 2000, 1.2, 0.3, 0.075},
-    {260, 2.3, 0.007, 0.020, 1.58, 0.26, 1250, 0.8, 0.55, 0.120},
-    {420, 1.6, 0.003, 0.011, 1.75, 0.20, 2300, 1.0, 0.25, 0.068},
-    {310, 1.9, 0.005, 0.016, 1.66, 0.34, 1550, 0.95, 0.45, 0.100},
+// Twelve bubbles of different sizes: big ones low and round, small ones high and quick.
+const SnapShape kSnaps[] = {
+    //  hz  drop glide  decay  over  gain  clickHz click ringHz ring  thump length
+    {180, 1.9, 0.007, 0.026, 1.52, 0.30, 3000, 0.55, 2300, 0.30, 0.55, 0.118},
+    {205, 1.8, 0.006, 0.023, 1.48, 0.32, 3200, 0.60, 2600, 0.28, 0.50, 0.110},
+    {230, 2.0, 0.006, 0.021, 1.55, 0.28, 3400, 0.65, 2800, 0.32, 0.50, 0.104},
+    {250, 1.7, 0.005, 0.020, 1.60, 0.30, 3600, 0.60, 3000, 0.30, 0.45, 0.098},
+    {275, 2.1, 0.005, 0.018, 1.66, 0.26, 3800, 0.70, 3200, 0.34, 0.45, 0.094},
+    {300, 1.9, 0.005, 0.017, 1.58, 0.30, 4000, 0.65, 3400, 0.30, 0.40, 0.090},
+    {325, 1.8, 0.004, 0.016, 1.70, 0.26, 4200, 0.70, 3600, 0.34, 0.40, 0.086},
+    {350, 2.2, 0.004, 0.015, 1.62, 0.28, 4400, 0.75, 3800, 0.32, 0.35, 0.082},
+    {380, 1.7, 0.004, 0.014, 1.75, 0.24, 4600, 0.70, 4000, 0.36, 0.35, 0.076},
+    {410, 2.0, 0.003, 0.013, 1.68, 0.26, 4800, 0.75, 4200, 0.34, 0.30, 0.072},
+    {440, 1.8, 0.003, 0.012, 1.80, 0.22, 5000, 0.80, 4500, 0.36, 0.30, 0.066},
+    {470, 2.1, 0.003, 0.011, 1.72, 0.24, 5200, 0.80, 4800, 0.38, 0.25, 0.062},
 };
-const PopShape kPuzzlePop = {350, 2.0, 0.0045, 0.014, 1.64, 0.27, 1800, 1.05, 0.4, 0.090};
+constexpr int kSnapCount = sizeof(kSnaps) / sizeof(kSnaps[0]);
+const SnapShape kPuzzleSnap = {340, 2.0, 0.0045, 0.015, 1.64, 0.27, 4300, 0.70, 3700, 0.32, 0.40, 0.088};
+// Pressing a bubble back from behind: the skin rolls over rather than snapping, so the click is
+// faint and dull, the attack slower and the body lower and rounder.
+const SnapShape kPressBacks[] = {
+    {190, 1.5, 0.008, 0.024, 1.50, 0.25, 2000, 0.02, 1700, 0.02, 0.55, 0.100},
+    {240, 1.5, 0.007, 0.021, 1.55, 0.22, 2200, 0.02, 1900, 0.02, 0.50, 0.094},
+    {290, 1.6, 0.006, 0.019, 1.60, 0.22, 2400, 0.02, 2100, 0.02, 0.45, 0.088},
+};
+constexpr int kPressBackCount = sizeof(kPressBacks) / sizeof(kPressBacks[0]);
 
 Track makeClick() {
     Rng rng(kSeed ^ 11);
@@ -474,7 +492,7 @@ Track makeMusic() {
 
 // ---------------------------------------------------------------- the catalogue
 
-enum class Kind { Pop, Effect, Music };
+enum class Kind { Pop, PressBack, Effect, Music };
 
 struct ClipWant {
     std::string name;
@@ -487,12 +505,17 @@ struct ClipWant {
 
 std::vector<ClipWant> catalogue() {
     std::vector<ClipWant> c;
-    for (int i = 0; i < 8; ++i) {
-        const PopShape shape = kPops[i];
-        c.push_back({"pop" + std::to_string(i), Kind::Pop, kRate, 0.06, 0.15, 0.8,
-                     [shape, i] { return makePop(shape, kSeed + static_cast<uint64_t>(i)); }});
+    for (int i = 0; i < kSnapCount; ++i) {
+        const SnapShape shape = kSnaps[i];
+        c.push_back({"pop" + std::to_string(i), Kind::Pop, kRate, 0.06, 0.12, 0.8,
+                     [shape, i] { return makeSnap(shape, kSeed + static_cast<uint64_t>(i)); }});
     }
-    c.push_back({"popitSound", Kind::Pop, kRate, 0.06, 0.15, 0.8, [] { return makePop(kPuzzlePop, kSeed + 99); }});
+    for (int i = 0; i < kPressBackCount; ++i) {
+        const SnapShape shape = kPressBacks[i];
+        c.push_back({"popback" + std::to_string(i), Kind::PressBack, kRate, 0.06, 0.12, 0.55,
+                     [shape, i] { return makeSnap(shape, kSeed + 50 + static_cast<uint64_t>(i), 0.004, 3000); }});
+    }
+    c.push_back({"popitSound", Kind::Pop, kRate, 0.06, 0.12, 0.8, [] { return makeSnap(kPuzzleSnap, kSeed + 99); }});
     c.push_back({"click", Kind::Effect, kRate, 0.02, 0.2, 0.55, makeClick});
     c.push_back({"Select", Kind::Effect, kRate, 0.05, 0.5, 0.6, makeSelect});
     c.push_back({"OnBoard", Kind::Effect, kRate, 0.05, 0.5, 0.65, makeOnBoard});
@@ -641,14 +664,20 @@ std::vector<std::string> checkClip(const ClipWant& want, const Wav& w) {
         fail("does not start and end at silence");
     }
 
-    if (want.kind == Kind::Pop) {
-        // Short and plucky: most energy in the first 40 ms, most of the spectrum low-mid.
+    if (want.kind == Kind::Pop || want.kind == Kind::PressBack) {
+        // Short: most energy in the first 40 ms, the body low-mid.
         const size_t early = std::min(w.pcm.size(), static_cast<size_t>(0.04 * w.rate));
         double head = 0;
         for (size_t i = 0; i < early; ++i) head += static_cast<double>(w.pcm[i]) * w.pcm[i];
-        if (head < 0.85 * energy) fail("decays too slowly for a pop");
+        if (head < 0.8 * energy) fail("decays too slowly for a pop");
         double low = energyBelow(w.pcm, w.rate, 1500, 2048);
-        if (low < 0.8) fail("too bright for a pop (" + std::to_string(low) + " of its energy below 1.5 kHz)");
+        if (low < 0.6) fail("no low body (" + std::to_string(low) + " of its energy below 1.5 kHz)");
+        // The snap: the first 4 ms bright; a press-back stays dull there.
+        double onsetLow = energyBelow(w.pcm, w.rate, 2000, static_cast<size_t>(0.004 * w.rate));
+        if (want.kind == Kind::Pop && onsetLow > 0.6)
+            fail("no bright snap at the start (" + std::to_string(onsetLow) + " of it below 2 kHz)");
+        if (want.kind == Kind::PressBack && onsetLow < 0.6)
+            fail("too sharp for a press-back (" + std::to_string(onsetLow) + " of its start below 2 kHz)");
     }
     return problems;
 }
@@ -699,7 +728,7 @@ int main(int argc, char** argv) {
         std::vector<std::string> problems;
         if (!err.empty()) problems.push_back(err);
         else problems = checkClip(c, w);
-        if (c.kind == Kind::Pop && err.empty() && !pops.insert(w.pcm).second) problems.push_back("same as another pop");
+        if (c.kind != Kind::Effect && c.kind != Kind::Music && err.empty() && !pops.insert(w.pcm).second) problems.push_back("same as another pop");
         for (const auto& p : problems) std::cerr << c.name << ".wav: " << p << "\n";
         bad += !problems.empty();
     }

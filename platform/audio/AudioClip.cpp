@@ -95,8 +95,17 @@ unsigned AudioClip::alBuffer() {
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     if (alGetError() == AL_NO_ERROR) {
-        alBufferData(buffer, channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples_.data(),
-                     static_cast<ALsizei>(samples_.size() * sizeof(int16_t)), sampleRate_);
+        if (channels_ == 1) {
+            // A flat sound: both speakers carry the clip at its own level. OpenAL would pan a
+            // mono buffer to the centre, about 0.6 of its level on each of two speakers.
+            std::vector<int16_t> both(samples_.size() * 2);
+            for (size_t i = 0; i < samples_.size(); ++i) both[2 * i] = both[2 * i + 1] = samples_[i];
+            alBufferData(buffer, AL_FORMAT_STEREO16, both.data(), static_cast<ALsizei>(both.size() * sizeof(int16_t)),
+                         sampleRate_);
+        } else {
+            alBufferData(buffer, AL_FORMAT_STEREO16, samples_.data(),
+                         static_cast<ALsizei>(samples_.size() * sizeof(int16_t)), sampleRate_);
+        }
         if (alGetError() == AL_NO_ERROR) {
             buffer_ = buffer;
             uploadFailed_ = false;

@@ -87,7 +87,7 @@ TEST(AudioWave, PlayedClipIsInTheRecording) {
     TempDir dir;
     fs::path out = dir.path / "out.wav";
     fs::path conf = dir.path / "alsoft.conf";
-    std::ofstream(conf) << "[general]\ndrivers = wave\nchannels = mono\nsample-type = int16\nfrequency = 44100\n"
+    std::ofstream(conf) << "[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\nfrequency = 44100\n"
                         << "[wave]\nfile = " << out.string() << "\n";
     int rc = audio_test::runSelf("AudioChild.PlayBurstIntoWaveFile",
                                  {{"ALSOFT_DRIVERS", std::nullopt},

@@ -13,7 +13,8 @@ const fs::path kSounds = fs::path(POPIT_ASSET_DIR) / "sounds";
 
 // Every clip the game asks for by name.
 const char* const kClips[] = {
-    "pop0", "pop1", "pop2", "pop3", "pop4", "pop5", "pop6", "pop7",                    // pop-it board
+    "pop0", "pop1", "pop2", "pop3", "pop4", "pop5", "pop6", "pop7", "pop8", "pop9",    // pop-it board
+    "pop10", "pop11", "popback0", "popback1", "popback2",
     "click", "Select", "OnBoard", "OnBottom", "Replay", "Complete",                    // template sounds
     "tap", "deal", "win", "end", "move",                                               // trading
     "TaskSound", "PlacementSound", "popitSound", "LevelCompleteSound", "music_menu",   // puzzle, music

@@ -128,6 +128,9 @@ TEST_F(BoardTest, LastBubbleTurnsTheBoardAfterHalfASecondAndReArmsOneSecondLater
     for (int i = 0; i < 10; ++i) EXPECT_FALSE(bubble(i)->singleTouch) << i;
     slide({at(3)});
     EXPECT_EQ(pops(), 11);
+    // Side A snaps; pressed back from side B it is the softer sound.
+    EXPECT_EQ(AudioDevice::playLog().front().rfind("popback", 0), std::string::npos);
+    EXPECT_EQ(AudioDevice::playLog().back().rfind("popback", 0), 0u);
     EXPECT_TRUE(bubble(3)->pop2);
     EXPECT_FALSE(bubble(3)->pop);
     EXPECT_FALSE(bubble(3)->oneTime);
