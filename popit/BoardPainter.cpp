@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "popit/BubbleShapes.h"
+
 using engine::Color;
 using engine::RgbaImage;
 using engine::Vec2;
@@ -91,32 +93,34 @@ Color bubbleColor(const popit::BoardDef& b, const popit::BubbleDef& bubble) {
     return b.bodyColor;
 }
 
-// A raised bubble seen from above: a lit sphere cap with a soft contact ring round its foot.
+// A raised bubble seen from above, in the shell's own profile: a soft low dome whose fillet runs
+// into the sheet (so its foot takes the sheet's shade), with a broad sheen.
 void paintBubble(RgbaImage& img, Vec2 centre, float radius, Color base) {
     const Vec3 light = Vec3{-0.45f, 0.55f, 0.7f}.normalized();  // towards the light, y up
+    const Vec3 half = (light + Vec3{0, 0, 1}).normalized();
+    const float flat = std::max(0.0f, light.z), flatSheen = std::pow(half.z, 14.0f);
     int x0 = std::max(0, static_cast<int>(centre.x - radius - 2)), x1 = std::min(img.width - 1, static_cast<int>(centre.x + radius + 2));
     int y0 = std::max(0, static_cast<int>(centre.y - radius - 2)), y1 = std::min(img.height - 1, static_cast<int>(centre.y + radius + 2));
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             Vec2 d{(static_cast<float>(x) + 0.5f - centre.x) / radius, (static_cast<float>(y) + 0.5f - centre.y) / radius};
             float r = d.length();
-            uint8_t* px = img.at(x, y);
-            // Contact shadow just outside the rim.
-            if (r > 0.92f && r < 1.12f) blend(px, Color(0.2f, 0.1f, 0.3f, 1), 0.18f * (1 - std::fabs(r - 1.0f) / 0.12f));
             float edge = std::clamp((1.0f - r) * radius + 0.5f, 0.0f, 1.0f);
             if (edge <= 0) continue;
-            float rr = std::min(r, 1.0f);
-            Vec3 n{d.x * 0.85f, -d.y * 0.85f, std::sqrt(std::max(0.0f, 1 - 0.7225f * rr * rr))};
-            float diffuse = std::max(0.0f, Vec3::dot(n, light));
-            Vec3 half = (light + Vec3{0, 0, 1}).normalized();
-            float highlight = std::pow(std::max(0.0f, Vec3::dot(n, half)), 30.0f) * 0.65f;
-            Color c = scaled(base, 0.62f + 0.5f * diffuse);
-            c = mixed(c, Color::white(), highlight);
+            float slope = 0;
+            BubbleShapes::profile(std::min(r, 1.0f), &slope);
+            Vec2 dir = r > 1e-5f ? d / r : Vec2{};
+            float lean = -BubbleShapes::kHeight * slope;
+            Vec3 n = Vec3{dir.x * lean, -dir.y * lean, 1}.normalized();
+            // Shaded relative to the flat sheet, which the body fill already shows.
+            float diffuse = std::max(0.0f, Vec3::dot(n, light)) - flat;
+            float sheen = (std::pow(std::max(0.0f, Vec3::dot(n, half)), 14.0f) - flatSheen) * 0.3f;
+            Color c = scaled(base, 1.0f + 0.75f * diffuse);
+            c = sheen > 0 ? mixed(c, Color::white(), sheen) : c;
             c.a = 1;
-            blend(px, c, edge);
+            blend(img.at(x, y), c, edge);
         }
 }
-
 
 // Two nearest groups blend across the line halfway between their bubbles; the body is a little
 // lighter than the bubbles on it.
@@ -252,7 +256,7 @@ RgbaImage picture(const popit::BoardDef& b, int size) {
             blend(img.at(x, y), scaled(c, shade), a);
         }
     for (const auto& bubble : b.bubbles)
-        paintBubble(img, toPixel(bubble.center), bubble.radius * scale * 0.96f, bubbleColor(b, bubble));
+        paintBubble(img, toPixel(bubble.center), bubble.radius * scale, bubbleColor(b, bubble));
     return img;
 }
 

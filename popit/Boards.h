@@ -24,6 +24,6 @@ std::shared_ptr<engine::Texture> picture(int id);
 
 constexpr float kThickness = 0.6f;  // a slab, seen edge-on in the turn
 constexpr float kBevel = 0.27f;     // its soft rounded edge
-constexpr int kPictureSize = 240;
+constexpr int kPictureSize = 250;  // drawn at its own size on the selection cards
 constexpr int kTextureSize = 128;  // soft colour regions: more pixels show nothing more
 }  // namespace Boards

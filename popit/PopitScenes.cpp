@@ -24,7 +24,8 @@ namespace PopitScenes {
 
 namespace {
 constexpr int kColumns = 3;
-constexpr float kCardW = 310, kCardH = 350, kPitchX = 340, kPitchY = 380, kTopPad = 40;
+constexpr float kCardW = 310, kCardH = 410, kPitchX = 340, kPitchY = 440, kTopPad = 40;
+constexpr float kPillW = 250, kPillH = 68;
 
 void setScene(const char* name, Scenes::Assemble fn) {
     int i = Scenes::indexOf(name);
@@ -32,22 +33,45 @@ void setScene(const char* name, Scenes::Assemble fn) {
     else Scenes::add(name, std::move(fn));
 }
 
-void boardCard(SceneObject* content, int id, Ref<MainMenu> menu, const std::shared_ptr<Texture>& lockIcon) {
+// A pill along the card's foot: a white disc holding a coloured play mark, a word, and an
+// optional trailing icon. Part of the card's picture only: the card takes the touch.
+SceneObject* pill(SceneObject* card, const std::string& name, Color color, const std::string& word,
+                  const std::shared_ptr<Texture>& play, const std::shared_ptr<Texture>& trailing) {
+    SceneObject* p = makePanel(card, name, UiPlace::at({0.5f, 0}, {0, 22 + kPillH / 2}, {kPillW, kPillH}), color, kPillH / 2);
+    p->getComponent<Image>()->raycastTarget = false;
+    SceneObject* disc = makePanel(p, "Disc", UiPlace::at({0, 0.5f}, {8 + 26, 0}, {52, 52}), Color::white(), 26);
+    disc->getComponent<Image>()->raycastTarget = false;
+    makeImage(disc, "Icon", play, UiPlace::fill(12), color)->getComponent<Image>()->raycastTarget = false;
+    const float right = trailing ? 54 : 14;
+    SceneObject* label = makeText(p, "Word", word, trailing ? 32 : 36, Color::white(), HAlign::Center,
+                                  UiPlace::at({0.5f, 0.5f}, {(60 - right) / 2, 0}, {kPillW - 60 - right, kPillH}));
+    label->getComponent<Text>()->bold = true;
+    if (trailing)
+        makeImage(p, "Lock", trailing, UiPlace::at({1, 0.5f}, {-14 - 18, 0}, {36, 36}))->getComponent<Image>()->raycastTarget = false;
+    return p;
+}
+
+struct CardIcons {
+    std::shared_ptr<Texture> play, lock;
+};
+
+void boardCard(SceneObject* content, int id, Ref<MainMenu> menu, const CardIcons& icons) {
     const int row = id / kColumns, col = id % kColumns;
     Vec2 pos{(static_cast<float>(col) - 1) * kPitchX, -kTopPad - static_cast<float>(row) * kPitchY};
     SceneObject* card = makeButton(content, "Fidget " + std::to_string(id), "",
                                    UiPlace::at({0.5f, 1}, pos, {kCardW, kCardH}, {0.5f, 1}), Look::Panel,
                                    [menu, id] { if (menu) menu->selectFidget(id); });
     card->getComponent<Image>()->cornerRadius = 48;
-    SceneObject* pic = makeImage(card, "Picture", Boards::picture(id), UiPlace::at({0.5f, 1}, {0, -12}, {270, 270}, {0.5f, 1}));
+    SceneObject* pic = makeImage(card, "Picture", Boards::picture(id), UiPlace::at({0.5f, 1}, {0, -14}, {250, 250}, {0.5f, 1}));
     pic->getComponent<Image>()->raycastTarget = false;
     const popit::BoardDef* def = Boards::get(id);
     makeText(card, "Name", def ? def->name : "Board " + std::to_string(id), 34, Look::Ink, HAlign::Center,
-             UiPlace::at({0.5f, 0}, {0, 36}, {kCardW - 20, 56}));
+             UiPlace::at({0.5f, 0}, {0, 22 + kPillH + 32}, {kCardW - 20, 52}));
+    // Open boards say "play"; a locked one says "watch" (a video unlocks it) over the same spot,
+    // until its badge hides itself for good.
+    pill(card, "Open " + std::to_string(id), Look::Mint, "Play", icons.play, nullptr);
     if (MainMenu::isFree(id)) return;
-    SceneObject* badge = makePanel(card, "Lock " + std::to_string(id), UiPlace::at({1, 1}, {-36, -36}, {96, 96}), Look::Coral, 48, true);
-    badge->getComponent<Image>()->raycastTarget = false;
-    makeImage(badge, "Icon", lockIcon, UiPlace::fill(20))->getComponent<Image>()->raycastTarget = false;
+    SceneObject* badge = pill(card, "Lock " + std::to_string(id), Look::Coral, "Watch", icons.play, icons.lock);
     auto* lock = badge->addComponent<ModeLocked>();
     lock->ID = id;
     lock->lockBtn = badge;
@@ -79,8 +103,8 @@ void BuildMainMenu() {
     SceneObject* view = makeScrollView(canvas, "Boards", UiPlace::rect({0, 0, 1080, 1560}),
                                        kTopPad * 2 + static_cast<float>(rows) * kPitchY);
     SceneObject* content = view->findChild("Content");
-    const auto lockIcon = iconTexture(Icon::Lock, 128);
-    for (int id = 0; id < popit::kBoardCount; ++id) boardCard(content, id, ref, lockIcon);
+    const CardIcons icons{iconTexture(Icon::Play, 64), iconTexture(Icon::Lock, 64)};
+    for (int id = 0; id < popit::kBoardCount; ++id) boardCard(content, id, ref, icons);
 
     SceneKit::roundButton(canvas, "goHome", Icon::Home, UiPlace::at({0, 1}, {120, -120}, {150, 150}), Look::Sky,
                           [ref] { if (ref) ref->goHome(); });
