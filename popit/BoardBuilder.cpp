@@ -22,7 +22,7 @@ namespace {
 
 const Color kPalette[kSwatches - 1] = {Color::rgb(0xff7aa8), Color::rgb(0xffa552), Color::rgb(0xffd84c),
                                        Color::rgb(0x5fd3a0), Color::rgb(0x5fb4ff), Color::rgb(0xa77bff),
-                                       Color::rgb(0xff6b6b)};
+                                       Color::rgb(0xe84a5f)};
 
 // Sheet and bubbles are one silicone: a broad soft sheen, not a glass pinpoint, and the same on
 // both, so that a bubble's fillet runs into the sheet without a seam.
@@ -55,9 +55,39 @@ Color bubbleColor(const popit::BoardDef& b, const popit::BubbleDef& bubble) {
 
 }  // namespace
 
+float colourDistance(Color a, Color b) {
+    const float dr = static_cast<float>(a.r8() - b.r8()), dg = static_cast<float>(a.g8() - b.g8()),
+                db = static_cast<float>(a.b8() - b.b8());
+    return std::sqrt(dr * dr + dg * dg + db * db);
+}
+
 std::vector<Color> swatchColors(const popit::BoardDef& board) {
-    std::vector<Color> out{board.multiColor() ? Color::white() : board.bodyColor};
-    out.insert(out.end(), std::begin(kPalette), std::end(kPalette));
+    // A palette colour too like the board's own makes two swatches that look the same: it gives
+    // way to a spare that is unlike the board's colour, the whole palette and the spares taken.
+    static const Color kSpares[] = {Color::rgb(0x2fbfbf), Color::rgb(0xa9dd4a), Color::rgb(0x3f6fd8), Color::rgb(0x9a8cc2)};
+    const Color own = board.multiColor() ? Color::white() : board.bodyColor;
+    std::vector<Color> out{own};
+    std::vector<Color> taken(std::begin(kPalette), std::end(kPalette));
+    taken.push_back(own);
+    auto unlike = [&](Color c) {
+        for (const Color& o : taken)
+            if (colourDistance(c, o) < kMinSwatchDistance) return false;
+        return true;
+    };
+    for (const Color& c : kPalette) {
+        if (colourDistance(c, own) >= kMinSwatchDistance) {
+            out.push_back(c);
+            continue;
+        }
+        Color pick = c;
+        for (const Color& spare : kSpares)
+            if (unlike(spare)) {
+                pick = spare;
+                break;
+            }
+        taken.push_back(pick);
+        out.push_back(pick);
+    }
     return out;
 }
 

@@ -18,8 +18,11 @@ constexpr int kBodyOrder = 1;
 constexpr int kEffectOrder = 3;
 
 // The board's swatch colours: its own look first (white under a multi-coloured body's texture),
-// then the common palette.
+// then the common palette, where a palette colour too like the board's own gives way to a spare.
 std::vector<engine::Color> swatchColors(const popit::BoardDef& board);
+// Distance of two colours in 8-bit RGB; swatches of one row are at least kMinSwatchDistance apart.
+float colourDistance(engine::Color a, engine::Color b);
+constexpr float kMinSwatchDistance = 56;
 
 // Board `id` under `parent`, switched off. A missing board gets an empty manager (and a log line).
 FidgetManager* build(int id, engine::SceneObject* parent, const std::vector<engine::Ref<engine::Image>>& swatches);

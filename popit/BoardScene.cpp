@@ -53,6 +53,23 @@ std::shared_ptr<Texture> roundMask(int size) {
     return Graphics::texture(img);
 }
 
+// A ring of `thickness` px just inside a size x size square, in colour, clear elsewhere.
+std::shared_ptr<Texture> ring(int size, float thickness, Color colour) {
+    RgbaImage img(size, size);
+    const float r = static_cast<float>(size) / 2;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
+            float cover = std::clamp(std::min(r - 1 - d, d - (r - 1 - thickness)) + 0.5f, 0.0f, 1.0f);
+            uint8_t* px = img.at(x, y);
+            px[0] = colour.r8();
+            px[1] = colour.g8();
+            px[2] = colour.b8();
+            px[3] = Color::to8(cover);
+        }
+    return Graphics::texture(img);
+}
+
 std::vector<Vec2> starOutline(float outer, float inner) {
     std::vector<Vec2> pts;
     for (int i = 0; i < 10; ++i) {
@@ -125,10 +142,16 @@ void BuildBoard() {
     Ref<GameManager> gm;  // filled in below, once the manager exists
     auto gmRef = std::make_shared<Ref<GameManager>>();
     SceneObject* multiColor = nullptr;
+    // The chosen swatch wears a ring; a scene starts in the board's own look, swatch 0.
+    auto swatchX = [](int i) { return (static_cast<float>(i) - (BoardBuilder::kSwatches - 1) / 2.0f) * kSwatchPitch; };
+    auto chosen = std::make_shared<Ref<SceneObject>>();
     for (int i = 0; i < BoardBuilder::kSwatches; ++i) {
-        float x = (static_cast<float>(i) - (BoardBuilder::kSwatches - 1) / 2.0f) * kSwatchPitch;
+        const float x = swatchX(i);
         SceneObject* s = makeButton(tray, "Swatch " + std::to_string(i), "", UiPlace::center({kSwatchSize, kSwatchSize}, {x, 0}),
-                                    Color::white(), [gmRef, i] { if (*gmRef) (*gmRef)->updateFidgetColor(i); });
+                                    Color::white(), [gmRef, chosen, i, x] {
+                                        if (*gmRef) (*gmRef)->updateFidgetColor(i);
+                                        if (*chosen) (*chosen)->place({0.5f, 0.5f}, {x, 0}, {kSwatchSize, kSwatchSize});
+                                    });
         auto* img = s->getComponent<Image>();
         img->cornerRadius = kSwatchSize / 2;
         swatches.push_back(img);
@@ -143,6 +166,11 @@ void BuildBoard() {
             multiColor->setActive(false);
         }
     }
+
+    SceneObject* ringObj = makeImage(tray, "Chosen", ring(static_cast<int>(kSwatchSize), 9, Look::Ink),
+                                     UiPlace::center({kSwatchSize, kSwatchSize}, {swatchX(0), 0}));
+    ringObj->getComponent<Image>()->raycastTarget = false;
+    *chosen = ringObj;
 
     auto onGm = [gmRef](void (GameManager::*fn)()) {
         return [gmRef, fn] { if (*gmRef) ((*gmRef).get()->*fn)(); };

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
+#include "popit/BoardBuilder.h"
 #include "popit/BoardData.h"
 #include "popit/Boards.h"
 #include "popit/BubbleShapes.h"
@@ -243,7 +244,13 @@ TEST_F(BoardTest, SwatchesRepaintTheBoard) {
     // One colour: body and bubbles take the swatch.
     openBoard(kTriangle);
     EXPECT_FALSE(gm->multiColor->activeSelf());
+    auto ringOn = [&](const char* swatch) {
+        Vec2 a = find("Chosen")->canvasRect().center(), b = find(swatch)->canvasRect().center();
+        return Vec2::distance(a, b) < 0.5f;
+    };
+    EXPECT_TRUE(ringOn("Swatch 0"));  // the board's own look
     tap("Swatch 4");
+    EXPECT_TRUE(ringOn("Swatch 4"));
     const Color c4 = fm->allColors[4];
     EXPECT_EQ(fm->fidget->drawMaterial().color(), c4);
     for (auto& b : fm->fidgetBubble) EXPECT_EQ(b->color(), c4);
@@ -275,6 +282,19 @@ TEST_F(BoardTest, SwatchesRepaintTheBoard) {
     frames(3);
     fm = FidgetManager::instance.get();
     EXPECT_EQ(fm->fidgetBubble[0]->color(), authored);
+}
+
+// Swatch 0 is the board's own look: no other swatch of its row may look like it.
+TEST(BoardSwatches, NoSwatchIsANearCopyOfTheBoardsOwnLook) {
+    for (int id = 0; id < popit::kBoardCount; ++id) {
+        const popit::BoardDef* def = Boards::get(id);
+        ASSERT_NE(def, nullptr) << id;
+        const auto colours = BoardBuilder::swatchColors(*def);
+        ASSERT_EQ(colours.size(), static_cast<size_t>(BoardBuilder::kSwatches));
+        for (size_t i = 1; i < colours.size(); ++i)
+            EXPECT_GE(BoardBuilder::colourDistance(colours[0], colours[i]), BoardBuilder::kMinSwatchDistance)
+                << def->name << ", swatch " << i;
+    }
 }
 
 }  // namespace
