@@ -4,10 +4,12 @@
 #include "popit/PopitScenes.h"
 #include "shell/ShellScenes.h"
 #include "tilepuzzle/TilePuzzleScenes.h"
+#include "trading/TradingScenes.h"
 
 void registerGameScenes() {
     ShellScenes::Register();
     PopitScenes::Register();
     TilePuzzleScenes::Register();
     AdsScenes::Register();
+    TradingScenes::Register();
 }

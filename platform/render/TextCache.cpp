@@ -133,6 +133,31 @@ std::shared_ptr<Texture> TextCache::render(RenderDevice& device, const std::vect
     return device.createTexture(img);
 }
 
+RgbaImage TextCache::paint(const std::string& text, int sizePx, bool bold, Color color) {
+    TTF_Font* f = font(sizePx, bold);
+    if (!f || text.empty()) return {};
+    SDL_Surface* raw = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (raw) SDL_FreeSurface(raw);
+    if (!s) {
+        Log::warn(std::string("Text: cannot render a line (") + TTF_GetError() + ")");
+        return {};
+    }
+    RgbaImage img(s->w, s->h);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            uint8_t* px = img.at(x, y);
+            px[0] = color.r8();
+            px[1] = color.g8();
+            px[2] = color.b8();
+            px[3] = static_cast<uint8_t>(row[x * 4 + 3] * color.a + 0.5f);
+        }
+    }
+    SDL_FreeSurface(s);
+    return img;
+}
+
 void TextCache::drawText(RenderDevice& device, const std::string& text, Rect box, int sizePx, Color color,
                          HAlign h, VAlign v, bool wrap, bool bold) {
     if (text.empty() || color.a <= 0) return;

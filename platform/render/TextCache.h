@@ -39,6 +39,10 @@ public:
     void drawText(RenderDevice& device, const std::string& text, Rect box, int sizePx, Color color,
                   HAlign h = HAlign::Left, VAlign v = VAlign::Top, bool wrap = false, bool bold = false);
 
+    // One line of text as straight-alpha pixels in the colour, for pictures painted on the CPU.
+    // Empty (0 x 0) when the font cannot be read or the text is empty.
+    RgbaImage paint(const std::string& text, int sizePx, bool bold, Color color);
+
     bool available(bool bold = false);  // the font opens
     size_t cachedStrings() const { return cache_.size(); }
     int renders() const { return renders_; }  // strings rendered to textures so far

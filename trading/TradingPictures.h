@@ -1,0 +1,28 @@
+#pragma once
+#include <memory>
+
+#include "platform/render/RgbaImage.h"
+#include "platform/render/Texture.h"
+#include "trading/Toys.h"
+
+// The trading mode's pictures, painted once in code and kept per device.
+namespace TradingPictures {
+constexpr int kToyPixels = 150;
+constexpr int kHandW = 200, kHandH = 260;
+constexpr float kFingertipY = 8;  // pixels from the top of a hand picture
+constexpr int kSweepW = 280, kSweepH = 200;
+
+engine::RgbaImage paintToy(Toys::Kind kind, int size);
+// A gloved hand pointing up with its index finger; the opponent's wears another colour.
+engine::RgbaImage paintHand(bool player);
+// An open hand, palm sideways, pushing to the right.
+engine::RgbaImage paintSweepHand();
+// The whole screen behind the table: the floor, the table with both mats and the three labelled
+// buttons. Opaque.
+engine::RgbaImage paintBackdrop();
+
+std::shared_ptr<engine::Texture> toy(int index);
+std::shared_ptr<engine::Texture> hand(bool player);
+std::shared_ptr<engine::Texture> sweepHand();
+std::shared_ptr<engine::Texture> backdrop();
+}  // namespace TradingPictures
