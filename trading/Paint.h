@@ -30,6 +30,7 @@ Color mix(Color a, Color b, float t);
 class Picture {
 public:
     Picture(int w, int h, Color fill = Color::clear());
+    explicit Picture(engine::RgbaImage img) : img_(std::move(img)) {}
     int width() const { return img_.width; }
     int height() const { return img_.height; }
 

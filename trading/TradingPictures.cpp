@@ -1,5 +1,6 @@
 #include "trading/TradingPictures.h"
 
+#include <future>
 #include <map>
 #include <tuple>
 #include <string>
@@ -276,12 +277,10 @@ RgbaImage openHandPicture(Color base) {
     return p.take();
 }
 
-engine::TextCache& text() { return engine::UiRenderer::textCache(); }
-
 // Canvas units (y up) to backdrop pixels (y down).
 Vec2 px(float x, float y) { return {x, 1920.0f - y}; }
 
-void labelledPad(Picture& p, float cx, float cy, Color col, const std::string& label) {
+void pad(Picture& p, float cx, float cy, Color col) {
     using namespace TableLayout;
     const Vec2 c = px(cx, cy), half{kPadW / 2, kPadH / 2};
     const Vec2 lip = c + Vec2{0, 12};
@@ -294,21 +293,18 @@ void labelledPad(Picture& p, float cx, float cy, Color col, const std::string& l
     const Vec2 hl{half.x - 34, 10};
     p.fill(c.x - hl.x - 10, c.y - half.y + 8, c.x + hl.x + 10, c.y - half.y + 42,
            [=](Vec2 q) { return paint::roundBox(q, {c.x, c.y - half.y + 24}, hl, 10); }, Color(1, 1, 1, 0.28f));
-    p.stampCentred(text().paint(label, 62, true, Color::rgb(0x3b2a5c, 0.25f)), c.x, c.y + 4);
-    p.stampCentred(text().paint(label, 62, true, Color::white()), c.x, c.y);
 }
 
-void mat(Picture& p, float y0, float y1, Color col, const std::string& label, bool labelBelow) {
+void mat(Picture& p, float y0, float y1, Color col) {
     using namespace TableLayout;
     const Vec2 a = px(kMatX0, y1), b = px(kMatX1, y0);
     const Vec2 c = (a + b) * 0.5f, half = (b - a) * 0.5f;
     p.fill(a.x, a.y, b.x, b.y, [=](Vec2 q) { return paint::roundBox(q, c, half, 56); }, paint::shade(col, 0.9f));
     p.fill(a.x, a.y, b.x, b.y, [=](Vec2 q) { return paint::roundBox(q, c, half - Vec2{8, 8}, 48); }, col);
-    RgbaImage t = text().paint(label, 34, true, paint::shade(col, 0.62f));
-    // Between the mat and the buttons, so toys never cover it.
-    const float ty = labelBelow ? b.y + 30 : a.y - 30;
-    p.stampCentred(t, c.x, ty);
 }
+
+const Color kTheirMat = Color::rgb(0xffdfe6), kYourMat = Color::rgb(0xd5f5ea);
+const Color kPadColours[3] = {Look::Sky, Look::Mint, Look::Coral};
 
 }  // namespace
 
@@ -329,7 +325,7 @@ RgbaImage paintToy(Toys::Kind kind, int size) {
 RgbaImage paintHand(bool player) { return glovePicture(player ? kYourGlove : kTheirGlove); }
 RgbaImage paintSweepHand() { return openHandPicture(kYourGlove); }
 
-RgbaImage paintBackdrop() {
+RgbaImage paintBackdropShapes() {
     using namespace TableLayout;
     const Color top = Look::BackgroundAlt, bottom = Look::Background;
     Picture p(1080, 1920);
@@ -359,16 +355,51 @@ RgbaImage paintBackdrop() {
     p.fillWith(a.x, a.y, b.x, b.y, [=](Vec2 q) { return paint::roundBox(q, c - Vec2{0, 6}, half - Vec2{30, 34}, 46); },
                [=](Vec2 q) { return paint::mix(Color::rgb(0xfffaf0), Color::rgb(0xfff0dc), (q.y - a.y) / (b.y - a.y)); });
 
-    mat(p, kTheirMatY0, kTheirMatY1, Color::rgb(0xffdfe6), "THEIR PILE", true);
-    mat(p, kYourMatY0, kYourMatY1, Color::rgb(0xd5f5ea), "YOUR PILE", false);
-
-    labelledPad(p, kPadX[0], kPadY, Look::Sky, "ADD");
-    labelledPad(p, kPadX[1], kPadY, Look::Mint, "DEAL");
-    labelledPad(p, kPadX[2], kPadY, Look::Coral, "END");
+    mat(p, kTheirMatY0, kTheirMatY1, kTheirMat);
+    mat(p, kYourMatY0, kYourMatY1, kYourMat);
+    for (int i = 0; i < 3; ++i) pad(p, kPadX[i], kPadY, kPadColours[i]);
     return p.take();
 }
 
+void addBackdropLabels(RgbaImage& img) {
+    using namespace TableLayout;
+    Picture p(std::move(img));
+    auto& text = engine::UiRenderer::textCache();
+    const char* names[3] = {"ADD", "DEAL", "END"};
+    for (int i = 0; i < 3; ++i) {
+        const Vec2 c = px(kPadX[i], kPadY);
+        p.stampCentred(text.paint(names[i], 62, true, Color::rgb(0x3b2a5c, 0.25f)), c.x, c.y + 4);
+        p.stampCentred(text.paint(names[i], 62, true, Color::white()), c.x, c.y);
+    }
+    // Between each mat and the buttons, where toys never lie.
+    const Vec2 theirs = px(540, kTheirMatY0 - 30), yours = px(540, kYourMatY1 + 30);
+    p.stampCentred(text.paint("THEIR PILE", 34, true, paint::shade(kTheirMat, 0.62f)), theirs.x, theirs.y);
+    p.stampCentred(text.paint("YOUR PILE", 34, true, paint::shade(kYourMat, 0.62f)), yours.x, yours.y);
+    img = p.take();
+}
+
+RgbaImage paintBackdrop() {
+    RgbaImage img = paintBackdropShapes();
+    addBackdropLabels(img);
+    return img;
+}
+
 namespace {
+// Everything but the text, painted on a worker thread: SDL_ttf is not safe to share, so the labels
+// are laid on the backdrop on the main thread when its texture is made.
+struct Painted {
+    std::vector<RgbaImage> toys;
+    RgbaImage mine, theirs, sweep, backdrop;
+};
+std::shared_future<std::shared_ptr<const Painted>>& painting() {
+    static std::shared_future<std::shared_ptr<const Painted>> f;
+    return f;
+}
+const Painted& painted() {
+    warmUp();
+    return *painting().get();
+}
+
 template <class Make>
 std::shared_ptr<engine::Texture> cached(const std::string& key, Make make, bool opaque = false) {
     auto* dev = engine::Graphics::device();
@@ -380,14 +411,36 @@ std::shared_ptr<engine::Texture> cached(const std::string& key, Make make, bool 
 }
 }  // namespace
 
+void warmUp() {
+    if (painting().valid()) return;
+    painting() = std::async(std::launch::async, [] {
+                     auto p = std::make_shared<Painted>();
+                     for (const auto& t : Toys::kAll) p->toys.push_back(paintToy(t.kind, kToyPixels));
+                     p->mine = paintHand(true);
+                     p->theirs = paintHand(false);
+                     p->sweep = paintSweepHand();
+                     p->backdrop = paintBackdropShapes();
+                     return std::shared_ptr<const Painted>(std::move(p));
+                 }).share();
+}
+
 std::shared_ptr<engine::Texture> toy(int index) {
     if (index < 0 || index >= Toys::kCount) return nullptr;
-    return cached("toy" + std::to_string(index), [index] { return paintToy(Toys::kAll[static_cast<size_t>(index)].kind, kToyPixels); });
+    return cached("toy" + std::to_string(index), [index]() -> const RgbaImage& { return painted().toys[static_cast<size_t>(index)]; });
 }
 std::shared_ptr<engine::Texture> hand(bool player) {
-    return cached(player ? "hand-mine" : "hand-theirs", [player] { return paintHand(player); });
+    return cached(player ? "hand-mine" : "hand-theirs",
+                  [player]() -> const RgbaImage& { return player ? painted().mine : painted().theirs; });
 }
-std::shared_ptr<engine::Texture> sweepHand() { return cached("sweep", [] { return paintSweepHand(); }); }
-std::shared_ptr<engine::Texture> backdrop() { return cached("backdrop", [] { return paintBackdrop(); }, true); }
+std::shared_ptr<engine::Texture> sweepHand() {
+    return cached("sweep", []() -> const RgbaImage& { return painted().sweep; });
+}
+std::shared_ptr<engine::Texture> backdrop() {
+    return cached("backdrop", [] {
+        RgbaImage img = painted().backdrop;
+        addBackdropLabels(img);
+        return img;
+    }, true);
+}
 
 }  // namespace TradingPictures

@@ -18,8 +18,14 @@ engine::RgbaImage paintHand(bool player);
 // An open hand, palm sideways, pushing to the right.
 engine::RgbaImage paintSweepHand();
 // The whole screen behind the table: the floor, the table with both mats and the three labelled
-// buttons. Opaque.
+// buttons. Opaque. The shapes need no text and may be painted on any thread; the labels go on in
+// the thread that draws text.
 engine::RgbaImage paintBackdrop();
+engine::RgbaImage paintBackdropShapes();
+void addBackdropLabels(engine::RgbaImage& img);
+
+// Starts painting every picture on a worker thread (once a run); the textures below wait for it.
+void warmUp();
 
 std::shared_ptr<engine::Texture> toy(int index);
 std::shared_ptr<engine::Texture> hand(bool player);

@@ -181,6 +181,14 @@ SceneObject* endPanel(SceneObject* canvas, const std::string& name, const std::s
 }  // namespace
 
 void Register() {
+    // The pictures are painted while the player is one tap away, on the mode selection.
+    static const bool listening = [] {
+        Scenes::loaded().add([](const std::string& name, int) {
+            if (name == SceneNames::ModeSelection) TradingPictures::warmUp();
+        });
+        return true;
+    }();
+    (void)listening;
     int i = Scenes::indexOf(SceneNames::Trading);
     if (i >= 0) Scenes::set(i, SceneNames::Trading, BuildGame);
     else Scenes::add(SceneNames::Trading, BuildGame);

@@ -56,11 +56,10 @@ void handctr::onFrame() {
     const bool mine = isPlayer();
     if (mine) {
         handctr* enem = opponent();
-        if (gooddeal && enem && enem->gooddeal) {
-            stopall = true;
-            sweep(true);
-        }
-        if (stopall && end) sweep(false);
+        const bool won = gooddeal && enem && enem->gooddeal;
+        if (won) stopall = true;
+        // Both endings share one sweep; when both checks hold, the won ending is the one applied.
+        if (won || (stopall && end)) sweep(won);
     }
     if (stopall) return;
 

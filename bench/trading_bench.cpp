@@ -1,0 +1,127 @@
+// The trading scene on SDL's software renderer at 1080 x 1920, one thread: whole frames (the
+// game step and the drawing of world and interface) with both hands on the move over full piles,
+// at the win with its confetti, and the scene's load.
+#include <benchmark/benchmark.h>
+
+#include "bench/AllocationCounter.h"
+
+#include "app/GameScenes.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Scenes.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/OffscreenDevice.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/ui/UiRenderer.h"
+#include "platform/ui/UiSystem.h"
+#include "shell/SceneNames.h"
+#include "trading/Toys.h"
+#include "trading/TradingPictures.h"
+#include "trading/UiManager.h"
+#include "trading/handctr.h"
+
+using namespace engine;
+
+namespace {
+
+struct Scene {
+    OffscreenDevice device;
+    Scene() {
+        World::reset();
+        Scenes::clearBuildList();
+        Graphics::setDevice(&device);
+        Audio::init();
+        UiSystem::init();
+        Input::init();
+        registerGameScenes();
+        Scenes::load(SceneNames::Trading);
+        step(3);
+    }
+    ~Scene() {
+        World::reset();
+        Graphics::setDevice(nullptr);
+    }
+    static void step(int n) {
+        for (int i = 0; i < n; ++i) World::get().frame(Time::kFixedStep60);
+    }
+    template <class F>
+    static void stepUntil(F done) {
+        for (int i = 0; i < 1200 && !done(); ++i) step(1);
+    }
+    void frame() {
+        World::get().frame(Time::kFixedStep60);
+        device.beginFrame(SceneRenderer::clearColor());
+        SceneRenderer::draw(device);
+        UiRenderer::draw(device);
+        device.endFrame();
+    }
+};
+
+bool home(const handctr* h) { return !h->go && !h->add && !h->deal && !h->end && !h->goback; }
+
+// Eight toys on each pile, then both hands kept travelling: the player's to its pile and back,
+// the opponent's to the add button and back.
+void BM_TradingFrame(benchmark::State& state) {
+    Scene s;
+    handctr* me = handctr::player();
+    handctr* them = handctr::opponent();
+    for (int i = 0; i < 8; ++i) {
+        UiManager::instance->btnobj(i % 4);  // toys worth little: the opponent keeps wanting more
+        Scene::stepUntil([&] { return home(me) && home(them); });
+        them->go = true;
+        Scene::stepUntil([&] { return home(them); });
+    }
+    for (int i = 0; i < 30; ++i) s.frame();  // fills the caches
+    size_t before = g_allocations;
+    for (auto _ : state) {
+        if (home(me)) UiManager::instance->btnobj(0);
+        if (home(them) && !them->doadd) them->add = true;
+        s.frame();
+    }
+    reportAllocations(state, before);
+    state.counters["draw_calls"] = s.device.drawCalls();
+}
+BENCHMARK(BM_TradingFrame)->Unit(benchmark::kMillisecond);
+
+// The won ending: the sweep, then the confetti in flight over the table.
+void BM_TradingWinFrame(benchmark::State& state) {
+    Scene s;
+    handctr* me = handctr::player();
+    handctr* them = handctr::opponent();
+    UiManager::instance->btnobj(7);
+    Scene::stepUntil([&] { return home(me) && home(them) && them->firstime; });
+    me->gooddeal = them->gooddeal = true;
+    Scene::stepUntil([&] { return me->soundonetime; });
+    for (int i = 0; i < 30; ++i) s.frame();  // 0.3 s in: the confetti starts
+    for (auto _ : state) s.frame();
+    state.counters["draw_calls"] = s.device.drawCalls();
+}
+BENCHMARK(BM_TradingWinFrame)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// Loading the scene again, its pictures already painted.
+void BM_TradingSceneLoad(benchmark::State& state) {
+    Scene s;
+    for (auto _ : state) {
+        Scenes::load(SceneNames::Trading);
+        World::get().frame(Time::kFixedStep60);
+    }
+}
+BENCHMARK(BM_TradingSceneLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+// Painting the pictures, done once a run at the scene's first load.
+void BM_PaintTradingPictures(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(TradingPictures::paintBackdrop());
+        for (const auto& t : Toys::kAll) benchmark::DoNotOptimize(TradingPictures::paintToy(t.kind, TradingPictures::kToyPixels));
+        benchmark::DoNotOptimize(TradingPictures::paintHand(true));
+        benchmark::DoNotOptimize(TradingPictures::paintHand(false));
+        benchmark::DoNotOptimize(TradingPictures::paintSweepHand());
+    }
+}
+BENCHMARK(BM_PaintTradingPictures)->Unit(benchmark::kMillisecond);
+}  // namespace
