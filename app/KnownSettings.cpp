@@ -22,5 +22,7 @@ void declareGameSettings() {
         "links.more_games_url", "links.social_page_id",
         // the secure store's keys
         "prefs.salt", "prefs.kdf_salt",
+        // the trading game's development keys
+        "dev.shortcuts",
     });
 }
