@@ -2,6 +2,7 @@
 
 #include "ads/AdsScenes.h"
 #include "popit/PopitScenes.h"
+#include "popitpuzzle/PopitPuzzleScenes.h"
 #include "shell/ShellScenes.h"
 #include "tilepuzzle/TilePuzzleScenes.h"
 #include "trading/TradingScenes.h"
@@ -10,6 +11,7 @@ void registerGameScenes() {
     ShellScenes::Register();
     PopitScenes::Register();
     TilePuzzleScenes::Register();
+    PopitPuzzleScenes::Register();
     AdsScenes::Register();
     TradingScenes::Register();
 }

@@ -1,0 +1,150 @@
+#include "popitpuzzle/PuzzleArt.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "popit/BoardPainter.h"
+#include "popit/Geometry.h"
+
+using engine::Color;
+using engine::RgbaImage;
+using engine::Vec2;
+
+namespace PuzzleArt {
+namespace {
+
+// The board picture's own framing: the outline's bounds fitted into the square with a margin of
+// 6% a side.
+struct Framing {
+    int size = 0;
+    float scale = 1;  // pixels a board unit
+    Vec2 mid;
+    Vec2 toPixel(Vec2 p) const {
+        return {static_cast<float>(size) / 2 + (p.x - mid.x) * scale, static_cast<float>(size) / 2 - (p.y - mid.y) * scale};
+    }
+    Vec2 toBoard(Vec2 px) const {
+        return {mid.x + (px.x - static_cast<float>(size) / 2) / scale, mid.y - (px.y - static_cast<float>(size) / 2) / scale};
+    }
+};
+
+constexpr float kMargin = 0.06f;
+
+Framing framingOf(const popit::BoardDef& b) {
+    Vec2 lo = b.outline[0], hi = lo;
+    for (Vec2 v : b.outline) lo = {std::min(lo.x, v.x), std::min(lo.y, v.y)}, hi = {std::max(hi.x, v.x), std::max(hi.y, v.y)};
+    const float span = std::max(hi.x - lo.x, hi.y - lo.y);
+    Framing f;
+    f.size = static_cast<int>(std::ceil(span * kPixelsPerUnit / (1 - 2 * kMargin)));
+    f.scale = (static_cast<float>(f.size) * (1 - 2 * kMargin)) / span;
+    f.mid = (lo + hi) * 0.5f;
+    return f;
+}
+
+// Signed distance in pixels from a pixel centre to the cell's edge, positive inside, and the
+// outward normal of the nearest edge (pixel space, y down).
+float cellDistance(const std::vector<Vec2>& cellPx, Vec2 p, Vec2* normal) {
+    float best = 1e9f;
+    for (size_t i = 0; i < cellPx.size(); ++i) {
+        Vec2 a = cellPx[i], b = cellPx[(i + 1) % cellPx.size()];
+        float d = popit::distanceToSegment(p, a, b);
+        if (d < best) {
+            best = d;
+            Vec2 e = b - a;
+            *normal = Vec2{e.y, -e.x}.normalized();  // cells turn clockwise in pixel space (y down)
+        }
+    }
+    return popit::pointInPolygon(p, cellPx) ? best : -best;
+}
+
+struct Box {
+    int x0, y0, x1, y1;  // inclusive-exclusive pixel box
+};
+
+Box boxOf(const std::vector<Vec2>& cellPx, int size, int pad) {
+    float lx = 1e9f, ly = 1e9f, hx = -1e9f, hy = -1e9f;
+    for (Vec2 v : cellPx) lx = std::min(lx, v.x), ly = std::min(ly, v.y), hx = std::max(hx, v.x), hy = std::max(hy, v.y);
+    return {std::clamp(static_cast<int>(std::floor(lx)) - pad, 0, size), std::clamp(static_cast<int>(std::floor(ly)) - pad, 0, size),
+            std::clamp(static_cast<int>(std::ceil(hx)) + pad, 0, size), std::clamp(static_cast<int>(std::ceil(hy)) + pad, 0, size)};
+}
+
+// Shrinks a box to the pixels that show something.
+Box tighten(const RgbaImage& img, Box b) {
+    Box t{b.x1, b.y1, b.x0, b.y0};
+    for (int y = b.y0; y < b.y1; ++y)
+        for (int x = b.x0; x < b.x1; ++x)
+            if (img.at(x, y)[3] > 8) t.x0 = std::min(t.x0, x), t.y0 = std::min(t.y0, y), t.x1 = std::max(t.x1, x + 1), t.y1 = std::max(t.y1, y + 1);
+    return t.x0 < t.x1 ? t : b;
+}
+
+Cutout crop(const RgbaImage& img, Box b, const Framing& f) {
+    Cutout c;
+    c.image = RgbaImage(std::max(1, b.x1 - b.x0), std::max(1, b.y1 - b.y0));
+    for (int y = 0; y < c.image.height; ++y)
+        std::copy_n(img.at(b.x0, b.y0 + y), static_cast<size_t>(c.image.width) * 4, c.image.at(0, y));
+    Vec2 lo = f.toBoard({static_cast<float>(b.x0), static_cast<float>(b.y1)});
+    Vec2 hi = f.toBoard({static_cast<float>(b.x1), static_cast<float>(b.y0)});
+    c.center = (lo + hi) * 0.5f;
+    c.size = hi - lo;
+    return c;
+}
+
+uint8_t clamp8(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
+
+}  // namespace
+
+LevelArt paint(const popitpuzzle::PuzzleLevel& level) {
+    LevelArt art;
+    const popit::BoardDef& shape = level.shape;
+    if (shape.outline.size() < 3) return art;
+    const Framing f = framingOf(shape);
+    const RgbaImage board = BoardPainter::picture(shape, f.size);
+
+    // The frame: the same body in a pale lilac, its bubbles faint, the cuts drawn in.
+    popit::BoardDef ghost = shape;
+    ghost.bodyColor = Color::rgb(0xeadff5);
+    ghost.groups.clear();
+    ghost.bodyTexture.clear();
+    for (auto& b : ghost.bubbles) b.group = 0;
+    RgbaImage frame = BoardPainter::picture(ghost, f.size);
+    const Vec2 light = Vec2{-0.6f, -0.8f};  // towards the upper left, pixel space
+
+    for (const auto& piece : level.pieces) {
+        std::vector<Vec2> cellPx;
+        for (Vec2 v : piece.cell) cellPx.push_back(f.toPixel(v));
+        const Box box = boxOf(cellPx, f.size, 2);
+        RgbaImage cut(f.size, f.size), glow(f.size, f.size);
+        for (int y = box.y0; y < box.y1; ++y)
+            for (int x = box.x0; x < box.x1; ++x) {
+                const uint8_t* src = board.at(x, y);
+                if (src[3] == 0) continue;
+                Vec2 n;
+                const float d = cellDistance(cellPx, {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, &n);
+                const float inside = std::clamp(d + 0.5f, 0.0f, 1.0f);
+                if (inside <= 0) continue;
+                uint8_t* px = cut.at(x, y);
+                // A bevel along the cut: lit where the edge faces the light, shaded where it faces away.
+                float bevel = std::clamp(1 - d / 5.0f, 0.0f, 1.0f);
+                float facing = -(n.x * light.x + n.y * light.y);
+                float k = 1 + bevel * 0.28f * facing;
+                float lift = bevel * 40 * std::max(0.0f, facing);
+                for (int c = 0; c < 3; ++c) px[c] = clamp8(static_cast<float>(src[c]) * k + lift);
+                px[3] = clamp8(static_cast<float>(src[3]) * inside);
+                uint8_t* g = glow.at(x, y);
+                g[0] = 255, g[1] = 250, g[2] = 200;
+                g[3] = clamp8(static_cast<float>(src[3]) * inside * (d < 6 ? 0.95f : 0.6f));
+                // The cut drawn on the frame: a soft dark line just inside each cell.
+                if (d < 2.2f) {
+                    uint8_t* fr = frame.at(x, y);
+                    if (fr[3] > 0)
+                        for (int c = 0; c < 3; ++c) fr[c] = clamp8(static_cast<float>(fr[c]) * (0.72f + 0.12f * d));
+                }
+            }
+        const Box tight = tighten(cut, box);
+        art.pieces.push_back(crop(cut, tight, f));
+        art.glows.push_back(crop(glow, tight, f));
+    }
+    art.frame = crop(frame, tighten(frame, {0, 0, f.size, f.size}), f);
+    return art;
+}
+
+}  // namespace PuzzleArt

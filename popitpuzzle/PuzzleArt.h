@@ -1,0 +1,32 @@
+#pragma once
+#include <cstddef>  // RgbaImage.h uses size_t
+#include <vector>
+
+#include "platform/math/Vector.h"
+#include "platform/render/RgbaImage.h"
+#include "popitpuzzle/PuzzleData.h"
+
+// Pictures of a level painted on the CPU: the whole board as the pop-it picture shows it, each
+// piece cut from that picture (so a piece shows its part of the board, with a bevel on its cut
+// edges), each slot's highlight and the empty frame the slots lie in.
+namespace PuzzleArt {
+
+// A picture of part of the board: its pixels, and where its middle lies and how large it is in
+// board units.
+struct Cutout {
+    engine::RgbaImage image;
+    engine::Vec2 center, size;
+};
+
+struct LevelArt {
+    std::vector<Cutout> pieces;  // in the level's piece order
+    std::vector<Cutout> glows;   // the slot highlights, same order
+    Cutout frame;                // the shape without its pieces, with the cuts marked
+};
+
+// Pixels a board unit at which the pictures are painted.
+constexpr float kPixelsPerUnit = 80;
+
+LevelArt paint(const popitpuzzle::PuzzleLevel& level);
+
+}  // namespace PuzzleArt
