@@ -8,7 +8,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshGenerators.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Image.h"
@@ -22,6 +21,8 @@
 #include "popitpuzzle/PuzzleData.h"
 #include "popitpuzzle/PuzzleLevelBuilder.h"
 #include "popitpuzzle/Puzzles.h"
+#include "popitpuzzle/ScrollingBackdrop.h"
+#include "platform/render/SpriteRenderer.h"
 #include "shell/Icons.h"
 #include "shell/Look.h"
 #include "shell/SceneKit.h"
@@ -34,24 +35,38 @@ namespace {
 
 constexpr int kEffectOrder = 30;
 
-// Soft polka dots on pink, seamless, for the scrolling background.
+// Soft polka dots on pink, in whole tiles of kTile pixels: wide enough for the screen and one
+// tile taller, so it can slide down by a tile and start over. Painted once a run.
+constexpr int kTile = 360, kBackdropW = 1080, kBackdropH = 1920 + kTile;
+
 std::shared_ptr<Texture> backgroundTexture() {
-    constexpr int kSize = 256;
-    RgbaImage img(kSize, kSize);
+    static std::weak_ptr<Texture> made;
+    if (auto t = made.lock(); t && Graphics::device() && t->owner() == Graphics::device()->serial()) return t;
+    RgbaImage tile(kTile, kTile);
     const Color base = Look::Background, dot = Color::rgb(0xfbd3e4);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            // Two dots a tile, offset by half a tile, so the pattern is staggered.
+    const float q = kTile / 4.0f, radius = kTile * 0.13f;
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x) {
+            // Two dots a tile, staggered, each seen through the tile's edges too.
             float best = 1e9f;
-            for (auto [cx, cy] : {std::pair{64.0f, 64.0f}, std::pair{192.0f, 192.0f}, std::pair{192.0f - 256, 192.0f - 256},
-                                  std::pair{64.0f + 256, 64.0f}, std::pair{64.0f, 64.0f + 256}, std::pair{192.0f, 192.0f - 256},
-                                  std::pair{192.0f - 256, 192.0f}})
-                best = std::min(best, std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy));
-            Color c = Color::lerp(base, dot, std::clamp(34 - best, 0.0f, 1.0f));
-            uint8_t* px = img.at(x, y);
+            for (float cx : {q, 3 * q})
+                for (float ox : {-1.0f, 0.0f, 1.0f})
+                    for (float oy : {-1.0f, 0.0f, 1.0f}) {
+                        float cy = cx;  // (q, q) and (3q, 3q)
+                        best = std::min(best, std::hypot(static_cast<float>(x) + 0.5f - cx - ox * kTile,
+                                                         static_cast<float>(y) + 0.5f - cy - oy * kTile));
+                    }
+            Color c = Color::lerp(base, dot, std::clamp(radius - best + 0.5f, 0.0f, 1.0f));
+            uint8_t* px = tile.at(x, y);
             px[0] = c.r8(), px[1] = c.g8(), px[2] = c.b8(), px[3] = 255;
         }
-    return Graphics::texture(img);
+    RgbaImage img(kBackdropW, kBackdropH);
+    for (int y = 0; y < kBackdropH; ++y)
+        for (int x = 0; x < kBackdropW; x += kTile)
+            std::copy_n(tile.at(0, y % kTile), static_cast<size_t>(kTile) * 4, img.at(x, y));
+    auto t = Graphics::texture(img);
+    made = t;
+    return t;
 }
 
 ParticleSystem* confettiOn(SceneObject* o, int count, float speed, float size, float lifetime) {
@@ -101,22 +116,21 @@ void BuildGamePlay() {
 
     // The scrolling backdrop.
     auto bg = std::make_shared<Material>(Color::white());
-    bg->setMainTexture(backgroundTexture());
     SceneObject* back = w.create("Background");
-    back->transform.localPosition = {0, 0, 20};
-    static const auto quad = [] {
-        Mesh m = makeQuad(10.8f, 19.2f);
-        for (Vec2& uv : m.uvs) uv = {uv.x * 3, uv.y * 16.0f / 3};  // a tile is 360 units square
-        m.id += " tiled";
-        return std::make_shared<Mesh>(std::move(m));
-    }();
-    auto* backRenderer = back->addComponent<MeshRenderer>(quad, bg);
-    backRenderer->lit = false;
-    backRenderer->sortingOrder = -10;
+    const float restY = static_cast<float>(kBackdropH - 1920) / 200;  // its top edge a tile above the screen
+    back->transform.localPosition = {0, restY, 20};
+    auto* backSprite = back->addComponent<SpriteRenderer>(backgroundTexture(), Vec2{kBackdropW / 100.0f, kBackdropH / 100.0f});
+    backSprite->sortingOrder = -10;
+    backSprite->setSharedMaterial(bg);
+    auto* scroll = back->addComponent<ScrollingBackdrop>();
+    scroll->sprite = backSprite;
+    scroll->tileWorld = kTile / 100.0f;
+    scroll->restY = restY;
 
     // Pops' confetti, tinted with the chosen colour; each copy removes itself.
     auto popMaterial = std::make_shared<Material>(Color::white());
     SceneObject* confetti = w.createTemplate("Confetti");
+    confetti->tag = "Confetti";
     auto* burst = confettiOn(confetti, 14, 5, 0.2f, 0.75f);
     burst->colors = {Color::white(), Color(0.85f, 0.85f, 0.85f, 1), Color(0.7f, 0.7f, 0.7f, 1)};
     burst->setSharedMaterial(popMaterial);

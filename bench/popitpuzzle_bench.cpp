@@ -1,0 +1,163 @@
+// The pop-it puzzle scene on SDL's software renderer at 1080 x 1920, one thread: a whole frame (game
+// step and drawing) of each stage, on the level with the most bubbles, and a pop's own frame.
+#include <benchmark/benchmark.h>
+
+#include "bench/AllocationCounter.h"
+
+#include "app/GameScenes.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Scenes.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/OffscreenDevice.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/services/PrefStore.h"
+#include "platform/ui/UiRenderer.h"
+#include "platform/ui/UiSystem.h"
+#include "popitpuzzle/PP_FidgetManager.h"
+#include "popitpuzzle/PP_GameManager.h"
+#include "popitpuzzle/PP_LevelHandling.h"
+#include "popitpuzzle/PP_ObjectDragging.h"
+#include "popitpuzzle/PP_PopDown2.h"
+#include "shell/Keys.h"
+#include "shell/SceneNames.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kBusiest = 32;  // Bear Face: 75 bubbles in 6 pieces
+
+enum Stage { Assembling, ColourChoice, Popping, Complete };
+
+struct Scene {
+    OffscreenDevice device;
+    explicit Scene(Stage stage) {
+        World::reset();
+        Scenes::clearBuildList();
+        Graphics::setDevice(&device);
+        Audio::init();
+        UiSystem::init();
+        Input::init();
+        registerGameScenes();
+        Prefs::store().setInt(Keys::FidgetPuzzle, kBusiest);
+        Scenes::load(SceneNames::PopItPuzzle);
+        step(3);
+        if (stage >= ColourChoice) {
+            for (int id = 1; id <= PP_LevelHandling::instance->totalElements; ++id) {
+                SceneObject* o = World::get().find("Piece " + std::to_string(id));
+                auto* p = o->getComponent<PP_ObjectDragging>();
+                p->detection = p->moveToPoint = true;
+            }
+            step(90);
+        }
+        if (stage >= Popping) {
+            PP_GameManager::instance->setColor(3);
+            step(40);
+            // Half the bubbles popped.
+            auto& bubbles = PP_FidgetManager::instance->fidgetBubble;
+            for (size_t i = 0; i < bubbles.size(); i += 2) bubbles[i]->getComponent<PP_PopDown2>()->pop();
+            step(70);  // their confetti gone
+        }
+        if (stage >= Complete) {
+            PP_GameManager::instance->onComplete();
+            step(30);
+        }
+    }
+    ~Scene() {
+        World::reset();
+        Graphics::setDevice(nullptr);
+    }
+    static void step(int n) {
+        for (int i = 0; i < n; ++i) World::get().frame(Time::kFixedStep60);
+    }
+    void draw() {
+        device.beginFrame(SceneRenderer::clearColor());
+        SceneRenderer::draw(device);
+        UiRenderer::draw(device);
+        device.endFrame();
+    }
+};
+
+// One whole frame of a stage: the game's step, then the world and the interface drawn.
+void BM_PuzzleStageFrame(benchmark::State& state) {
+    Scene s(static_cast<Stage>(state.range(0)));
+    s.draw();  // fills the caches
+    size_t before = g_allocations;
+    for (auto _ : state) {
+        World::get().frame(Time::kFixedStep60);
+        s.draw();
+    }
+    reportAllocations(state, before);
+    state.counters["draw_calls"] = s.device.drawCalls();
+}
+BENCHMARK(BM_PuzzleStageFrame)
+    ->ArgName("stage")
+    ->Arg(Assembling)
+    ->Arg(ColourChoice)
+    ->Arg(Popping)
+    ->Arg(Complete)
+    ->Unit(benchmark::kMillisecond);
+
+// A frame in which a piece follows the finger across the tray.
+void BM_DragFrame(benchmark::State& state) {
+    Scene s(Assembling);
+    SceneObject* o = World::get().find("Piece 1");
+    Vec3 p = Camera::main()->worldToScreenPoint(o->getComponent<Collider>()->bounds().center);
+    Input::pushPointer({p.x, p.y}, true);
+    s.step(1);
+    s.draw();
+    float dx = 4;
+    size_t before = g_allocations;
+    for (auto _ : state) {
+        p.x += dx;
+        if (p.x > 900 || p.x < 180) dx = -dx;
+        Input::pushPointer({p.x, p.y}, true);
+        World::get().frame(Time::kFixedStep60);
+        s.draw();
+    }
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_DragFrame)->Unit(benchmark::kMillisecond);
+
+// One game frame in which a finger lands on a fresh bubble (sound, buzz, counters, the confetti
+// copy), drawing apart. The copies are cleared outside the timing.
+void BM_PopFrame(benchmark::State& state) {
+    Scene s(Popping);
+    SceneObject* o = World::get().find("Bubble 41");
+    auto* pd = o->getComponent<PP_PopDown2>();
+    Vec3 p = Camera::main()->worldToScreenPoint(o->getComponent<Collider>()->bounds().center);
+    size_t allocations = 0;
+    for (auto _ : state) {
+        size_t before = g_allocations;
+        Input::pushPointer({p.x, p.y}, true);
+        World::get().frame(Time::kFixedStep60);
+        allocations += g_allocations - before;
+        state.PauseTiming();
+        Input::pushPointer({p.x, p.y}, false);
+        World::get().frame(Time::kFixedStep60);
+        pd->singleTouch = pd->oneTime = false;
+        PP_FidgetManager::instance->bubblePop = 0;
+        if (SceneObject* c = World::get().findWithTag("Confetti")) World::get().destroy(c);
+        World::get().frame(Time::kFixedStep60);
+        state.ResumeTiming();
+    }
+    state.counters["allocs/iter"] = static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+}
+BENCHMARK(BM_PopFrame)->Unit(benchmark::kMicrosecond);
+
+// Loading the scene: 46 level objects, the shown one filled from its cached pictures and meshes.
+void BM_PuzzleSceneLoad(benchmark::State& state) {
+    Scene s(Assembling);
+    for (auto _ : state) {
+        Scenes::load(SceneNames::PopItPuzzle);
+        World::get().frame(Time::kFixedStep60);
+    }
+}
+BENCHMARK(BM_PuzzleSceneLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace
