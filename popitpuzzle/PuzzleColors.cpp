@@ -99,8 +99,8 @@ engine::RgbaImage swatch(const Entry& e, int size) {
                 float lightness = 0.78f + 0.3f * (-0.45f * dx / inner - 0.55f * dy / inner) * 0.6f + 0.12f * nz;
                 c = Color(base.r * lightness, base.g * lightness, base.b * lightness, 1);
                 float hx = dx / inner + 0.35f, hy = dy / inner + 0.4f;
-                float spec = std::clamp(1 - std::sqrt(hx * hx + hy * hy) / 0.28f, 0.0f, 1.0f);
-                c = Color::lerp(c, Color::white(), 0.7f * spec * spec);
+                float shine = std::clamp(1 - std::sqrt(hx * hx + hy * hy) / 0.28f, 0.0f, 1.0f);
+                c = Color::lerp(c, Color::white(), 0.7f * shine * shine);
                 float edge = std::clamp((inner - d) * r + 0.5f, 0.0f, 1.0f);
                 c = Color::lerp(Color::white(), c, edge);
             } else {
