@@ -187,8 +187,14 @@ void BuildBoard() {
     SceneObject* nextBtn = makeGroup(canvas, "nextBtn", UiPlace::at({0.5f, 0}, {0, 190}, {640, 190}));
     SceneObject* goNext = makeButton(nextBtn, "goNext", "NEXT", UiPlace::fill(), Look::Mint, onGm(&GameManager::goNext));
     goNext->getComponent<Image>()->cornerRadius = 95;
-    goNext->findChild("Label")->getComponent<Text>()->fontSize = 80;
-    makeImage(goNext, "Icon", iconTexture(Icon::Next, 128), UiPlace::at({1, 0.5f}, {-90, 0}, {96, 96}))
+    // "NEXT" and its arrow sit side by side as one group in the button's middle.
+    SceneObject* nextLabel = goNext->findChild("Label");
+    Text* nextText = nextLabel->getComponent<Text>();
+    nextText->fontSize = 80;
+    const float textWidth = nextText->preferredWidth(), gap = 28, icon = 96;
+    const float group = textWidth + gap + icon;
+    UiPlace::center({textWidth + 8, 120}, {(textWidth - group) / 2, 0}).applyTo(*nextLabel);
+    makeImage(goNext, "Icon", iconTexture(Icon::Next, 128), UiPlace::center({icon, icon}, {(group - icon) / 2, 0}))
         ->getComponent<Image>()->raycastTarget = false;
 
     SceneObject* fidgets = w.create("Fidgets");

@@ -54,8 +54,15 @@ void AdScreen::build() {
                                         Color::white().withAlpha(0.7f), 100);
         bubble->getComponent<Image>()->raycastTarget = false;
     }
-    SceneObject* label = makeText(panel, "AdCountdown", countdownText(), 64, kInk, HAlign::Center,
-                                  UiPlace::at({0.5f, 0}, {0, 150}, {880, 100}));
+    // The countdown; once it has run out, its pill is the big close control ("Close", "Reward earned").
+    SceneObject* pill = makePanel(panel, "AdCountdown", UiPlace::at({0.5f, 0}, {0, 150}, {620, 140}),
+                                  kInk.withAlpha(0), 70);
+    pill_ = pill->getComponent<Image>();
+    pill_->raycastTarget = false;
+    pill->addComponent<Button>()->onClick.add([self] {
+        if (self && self->watched()) self->close();
+    });
+    SceneObject* label = makeText(pill, "Label", countdownText(), 64, kInk);
     label->getComponent<Text>()->bold = true;
     label_ = label->getComponent<Text>();
     makeButton(root, "AdClose", "\u00d7", UiPlace::at({1, 1}, {-110, -110}, {160, 160}), kInk.withAlpha(0.85f), [self] {
@@ -68,7 +75,16 @@ void AdScreen::onFrame() {
     const auto dt = static_cast<int64_t>(std::llround(static_cast<double>(Time::unscaledDeltaTime()) * 1e6));
     const bool ranOut = countdown_.advance(dt);
     if (Text* t = label_.get()) t->text = countdownText();
+    if (ranOut) showCloseLabel();
     if (ranOut && onWatched) onWatched();
+}
+
+void AdScreen::showCloseLabel() {
+    if (Image* p = pill_.get()) {
+        p->color = kInk;
+        p->raycastTarget = true;
+    }
+    if (Text* t = label_.get()) t->color = Color::white();
 }
 
 void AdScreen::close() {

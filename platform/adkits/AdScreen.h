@@ -5,6 +5,7 @@
 #include "platform/adkits/AdCountdown.h"
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace engine {
@@ -44,6 +45,7 @@ public:
 
 private:
     void build();
+    void showCloseLabel();
     void finish();
 
     Options options_;
@@ -51,6 +53,7 @@ private:
     int64_t openedFrame_ = -1;
     bool closed_ = false;
     Ref<Text> label_;
+    Ref<Image> pill_;
     static Ref<AdScreen> current_;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/adkits/ReviewSheet.h"
 #include "platform/adkits/VelaKit.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiBuild.h"
 
 using namespace engine;
@@ -68,6 +69,25 @@ TEST_F(AdInputTest, AdScreenTakesEveryTouchAndAdCloseClosesIt) {
 
     tap({540, 100});
     EXPECT_EQ(gameClicks, 1);
+}
+
+TEST_F(AdInputTest, TheBigCloseLabelClosesOnceTheCountdownEnds) {
+    auto* listener = World::get().create("Manager")->addComponent<ShowListener>();
+    VelaKit::initialize("game-1", false);
+    VelaKit::load("Interstitial_Android", listener);
+    frames(framesFor(1.0));
+    VelaKit::show("Interstitial_Android", listener);
+    AdScreen* screen = AdScreen::current();
+    ASSERT_NE(screen, nullptr);
+    tap(centreOf("AdCountdown"));  // "Close in 5": part of the ad
+    EXPECT_EQ(AdScreen::current(), screen);
+    frames(framesFor(screen->remainingSeconds() + 0.1));
+    EXPECT_EQ(World::get().find("AdCountdown")->getComponentInChildren<Text>()->text, "Close");
+    tap(centreOf("AdCountdown"));
+    EXPECT_EQ(AdScreen::current(), nullptr);
+    frames(1);
+    EXPECT_EQ(g_heard, (std::vector<std::string>{"start", "click", "complete 1"}));  // 1: watched to the end
+    EXPECT_EQ(gameClicks, 0);
 }
 
 TEST_F(AdInputTest, BannerTakesTouchesOnlyOnItsStrip) {

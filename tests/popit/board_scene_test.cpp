@@ -9,6 +9,7 @@
 #include "popit/FidgetManager.h"
 #include "popit/GameManager.h"
 #include "popit/PopDown2.h"
+#include "platform/ui/Text.h"
 #include "popit_fixture.h"
 
 using namespace engine;
@@ -185,6 +186,13 @@ TEST_F(BoardTest, NextButtonAppearsAfterTheSecondSideAndStays) {
     EXPECT_TRUE(fm->moveRight);
     EXPECT_TRUE(gm->nextBtn->activeSelf());
     EXPECT_EQ(pops(), 30);
+    // "NEXT" and its arrow, as one group, sit in the middle of the button; the word fits its rect.
+    SceneObject* button = gm->nextBtn->findChild("goNext");
+    Rect label = button->findChild("Label")->canvasRect(), icon = button->findChild("Icon")->canvasRect();
+    EXPECT_NEAR((label.x + icon.x + icon.w) / 2, button->canvasRect().center().x, 2.0f);
+    EXPECT_NEAR(label.center().y, button->canvasRect().center().y, 1.0f);
+    EXPECT_LE(button->findChild("Label")->getComponent<Text>()->preferredWidth(), label.w);
+    EXPECT_LT(label.x + label.w, icon.x);
 }
 
 // A pressed bubble is a dimple on the face and a dome on the back; only the side towards the
