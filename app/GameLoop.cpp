@@ -8,6 +8,7 @@
 #include "app/KnownSettings.h"
 #include "platform/adkits/AdKits.h"
 #include "platform/anim/AnimSystem.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Application.h"
 #include "platform/core/Assets.h"
@@ -37,8 +38,12 @@ GameLoop::~GameLoop() {
         engine::Log::info("Frame stats written to " + options_.frameStats);
     engine::Prefs::store().save();
     engine::World::reset();
+    // Every device closes with the loop: sound, screen, network, the preference file.
+    engine::AudioDevice::close();
     engine::Graphics::setDevice(nullptr);
+    device_.reset();
     engine::Http::shutdown();
+    engine::Prefs::setStore(nullptr);
 }
 
 static std::string defaultDataDir() {

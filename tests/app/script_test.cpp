@@ -117,6 +117,7 @@ TEST(ScriptRun, SlidesShootsAndFailsOnAFalseExpectation) {
     EXPECT_EQ(rc, 1) << out;
     EXPECT_NE(out.find("line 7: expect scene Nowhere: found '1. Home'"), std::string::npos) << out;
     EXPECT_GT(fs::file_size(dir / "home.png"), 10000u);
+    EXPECT_EQ(out.find("device not closed"), std::string::npos) << out;  // the loop closed its devices
     fs::remove_all(dir);
 }
 
