@@ -66,7 +66,10 @@ bool GameLoop::start() {
     std::filesystem::create_directories(dir, ec);
     engine::Application::setDataDir(dir);
     auto store = std::make_unique<engine::SqlitePrefStore>();
-    if (!store->open((std::filesystem::path(dir) / "prefs.sqlite").string()))
+    if (ec || !std::filesystem::is_directory(dir))
+        engine::Log::warn("Data folder " + dir + " cannot be made (" + (ec ? ec.message() : "not a folder") +
+                          "); progress is kept in memory only");
+    else if (!store->open((std::filesystem::path(dir) / "prefs.sqlite").string()))
         engine::Log::warn("Preference file could not be opened; progress is kept in memory only");
     engine::Prefs::setStore(std::move(store));
 

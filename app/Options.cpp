@@ -15,12 +15,15 @@ bool toNumber(const std::string& s, T& out) {
 const char* usageText() {
     return "usage: popit [--headless] [--script FILE] [--data-dir DIR] [--settings FILE] [--seed N]\n"
            "             [--fullscreen] [--size WxH] [--frames N] [--frame-stats FILE]\n"
-           "  --headless      draw offscreen at a fixed 60 frames a second, no window, no pacing\n"
+           "  --headless      draw offscreen at a fixed 60 frames a second, no window; with a script or\n"
+           "                  --frames as fast as it can, alone paced to real time until interrupted\n"
            "  --script FILE   play a script (see README); exit status 0 when every expectation held\n"
            "  --data-dir DIR  where the saved progress lives (default: the user's data folder)\n"
            "  --settings FILE ad kit, device and remote-address settings (see README)\n"
            "  --seed N        seed of the random numbers\n"
-           "  --frames N      headless without a script: stop after N frames\n"
+           "  --fullscreen    the window fills the screen\n"
+           "  --size WxH      the window's size (default 540x960; the game is letterboxed portrait)\n"
+           "  --frames N      without a script: stop after N frames\n"
            "  --frame-stats FILE  write every frame's step and draw time and a summary (headless: every\n"
            "                  frame is drawn)\n";
 }

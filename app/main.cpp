@@ -1,11 +1,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "app/GameLoop.h"
 #include "app/Options.h"
@@ -42,14 +45,38 @@ int runScript(GameLoop& game, const std::string& path, std::vector<script::Comma
     return status;
 }
 
-int runWindow(GameLoop& game) {
+// Ctrl+C or a polite kill ends a run that has no end of its own, through the normal exit.
+volatile std::sig_atomic_t g_interrupted = 0;
+void onInterrupt(int) { g_interrupted = 1; }
+
+// Headless without a script: N frames as fast as they go, or (no N) paced to real time, so an
+// endless run does not keep a core busy, until the game quits or is interrupted.
+int runHeadless(GameLoop& game, int frames) {
+    const bool endless = frames < 0;
+    if (endless) {
+        std::signal(SIGINT, onInterrupt);
+        std::signal(SIGTERM, onInterrupt);
+        engine::Log::info("Headless: running until the game quits or is interrupted (--frames N stops after N)");
+    }
+    auto next = std::chrono::steady_clock::now();
+    for (int i = 0; (endless || i < frames) && !game.quitRequested() && !g_interrupted; ++i) {
+        game.step(engine::Time::kFixedStep60);
+        if (!endless) continue;
+        next += std::chrono::microseconds(engine::Time::kFixedStep60);
+        std::this_thread::sleep_until(next);
+    }
+    game.draw();
+    return game.exitCode();
+}
+
+int runWindow(GameLoop& game, int frames) {
     auto* window = dynamic_cast<engine::WindowDevice*>(&game.device());
     uint64_t last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool visible = true;
     uint64_t lastInput = SDL_GetTicks64();
     int unchanged = 0;  // frames in a row that drew nothing new
-    while (!game.quitRequested()) {
+    for (int frame = 0; !game.quitRequested() && (frames < 0 || frame < frames); ++frame) {
         SdlInput::Result r = SdlInput::pump(window, visible);
         if (r.quit) break;
         if (r.input) lastInput = SDL_GetTicks64();
@@ -96,11 +123,6 @@ int main(int argc, char** argv) {
     GameLoop game(*options);
     if (!game.start()) return 1;
     if (commands) return runScript(game, options->script, std::move(*commands));
-    if (options->headless) {
-        for (int i = 0; (options->frames < 0 || i < options->frames) && !game.quitRequested(); ++i)
-            game.step(engine::Time::kFixedStep60);
-        game.draw();
-        return game.exitCode();
-    }
-    return runWindow(game);
+    if (options->headless) return runHeadless(game, options->frames);
+    return runWindow(game, options->frames);
 }
