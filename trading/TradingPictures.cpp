@@ -71,7 +71,7 @@ RgbaImage dimple(int n) {
     return p.take();
 }
 
-RgbaImage squishy(int n) {
+RgbaImage squishy(int n, bool sad = false) {
     Picture p(n, n);
     const float s = static_cast<float>(n) / 160.0f;
     seat(p, 80 * s, 138 * s, 60 * s, 12 * s);
@@ -86,11 +86,13 @@ RgbaImage squishy(int n) {
            Color(1, 1, 1, 0.6f));
     for (float ex : {62.0f, 98.0f})
         p.fill((ex - 8) * s, 82 * s, (ex + 8) * s, 98 * s, [=](Vec2 q) { return paint::circle(q, {ex * s, 90 * s}, 6.5f * s); }, kOutline);
-    const Vec2 mouth{80 * s, 98 * s};
+    // A smile, or upside down a frown.
+    const Vec2 mouth{80 * s, (sad ? 114 : 98) * s};
     p.fill(64 * s, 96 * s, 96 * s, 118 * s,
            [=](Vec2 q) {
                float ring = std::fabs(paint::circle(q, mouth, 11 * s)) - 2.6f * s;
-               return q.y < mouth.y ? std::max(ring, mouth.y - q.y) : ring;
+               bool away = sad ? q.y > mouth.y : q.y < mouth.y;
+               return away ? std::max(ring, std::fabs(mouth.y - q.y)) : ring;
            },
            kOutline);
     for (float bx : {44.0f, 116.0f})
@@ -322,6 +324,8 @@ RgbaImage paintToy(Toys::Kind kind, int size) {
     return RgbaImage(size, size);
 }
 
+RgbaImage paintSadSquishy(int size) { return squishy(size, true); }
+
 RgbaImage paintHand(bool player) { return glovePicture(player ? kYourGlove : kTheirGlove); }
 RgbaImage paintSweepHand() { return openHandPicture(kYourGlove); }
 
@@ -389,7 +393,7 @@ namespace {
 // are laid on the backdrop on the main thread when its texture is made.
 struct Painted {
     std::vector<RgbaImage> toys;
-    RgbaImage mine, theirs, sweep, backdrop;
+    RgbaImage mine, theirs, sweep, backdrop, won, lost;
 };
 std::shared_future<std::shared_ptr<const Painted>>& painting() {
     static std::shared_future<std::shared_ptr<const Painted>> f;
@@ -420,6 +424,8 @@ void warmUp() {
                      p->theirs = paintHand(false);
                      p->sweep = paintSweepHand();
                      p->backdrop = paintBackdropShapes();
+                     p->won = paintToy(Toys::Kind::PopStar, kPanelPixels);
+                     p->lost = paintSadSquishy(kPanelPixels);
                      return std::shared_ptr<const Painted>(std::move(p));
                  }).share();
 }
@@ -431,6 +437,9 @@ std::shared_ptr<engine::Texture> toy(int index) {
 std::shared_ptr<engine::Texture> hand(bool player) {
     return cached(player ? "hand-mine" : "hand-theirs",
                   [player]() -> const RgbaImage& { return player ? painted().mine : painted().theirs; });
+}
+std::shared_ptr<engine::Texture> panelPicture(bool won) {
+    return cached(won ? "won" : "lost", [won]() -> const RgbaImage& { return won ? painted().won : painted().lost; });
 }
 std::shared_ptr<engine::Texture> sweepHand() {
     return cached("sweep", []() -> const RgbaImage& { return painted().sweep; });

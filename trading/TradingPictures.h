@@ -11,8 +11,10 @@ constexpr int kToyPixels = 150;
 constexpr int kHandW = 200, kHandH = 260;
 constexpr float kFingertipY = 8;  // pixels from the top of a hand picture
 constexpr int kSweepW = 280, kSweepH = 200;
+constexpr int kPanelPixels = 400;
 
 engine::RgbaImage paintToy(Toys::Kind kind, int size);
+engine::RgbaImage paintSadSquishy(int size);  // the lose panel's
 // A gloved hand pointing up with its index finger; the opponent's wears another colour.
 engine::RgbaImage paintHand(bool player);
 // An open hand, palm sideways, pushing to the right.
@@ -30,5 +32,6 @@ void warmUp();
 std::shared_ptr<engine::Texture> toy(int index);
 std::shared_ptr<engine::Texture> hand(bool player);
 std::shared_ptr<engine::Texture> sweepHand();
+std::shared_ptr<engine::Texture> panelPicture(bool won);  // the win and lose panels' big toy
 std::shared_ptr<engine::Texture> backdrop();
 }  // namespace TradingPictures

@@ -166,13 +166,13 @@ SceneObject* panelButton(SceneObject* parent, const std::string& name, const std
 
 // A full-screen dim with a card: a title, a line, a picture and two buttons.
 SceneObject* endPanel(SceneObject* canvas, const std::string& name, const std::string& title, const std::string& line,
-                      int toyIndex, Color titleColor) {
+                      bool won, Color titleColor) {
     SceneObject* root = makeGroup(canvas, name, UiPlace::fill());
     makePanel(root, "Dim", UiPlace::fill(), Look::Dim, 0);  // takes the touches around the card
     SceneObject* card = makePanel(root, "Card", UiPlace::center({900, 980}, {0, 40}), Look::Panel, 64, true);
     label(card, "Title", title, 110, titleColor, UiPlace::at({0.5f, 1}, {0, -120}, {860, 140}));
     label(card, "Line", line, Look::Body, Look::InkSoft, UiPlace::at({0.5f, 1}, {0, -230}, {860, 70}), false);
-    SceneObject* pic = makeImage(card, "Picture", TradingPictures::toy(toyIndex), UiPlace::center({400, 400}, {0, -10}));
+    SceneObject* pic = makeImage(card, "Picture", TradingPictures::panelPicture(won), UiPlace::center({400, 400}, {0, -10}));
     pic->getComponent<Image>()->raycastTarget = false;
     root->setActive(false);
     return root;
@@ -276,8 +276,8 @@ void BuildGame() {
     SceneObject* win = nullptr;
     SceneObject* lose = nullptr;
     SceneObject* panels = makeCanvas("Panels", 50);
-    win = endPanel(panels, "winpanel", "Deal!", "Both piles are yours!", Toys::kCount - 1, Look::Mint);
-    lose = endPanel(panels, "losepanel", "No deal", "You walked away from the table.", 1, Look::Coral);
+    win = endPanel(panels, "winpanel", "Deal!", "Both piles are yours!", true, Look::Mint);
+    lose = endPanel(panels, "losepanel", "No deal", "You walked away from the table.", false, Look::Coral);
 
     auto* ui = SceneKit::component<UiManager>("UiManager", nullptr, [&](UiManager& u) {
         u.LevelText = levelText->getComponent<Text>();
