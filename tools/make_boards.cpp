@@ -1,5 +1,7 @@
 // Writes assets/boards/boards.txt: the 46 pop-it boards. Each board's body is a signed-distance
-// shape traced into a polygon; its bubbles are a hex, square or ring packing clipped to the body.
+// shape traced into a polygon; its bubbles are its features (eyes, noses, buttons, a flower's
+// heart: bubbles of their own size at set places), a hex, square or ring packing clipped to the
+// body around them, and smaller bubbles wherever the packing left room (narrow parts, ends).
 //   make_boards            rewrite the file
 //   make_boards --check    verify the committed file (valid, and what this program writes)
 // An optional last argument names another file to write or check.
@@ -300,6 +302,16 @@ enum class Pack { Hex, Square, Rings, Arcs };
 struct Spot {
     Vec2 p;
     int row = 0, ring = 0;
+    float r = 0;      // 0: the layout's radius
+    int swatch = -1;  // >= 0: this group, whatever the recipe's rule says
+};
+
+// A bubble of its own size at a set place, laid before the packing fills around it: an eye, a
+// nose, a button. Natural units, as the shape is written.
+struct Feature {
+    Vec2 at;
+    float r;
+    int swatch = -1;
 };
 
 struct Swatch {
@@ -325,6 +337,7 @@ struct Recipe {
     const char* texture = "";
     std::vector<Swatch> groups = {};
     GroupFn group = {};
+    std::vector<Feature> features = {};
 };
 
 // Answers "does a bubble needing this much room fit here" against the exact outline, with a grid of
@@ -365,7 +378,17 @@ struct Fitter {
     }
 };
 
-std::vector<Spot> place(const Recipe& recipe, const Traced& shape, const Fitter& fit, float r, float fx, float fy) {
+// Room between bubbles of radius a and b, centre to centre.
+float apart(float a, float b) { return a + b + kGap * std::min(a, b); }
+
+bool clearOf(Vec2 p, float r, const std::vector<Spot>& fixed) {
+    for (const Spot& f : fixed)
+        if (len(p - f.p) < apart(r, f.r)) return false;
+    return true;
+}
+
+std::vector<Spot> place(const Recipe& recipe, const Traced& shape, const Fitter& fit, float r, float fx, float fy,
+                        const std::vector<Spot>& fixed) {
     const float s = r * (2 + kGap), need = r * (1 + kMargin);
     std::vector<Spot> out;
     if (recipe.pack == Pack::Hex || recipe.pack == Pack::Square) {
@@ -419,6 +442,12 @@ std::vector<Spot> place(const Recipe& recipe, const Traced& shape, const Fitter&
             }
         }
     }
+    if (!fixed.empty()) {
+        std::vector<Spot> kept;
+        for (const Spot& a : out)
+            if (clearOf(a.p, r, fixed)) kept.push_back(a);
+        out = std::move(kept);
+    }
     if (recipe.symmetric) {
         std::vector<Spot> kept;
         for (const Spot& a : out)
@@ -453,7 +482,8 @@ struct Layout {
     float offCentre = 0;
 };
 
-Layout bestAt(const Recipe& recipe, const Traced& shape, const Fitter& fit, Vec2 centroid, float r) {
+Layout bestAt(const Recipe& recipe, const Traced& shape, const Fitter& fit, Vec2 centroid, float r,
+              const std::vector<Spot>& fixed) {
     r = std::round(r * 1000) / 1000;
     std::vector<float> xs, ys;
     for (int i = 0; i < 12; ++i) ys.push_back(i / 12.0f);
@@ -466,7 +496,7 @@ Layout bestAt(const Recipe& recipe, const Traced& shape, const Fitter& fit, Vec2
     bool any = false;
     for (float fx : xs)
         for (float fy : ys) {
-            auto spots = place(recipe, shape, fit, r, fx, fy);
+            auto spots = place(recipe, shape, fit, r, fx, fy, fixed);
             if (spots.empty()) continue;
             Vec2 m{};
             for (const auto& s : spots) m += s.p;
@@ -480,24 +510,80 @@ Layout bestAt(const Recipe& recipe, const Traced& shape, const Fitter& fit, Vec2
     return best;
 }
 
+// Smaller bubbles where the packing left room for them (narrow parts, ends, edges), the emptiest
+// place first, so that no strip wider than a bubble stays bare. Symmetric boards get them in
+// mirrored pairs.
+void fillGaps(const Recipe& recipe, const Fitter& fit, std::vector<Spot>& spots, float r) {
+    for (float tier : {0.62f}) {
+        const float rs = std::round(r * tier * 1000) / 1000;
+        if (rs < popit::kMinBubbleRadius * 1.2f) continue;
+        const float need = rs * (1 + kMargin), step = 0.04f;
+        struct Cand {
+            Vec2 p;
+            float slack;
+        };
+        std::vector<Cand> cands;
+        for (float y = fit.y0; y <= fit.y1; y += step)
+            for (float x = recipe.symmetric ? 0.0f : fit.x0; x <= fit.x1; x += step) {
+                Vec2 p{std::round(x * 1000) / 1000, std::round(y * 1000) / 1000};
+                if (recipe.symmetric && p.x > 0 && p.x < rs * (1 + kGap / 2)) continue;  // a pair would touch
+                if (!fit.fits(p, need)) continue;
+                // A pair's slack is that of its tighter half.
+                const Vec2 m{-p.x, p.y};
+                float slack = 1e9f;
+                for (const Spot& o : spots) {
+                    slack = std::min(slack, len(p - o.p) - apart(rs, o.r));
+                    if (recipe.symmetric) slack = std::min(slack, len(m - o.p) - apart(rs, o.r));
+                }
+                if (recipe.symmetric && !fit.fits(m, need)) continue;
+                if (slack >= 0) cands.push_back({p, slack});
+            }
+        while (true) {
+            size_t best = cands.size();
+            for (size_t i = 0; i < cands.size(); ++i)
+                if (cands[i].slack >= 0 && (best == cands.size() || cands[i].slack > cands[best].slack + 1e-6f)) best = i;
+            if (best == cands.size()) break;
+            std::vector<Vec2> add{cands[best].p};
+            if (recipe.symmetric && cands[best].p.x > 0) add.push_back({-cands[best].p.x, cands[best].p.y});
+            for (Vec2 p : add) {
+                spots.push_back({p, 0, 0, rs});
+                for (Cand& c : cands) {
+                    c.slack = std::min(c.slack, len(c.p - p) - apart(rs, rs));
+                    if (recipe.symmetric) c.slack = std::min(c.slack, len(Vec2{-c.p.x, c.p.y} - p) - apart(rs, rs));
+                }
+            }
+        }
+    }
+}
+
 Layout layout(const Recipe& recipe, const Traced& shape, const BoardDef& body) {
     Fitter fit(body);
     Vec2 centroid = areaCentroid(body);
+    std::vector<Spot> fixed;
+    for (const Feature& f : recipe.features) {
+        Vec2 c = shape.toBoard(f.at);
+        fixed.push_back({{std::round(c.x * 1000) / 1000, std::round(c.y * 1000) / 1000}, 0, 0,
+                         std::round(f.r * shape.scale * 1000) / 1000, f.swatch});
+    }
+    const int target = recipe.target - int(fixed.size());
     auto better = [&](const Layout& a, const Layout& b) {  // a closer to the target than b
-        int da = std::abs(int(a.spots.size()) - recipe.target), db = std::abs(int(b.spots.size()) - recipe.target);
+        int da = std::abs(int(a.spots.size()) - target), db = std::abs(int(b.spots.size()) - target);
         return da != db ? da < db : a.r > b.r;
     };
-    Layout best = bestAt(recipe, shape, fit, centroid, 1.4f);
+    Layout best = bestAt(recipe, shape, fit, centroid, 1.4f, fixed);
     float bestR = 1.4f;
     for (float r = 1.4f; r > 0.2f; r *= 0.96f) {
-        Layout l = bestAt(recipe, shape, fit, centroid, r);
+        Layout l = bestAt(recipe, shape, fit, centroid, r, fixed);
         if (better(l, best)) best = l, bestR = r;
-        if (int(l.spots.size()) > recipe.target * 2) break;
+        if (int(l.spots.size()) > target * 2) break;
     }
     for (float r = bestR * 1.04f; r > bestR / 1.04f; r *= 0.995f) {
-        Layout l = bestAt(recipe, shape, fit, centroid, r);
+        Layout l = bestAt(recipe, shape, fit, centroid, r, fixed);
         if (better(l, best)) best = l;
     }
+    for (Spot& s : best.spots) s.r = best.r;
+    best.spots.insert(best.spots.begin(), fixed.begin(), fixed.end());
+    fillGaps(recipe, fit, best.spots, best.r);
     return best;
 }
 
@@ -582,11 +668,11 @@ std::vector<Recipe> recipes() {
          .texture = "rainbow_rings", .groups = {kRainbow[5], kRainbow[4], kRainbow[3], kRainbow[0]},
          .group = byHexRings(4)});
     auto octagon = rounded(regular(8, 4.8f, 22.5f), 0.45f);
-    add({.name = "Octagon", .sdf = [octagon](V p) { return polygon(p, octagon); }, .pack = Pack::Square, .target = 60});
+    add({.name = "Octagon", .sdf = [octagon](V p) { return polygon(p, octagon); }, .pack = Pack::Square, .target = 52});
     auto gem = rounded({{-4.5f, 1.5f}, {-2.6f, 3.6f}, {2.6f, 3.6f}, {4.5f, 1.5f}, {0, -4.8f}}, 0.45f);
     add({.name = "Diamond", .sdf = [gem](V p) { return polygon(p, gem); }, .target = 28});
     auto triangle = rounded(regular(3, 5.2f, 90), 0.8f);
-    add({.name = "Triangle", .sdf = [triangle](V p) { return polygon(p, triangle); }, .target = 10});
+    add({.name = "Triangle", .sdf = [triangle](V p) { return polygon(p, triangle); }, .target = 15});
     auto pentagon = rounded(regular(5, 4.8f, 90), 0.55f);
     add({.name = "Pentagon", .sdf = [pentagon](V p) { return polygon(p, pentagon); }, .target = 31});
     add({.name = "Oval", .sdf = [](V p) { return ellipse(p, {}, {4.5f, 3.0f}); }, .target = 55});
@@ -600,9 +686,9 @@ std::vector<Recipe> recipes() {
              for (int i = 0; i < 6; ++i) d = smin(d, circle(p, rot({3.0f, 0}, 90.0f + 60 * i), 1.75f), 0.3f);
              return d;
          },
-         .body = 0xFFD6E8, .target = 43, .texture = "flower",
+         .body = 0xFFD6E8, .target = 38, .texture = "flower",
          .groups = {{"centre", 0xFFE37A}, {"petals", 0xFF9FCB}},
-         .group = byRegion([](V p) { return len(p) < 2.0f ? 0 : 1; })});
+         .group = byRegion([](V p) { return len(p) < 2.0f ? 0 : 1; }), .features = {{{0, 0}, 1.25f, 0}}});
     add({.name = "Cloud", .sdf = [](V p) {
              float d = box(p, {0.2f, -1.3f}, {3.6f, 1.2f}, 1.1f);
              d = smin(d, circle(p, {-2.6f, -0.4f}, 1.8f), 0.4f);
@@ -632,7 +718,7 @@ std::vector<Recipe> recipes() {
                          {-3.2f, -0.5f}},
                         0.35f);
     add({.name = "Lightning Bolt", .sdf = [bolt](V p) { return polygon(p, bolt); }, .symmetric = false,
-         .body = 0xFFE066, .target = 12});
+         .body = 0xFFE066, .target = 18});
     std::vector<Vec2> shieldPts = {{-4, 4}, {0, 3.6f}, {4, 4}};
     for (Vec2 q : bezier({4, 0.6f}, {3.7f, -3.0f}, {0, -4.7f}, 12)) shieldPts.push_back(q);
     auto leftSide = bezier({0, -4.7f}, {-3.7f, -3.0f}, {-4, 0.6f}, 12);
@@ -706,7 +792,7 @@ std::vector<Recipe> recipes() {
              float d = smin(box(p, {0, -0.6f}, {4.5f, 1.4f}, 1.0f), polygon(p, cabin), 0.4f);
              return smin(d, circle(mirrorX(p), {2.7f, -2.0f}, 1.25f), 0.3f);
          },
-         .symmetric = false, .target = 24});
+         .symmetric = false, .target = 22, .features = {{{-2.7f, -2.0f}, 0.85f}, {{2.7f, -2.0f}, 0.85f}}});
     auto nose = rounded({{-1.75f, 0.6f}, {1.75f, 0.6f}, {0, 4.6f}}, 0.5f);
     auto fin = rounded({{1.5f, -0.6f}, {3.4f, -2.8f}, {3.4f, -4.4f}, {1.5f, -3.3f}}, 0.4f);
     add({.name = "Rocket", .sdf = [nose, fin](V p) {
@@ -719,7 +805,7 @@ std::vector<Recipe> recipes() {
     add({.name = "Fish", .sdf = [tail](V p) {
              return smin(ellipse(p, {-0.9f, 0}, {3.4f, 2.6f}), polygon(p, tail), 0.6f);
          },
-         .symmetric = false, .body = 0x9FE8E0, .target = 30});
+         .symmetric = false, .body = 0x9FE8E0, .target = 24, .features = {{{-2.7f, 0.55f}, 0.6f}}});
     add({.name = "Butterfly", .sdf = [](V p) {
              V q = mirrorX(p);
              float d = ellipse(q, {2.35f, 1.4f}, {2.3f, 1.9f}, 20);
@@ -735,26 +821,31 @@ std::vector<Recipe> recipes() {
     add({.name = "Cat Face", .sdf = [ear](V p) {
              return smin(ellipse(p, {0, -0.7f}, {4.5f, 3.6f}), polygon(mirrorX(p), mirrored(ear)), 0.5f);
          },
-         .body = 0xFFC79E, .target = 42});
+         .body = 0xFFC79E, .target = 34,
+         .features = {{{-1.65f, 0.1f}, 0.8f}, {{1.65f, 0.1f}, 0.8f}, {{0, -1.35f}, 0.5f}}});
     add({.name = "Bear Face", .sdf = [](V p) {
              return smin(circle(p, {0, -0.6f}, 3.9f), circle(mirrorX(p), {3.0f, 2.9f}, 1.5f), 0.5f);
          },
-         .body = 0xE8C4A0, .target = 76});
+         .body = 0xE8C4A0, .target = 44,
+         .features = {{{-3.0f, 2.9f}, 0.8f}, {{3.0f, 2.9f}, 0.8f}, {{-1.4f, 0.4f}, 0.6f}, {{1.4f, 0.4f}, 0.6f},
+                      {{0, -1.3f}, 0.95f}}});
     add({.name = "Bunny Face", .sdf = [](V p) {
              return smin(ellipse(p, {0, -1.9f}, {3.5f, 2.8f}), ellipse(mirrorX(p), {1.35f, 2.3f}, {0.95f, 2.3f}, -10), 0.6f);
          },
-         .body = 0xFFC2DA, .target = 30});
+         .body = 0xFFC2DA, .target = 26,
+         .features = {{{-1.25f, -1.2f}, 0.55f}, {{1.25f, -1.2f}, 0.55f}, {{0, -2.4f}, 0.45f}}});
     add({.name = "Panda", .sdf = [](V p) {
              return smin(ellipse(p, {0, -0.5f}, {4.4f, 3.6f}), circle(mirrorX(p), {3.3f, 2.6f}, 1.3f), 0.4f);
          },
-         .body = 0xF4F4F8, .target = 50, .texture = "panda",
+         .body = 0xF4F4F8, .target = 42, .texture = "panda",
          .groups = {{"face", 0xFFFFFF}, {"patches", 0x7D7A94}},
          .group = byRegion([](V p) {
              V q = mirrorX(p);
              bool patch = ellipse(q, {1.55f, 0.0f}, {1.0f, 1.35f}, -30) < 0;
              bool earPart = q.y > 2.0f && q.x > 2.4f;
              return patch || earPart ? 1 : 0;
-         })});
+         }),
+         .features = {{{-1.55f, 0.05f}, 0.55f, 0}, {{1.55f, 0.05f}, 0.55f, 0}, {{0, -1.7f}, 0.5f, 1}}});
     auto tuft = rounded({{-3.3f, 1.6f}, {-3.6f, 4.6f}, {-1.4f, 3.1f}}, 0.35f);
     add({.name = "Owl", .sdf = [tuft](V p) {
              V q = mirrorX(p);
@@ -762,27 +853,10 @@ std::vector<Recipe> recipes() {
              d = smin(d, ellipse(q, {3.1f, -1.2f}, {0.9f, 2.0f}, 12), 0.5f);
              return smin(d, ellipse(q, {1.1f, -4.3f}, {0.8f, 0.5f}), 0.4f);
          },
-         .body = 0xD7B8F3, .target = 50, .texture = "owl",
+         .body = 0xD7B8F3, .target = 40, .texture = "owl",
          .groups = {{"feathers", 0xC4A3F0}, {"eyes", 0xFFF3C4}, {"belly", 0xFFD3B0}, {"pupils", 0x8E7CB0}},
-         .group = [](const std::vector<Spot>& all, size_t i, const Traced& t) {
-             // Each eye: a pupil one and a half spacings off the middle, and the six bubbles around it.
-             float s = 1e9f;
-             for (size_t k = 1; k < all.size(); ++k) s = std::min(s, len(all[k].p - all[0].p));
-             const float eyeY = t.toBoard({0, 1.1f}).y;
-             for (float side : {-1.0f, 1.0f}) {
-                 size_t pupil = all.size();
-                 for (size_t k = 0; k < all.size(); ++k) {
-                     if (std::fabs(all[k].p.x - side * 1.5f * s) > 0.1f * s) continue;
-                     if (pupil == all.size() || std::fabs(all[k].p.y - eyeY) < std::fabs(all[pupil].p.y - eyeY))
-                         pupil = k;
-                 }
-                 if (pupil == all.size()) continue;
-                 if (i == pupil) return 3;
-                 if (len(all[i].p - all[pupil].p) < 1.1f * s) return 1;
-             }
-             Vec2 p = t.toNatural(all[i].p);
-             return p.y < -1.2f && std::fabs(p.x) < 2.0f ? 2 : 0;
-         }});
+         .group = byRegion([](V p) { return p.y < -1.2f && std::fabs(p.x) < 2.0f ? 2 : 0; }),
+         .features = {{{-1.45f, 1.15f}, 1.0f, 1}, {{1.45f, 1.15f}, 1.0f, 1}, {{0, -0.05f}, 0.42f, 3}}});
     add({.name = "Turtle", .sdf = [](V p) {
              V q{std::fabs(p.x), std::fabs(p.y + 0.2f)};
              float d = ellipse(p, {0, -0.2f}, {3.2f, 3.6f});
@@ -790,7 +864,7 @@ std::vector<Recipe> recipes() {
              d = smin(d, ellipse(q, {2.9f, 2.3f}, {1.2f, 0.8f}, 35), 0.5f);
              return smin(d, capsule(p, {0, -3.4f}, {0, -4.6f}, 0.35f), 0.4f);
          },
-         .body = 0x8FE3C0, .target = 36});
+         .body = 0x8FE3C0, .target = 28, .features = {{{0, -0.2f}, 1.3f}}});
     add({.name = "Dinosaur", .sdf = [](V p) {
              float d = ellipse(p, {0.5f, -0.8f}, {3.0f, 1.9f});
              d = smin(d, capsule(p, {-1.5f, -0.2f}, {-3.0f, 3.0f}, 0.8f), 0.6f);
@@ -847,7 +921,11 @@ std::vector<Recipe> recipes() {
     add({.name = "Gamepad", .sdf = [](V p) {
              return smin(box(p, {0, 0.6f}, {4.0f, 1.7f}, 1.5f), circle(mirrorX(p), {2.9f, -1.0f}, 1.9f), 0.6f);
          },
-         .target = 48});
+         .target = 30,
+         // A cross of a D-pad on the left, a diamond of buttons on the right.
+         .features = {{{-2.75f, 0.35f}, 0.42f}, {{-3.65f, 0.35f}, 0.42f}, {{-1.85f, 0.35f}, 0.42f},
+                      {{-2.75f, 1.25f}, 0.42f}, {{-2.75f, -0.55f}, 0.42f},
+                      {{2.75f, 1.2f}, 0.5f}, {{2.75f, -0.5f}, 0.5f}, {{1.9f, 0.35f}, 0.5f}, {{3.6f, 0.35f}, 0.5f}}});
     auto pot = rounded({{-2.3f, -3.0f}, {2.3f, -3.0f}, {1.8f, -4.8f}, {-1.8f, -4.8f}}, 0.3f);
     add({.name = "Cactus", .sdf = [pot](V p) {
              float d = capsule(p, {0, -3.0f}, {0, 3.4f}, 1.35f);
@@ -863,9 +941,10 @@ std::vector<Recipe> recipes() {
     add({.name = "Avocado", .sdf = [](V p) {
              return smin(circle(p, {0, -1.3f}, 3.3f), circle(p, {0, 1.9f}, 2.2f), 1.5f);
          },
-         .body = 0x9CCB7A, .pack = Pack::Rings, .target = 30, .ringCentre = {0, -1.3f}, .centreBubble = true,
+         .body = 0x9CCB7A, .pack = Pack::Rings, .target = 26, .ringCentre = {0, -1.3f}, .centreBubble = true,
          .texture = "avocado", .groups = {{"pit", 0xD2A679}, {"flesh", 0xDDF5A8}},
-         .group = [](const std::vector<Spot>& all, size_t i, const Traced&) { return all[i].ring <= 1 ? 0 : 1; }});
+         .group = [](const std::vector<Spot>& all, size_t i, const Traced&) { return all[i].ring <= 1 ? 0 : 1; },
+         .features = {{{0, -1.3f}, 1.1f, 0}}});
     auto cone = rounded({{-2.9f, -0.6f}, {2.9f, -0.6f}, {0, -4.8f}}, 0.5f);
     add({.name = "Ice Cream", .sdf = [cone](V p) {
              float d = smin(circle(p, {0, 1.7f}, 3.1f), box(p, {0, -0.4f}, {3.5f, 0.7f}, 0.6f), 0.6f);
@@ -902,7 +981,8 @@ BoardDef build(int id, const Recipe& recipe, uint32_t body) {
     std::vector<int> groupOf(l.spots.size(), 0);
     std::vector<int> renumber(recipe.groups.size(), -1);
     if (recipe.group) {
-        for (size_t i = 0; i < l.spots.size(); ++i) groupOf[i] = recipe.group(l.spots, i, shape);
+        for (size_t i = 0; i < l.spots.size(); ++i)
+            groupOf[i] = l.spots[i].swatch >= 0 ? l.spots[i].swatch : recipe.group(l.spots, i, shape);
         for (int g : groupOf) renumber[size_t(g)] = 0;
         int next = 0;
         for (size_t g = 0; g < recipe.groups.size(); ++g)
@@ -913,7 +993,7 @@ BoardDef build(int id, const Recipe& recipe, uint32_t body) {
     }
     for (size_t i = 0; i < l.spots.size(); ++i) {
         Vec2 c{std::round(l.spots[i].p.x * 1000) / 1000, std::round(l.spots[i].p.y * 1000) / 1000};
-        b.bubbles.push_back({c, l.r, recipe.group ? renumber[size_t(groupOf[i])] : 0, 0});
+        b.bubbles.push_back({c, l.spots[i].r, recipe.group ? renumber[size_t(groupOf[i])] : 0, 0});
     }
     return b;
 }
@@ -974,7 +1054,7 @@ bool verify(const std::string& text) {
         const BoardDef& b = (*boards)[i];
         if (!popit::validateBoard(b, &error)) std::cerr << "make_boards: " << error << "\n", ok = false;
         if (b.id != int(i)) std::cerr << "make_boards: board " << b.id << " out of order\n", ok = false;
-        if (b.totalBubbles() < 9 || b.totalBubbles() > 80)
+        if (b.totalBubbles() < 9 || b.totalBubbles() > 100)
             std::cerr << "make_boards: " << b.name << " has " << b.totalBubbles() << " bubbles\n", ok = false;
         if (!names.insert(b.name).second) std::cerr << "make_boards: name " << b.name << " used twice\n", ok = false;
     }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -95,6 +96,37 @@ std::vector<bool> mask(const BoardDef& b) {
 
 }  // namespace
 
+// Boards are laid out evenly: nowhere inside a body is there room for a bubble of the board's usual
+// size clear of the edge and of every bubble (an empty end or strip), and the boards with features
+// (faces, buttons, a flower's heart) show them in bubbles of more than one size.
+TEST(BoardData, CommittedLayoutsFillTheirOutlinesAndUseMixedSizes) {
+    std::string error;
+    auto boards = parseBoards(committedText(), &error);
+    ASSERT_TRUE(boards) << error;
+    const std::set<std::string> featured = {"Flower", "Cat Face", "Bear Face", "Bunny Face", "Panda", "Owl",
+                                            "Gamepad", "Avocado", "Car", "Fish", "Turtle"};
+    for (const BoardDef& b : *boards) {
+        std::vector<float> radii;
+        for (const auto& u : b.bubbles) radii.push_back(u.radius);
+        std::sort(radii.begin(), radii.end());
+        const float usual = radii[radii.size() / 2];
+        float emptiest = 0;
+        engine::Vec2 where;
+        for (float y = -kMaxExtent; y <= kMaxExtent; y += 0.15f)
+            for (float x = -kMaxExtent; x <= kMaxExtent; x += 0.15f) {
+                const engine::Vec2 p{x, y};
+                if (!insideBoard(b, p)) continue;
+                float room = distanceToBoardEdge(b, p);
+                for (const auto& u : b.bubbles) room = std::min(room, (p - u.center).length() - u.radius);
+                if (room > emptiest) emptiest = room, where = p;
+            }
+        EXPECT_LT(emptiest, usual) << b.name << ": room for a bubble at " << where.x << ", " << where.y;
+        if (featured.count(b.name)) {
+            EXPECT_GT(radii.back(), radii.front() * 1.2f) << b.name << " has one bubble size";
+        }
+    }
+}
+
 TEST(BoardData, CommittedBoardsAreValidAndDistinct) {
     std::string error;
     auto boards = parseBoards(committedText(), &error);
@@ -107,7 +139,7 @@ TEST(BoardData, CommittedBoardsAreValidAndDistinct) {
         EXPECT_EQ(b.id, int(i)) << "boards are listed in id order";
         EXPECT_TRUE(validateBoard(b, &error)) << error;
         EXPECT_GE(b.totalBubbles(), 9) << b.name;
-        EXPECT_LE(b.totalBubbles(), 80) << b.name;
+        EXPECT_LE(b.totalBubbles(), 100) << b.name;
         EXPECT_TRUE(names.insert(b.name).second) << "name used twice: " << b.name;
         multi += b.multiColor();
     }
@@ -218,6 +250,13 @@ TEST(BoardData, ValidatorChecksBoardsBuiltInCode) {
         BoardDef b = tinyBoard();
         c.spoil(b);
         EXPECT_FALSE(validateBoard(b, &error)) << c.what;
+    }
+    // Sizes mixed: a small bubble fits in the hollow between four big ones with the gap the
+    // smaller one needs, and one a little bigger does not.
+    for (auto [radius, fits] : {std::pair{0.3f, true}, std::pair{0.33f, false}}) {
+        BoardDef b = tinyBoard();
+        b.bubbles.push_back({{-0.6f, 0.6f}, radius, 0, 0});
+        EXPECT_EQ(validateBoard(b, &error), fits) << radius << ": " << error;
     }
 }
 

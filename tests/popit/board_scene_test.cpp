@@ -17,7 +17,8 @@ using namespace engine;
 namespace {
 
 constexpr int kSquare = 0;    // 6 x 6, multi-coloured, rows of six bubbles
-constexpr int kTriangle = 8;  // 10 bubbles, one colour
+constexpr int kTriangle = 8;  // 15 bubbles of two sizes, one colour
+constexpr int kTriangleBubbles = 15;
 
 struct BoardTest : PopitTest {
     FidgetManager* fm = nullptr;
@@ -60,10 +61,11 @@ TEST_F(BoardTest, ShowsTheStoredBoardOnly) {
             const SceneObject& b = m->fidgetBubble[i]->object();
             EXPECT_EQ(b.name, "Bubble " + std::to_string(i));
             EXPECT_TRUE(approx(b.transform.localPosition.xy(), def->bubbles[i].center)) << id << " " << i;
+            EXPECT_FLOAT_EQ(b.transform.localScale.x, def->bubbles[i].radius) << id << " " << i;  // its own size
         }
     }
-    EXPECT_EQ(fm->totalBubbles, 10);
-    EXPECT_EQ(fm->fidgetBubble.size(), 10u);
+    EXPECT_EQ(fm->totalBubbles, kTriangleBubbles);
+    EXPECT_EQ(fm->fidgetBubble.size(), static_cast<size_t>(kTriangleBubbles));
     EXPECT_FALSE(gm->nextBtn->activeSelf());
     EXPECT_EQ(Prefs::store().getInt(Keys::Sound, -1), 0);
 }
@@ -98,15 +100,16 @@ TEST_F(BoardTest, SlidePressesEachFreshBubbleOnceAndBackDoesNothing) {
 // particles; 1 s after that the re-arm. Touches in between use nothing up and press nothing.
 TEST_F(BoardTest, LastBubbleTurnsTheBoardAfterHalfASecondAndReArmsOneSecondLater) {
     openBoard(kTriangle);
-    std::vector<Vec2> firstNine;
-    for (int i = 0; i < 9; ++i) firstNine.push_back(at(i));
-    slide(firstNine);
-    EXPECT_EQ(fm->bubblePop, 9);
-    slide({at(9)});  // frame 0 of the wait
+    const int n = kTriangleBubbles, last = n - 1;
+    std::vector<Vec2> allButLast;
+    for (int i = 0; i < last; ++i) allButLast.push_back(at(i));
+    slide(allButLast);
+    EXPECT_EQ(fm->bubblePop, last);
+    slide({at(last)});  // frame 0 of the wait
     EXPECT_EQ(fm->bubblePop, 0);
-    EXPECT_EQ(pops(), 10);
-    EXPECT_EQ(vibrations(), 10);
-    EXPECT_TRUE(bubble(9)->pop);
+    EXPECT_EQ(pops(), n);
+    EXPECT_EQ(vibrations(), n);
+    EXPECT_TRUE(bubble(last)->pop);
 
     frames(29);  // 29 frames after the press: 0.483 s
     EXPECT_TRUE(fm->moveLeft);
@@ -120,16 +123,16 @@ TEST_F(BoardTest, LastBubbleTurnsTheBoardAfterHalfASecondAndReArmsOneSecondLater
 
     // Turned now, but not re-armed: a touch on a pressed bubble does nothing and keeps it blocked.
     slide({at(3)});
-    EXPECT_EQ(pops(), 10);
+    EXPECT_EQ(pops(), n);
     EXPECT_FALSE(bubble(3)->pop2);
     EXPECT_TRUE(bubble(3)->singleTouch);
 
     frames(58);  // 89 frames after the press: 1.483 s
     EXPECT_TRUE(bubble(3)->singleTouch);
     frames(1);  // 1.5 s: re-armed
-    for (int i = 0; i < 10; ++i) EXPECT_FALSE(bubble(i)->singleTouch) << i;
+    for (int i = 0; i < n; ++i) EXPECT_FALSE(bubble(i)->singleTouch) << i;
     slide({at(3)});
-    EXPECT_EQ(pops(), 11);
+    EXPECT_EQ(pops(), n + 1);
     // Side A snaps; pressed back from side B it is the softer sound.
     EXPECT_EQ(AudioDevice::playLog().front().rfind("popback", 0), std::string::npos);
     EXPECT_EQ(AudioDevice::playLog().back().rfind("popback", 0), 0u);
@@ -160,7 +163,7 @@ TEST_F(BoardTest, BoardTurnsAtTwoHundredDegreesASecondAndBack) {
     EXPECT_NEAR(at(0).y, before.y, 0.5);
     seconds(0.5f);
     slideAll();
-    EXPECT_EQ(pops(), 20);
+    EXPECT_EQ(pops(), 2 * kTriangleBubbles);
     seconds(0.5f);
     EXPECT_TRUE(fm->moveLeft);
     frames(30);
@@ -174,8 +177,8 @@ TEST_F(BoardTest, NextButtonAppearsAfterTheSecondSideAndStays) {
     EXPECT_EQ(gm->count, 1);
     EXPECT_FALSE(gm->nextBtn->activeSelf());
     slideAll();  // side B, pressed back from behind
-    EXPECT_EQ(pops(), 20);
-    for (int i = 0; i < 10; ++i) EXPECT_FALSE(bubble(i)->oneTime) << i;
+    EXPECT_EQ(pops(), 2 * kTriangleBubbles);
+    for (int i = 0; i < kTriangleBubbles; ++i) EXPECT_FALSE(bubble(i)->oneTime) << i;
     seconds(0.5f);
     EXPECT_EQ(gm->count, 2);
     EXPECT_TRUE(gm->nextBtn->activeSelf());
@@ -185,7 +188,7 @@ TEST_F(BoardTest, NextButtonAppearsAfterTheSecondSideAndStays) {
     EXPECT_EQ(gm->count, 1);
     EXPECT_TRUE(fm->moveRight);
     EXPECT_TRUE(gm->nextBtn->activeSelf());
-    EXPECT_EQ(pops(), 30);
+    EXPECT_EQ(pops(), 3 * kTriangleBubbles);
     // "NEXT" and its arrow, as one group, sit in the middle of the button; the word fits its rect.
     SceneObject* button = gm->nextBtn->findChild("goNext");
     Rect label = button->findChild("Label")->canvasRect(), icon = button->findChild("Icon")->canvasRect();
@@ -215,7 +218,7 @@ TEST_F(BoardTest, ShellsFollowTheBubbleHeightAndTheTurn) {
     EXPECT_EQ(skin->back->mesh, BubbleShapes::dome(BubbleShapes::kSteps));
     EXPECT_FALSE(skin->face->enabled());
     EXPECT_TRUE(skin->back->enabled());
-    const float a = bubble(0)->defaultAxis;
+    const float a = bubble(0)->different ? bubble(0)->otherAxis : bubble(0)->defaultAxis;
     EXPECT_NEAR(bubble(0)->transform().localScale.y, -bubble(0)->end, 0.01f);
     EXPECT_FLOAT_EQ(bubble(0)->transform().localScale.x, a);
 }
