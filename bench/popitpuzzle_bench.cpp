@@ -23,6 +23,9 @@
 #include "popitpuzzle/PP_LevelHandling.h"
 #include "popitpuzzle/PP_ObjectDragging.h"
 #include "popitpuzzle/PP_PopDown2.h"
+#include "popitpuzzle/PuzzleArt.h"
+#include "popitpuzzle/Puzzles.h"
+#include "popit/BoardMesh.h"
 #include "shell/Keys.h"
 #include "shell/SceneNames.h"
 
@@ -47,6 +50,8 @@ struct Scene {
         Prefs::store().setInt(Keys::FidgetPuzzle, kBusiest);
         Scenes::load(SceneNames::PopItPuzzle);
         step(3);
+        Puzzles::wait(kBusiest);
+        step(1);  // its pictures on
         if (stage >= ColourChoice) {
             for (int id = 1; id <= PP_LevelHandling::instance->totalElements; ++id) {
                 SceneObject* o = World::get().find("Piece " + std::to_string(id));
@@ -160,4 +165,37 @@ void BM_PuzzleSceneLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_PuzzleSceneLoad)->Unit(benchmark::kMillisecond);
 
+}  // namespace
+
+namespace {
+// Painting a level's pictures and building its board's meshes, as the first visit to it does.
+void BM_PaintLevel(benchmark::State& state) {
+    const popitpuzzle::PuzzleLevel* level = Puzzles::get(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto art = PuzzleArt::paint(*level);
+        benchmark::DoNotOptimize(art);
+        auto body = BoardMesh::makeBody(level->shape, Puzzles::kThickness, Puzzles::kBevel);
+        benchmark::DoNotOptimize(body);
+    }
+}
+BENCHMARK(BM_PaintLevel)->Arg(0)->Arg(kBusiest)->Unit(benchmark::kMillisecond);
+
+// Laying a level's pictures out, as the scene's assembly does on the main thread.
+void BM_LayOutLevel(benchmark::State& state) {
+    const popitpuzzle::PuzzleLevel* level = Puzzles::get(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto art = PuzzleArt::layout(*level);
+        benchmark::DoNotOptimize(art);
+    }
+}
+BENCHMARK(BM_LayOutLevel)->Arg(0)->Arg(kBusiest)->Unit(benchmark::kMicrosecond);
+
+// The game's step alone, without drawing.
+void BM_StageStep(benchmark::State& state) {
+    Scene s(static_cast<Stage>(state.range(0)));
+    size_t before = g_allocations;
+    for (auto _ : state) World::get().frame(Time::kFixedStep60);
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_StageStep)->Arg(Assembling)->Arg(Popping)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -23,6 +23,8 @@
 #include "popitpuzzle/Puzzles.h"
 #include "popitpuzzle/ScrollingBackdrop.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/services/PrefStore.h"
+#include "shell/Keys.h"
 #include "shell/Icons.h"
 #include "shell/Look.h"
 #include "shell/SceneKit.h"
@@ -96,6 +98,15 @@ SceneObject* hint(SceneObject* canvas, const std::string& name, const std::strin
 }  // namespace
 
 void Register() {
+    // The mode selection is one tap away from the puzzle: its level starts painting there.
+    static bool listening = false;
+    if (!listening) {
+        listening = true;
+        Scenes::loaded().add([](const std::string& scene, int) {
+            if (scene != SceneNames::ModeSelection) return;
+            Puzzles::prepare(PP_GameManager::shownIndex(Prefs::store().getInt(Keys::FidgetPuzzle, 0), popitpuzzle::kLevelCount));
+        });
+    }
     const char* name = SceneNames::PopItPuzzle;
     int i = Scenes::indexOf(name);
     if (i >= 0) Scenes::set(i, name, BuildGamePlay);

@@ -67,20 +67,44 @@ Box boxOf(const std::vector<Vec2>& cellPx, int size, int pad) {
             std::clamp(static_cast<int>(std::ceil(hx)) + pad, 0, size), std::clamp(static_cast<int>(std::ceil(hy)) + pad, 0, size)};
 }
 
-// Shrinks a box to the pixels that show something.
-Box tighten(const RgbaImage& img, Box b) {
-    Box t{b.x1, b.y1, b.x0, b.y0};
-    for (int y = b.y0; y < b.y1; ++y)
-        for (int x = b.x0; x < b.x1; ++x)
-            if (img.at(x, y)[3] > 8) t.x0 = std::min(t.x0, x), t.y0 = std::min(t.y0, y), t.x1 = std::max(t.x1, x + 1), t.y1 = std::max(t.y1, y + 1);
-    return t.x0 < t.x1 ? t : b;
+// The outline clipped to a convex cell (holes cannot widen it): the piece's exact extent.
+std::vector<Vec2> clipToCell(const std::vector<Vec2>& outline, const std::vector<Vec2>& cell) {
+    std::vector<Vec2> poly = outline, next;
+    for (size_t i = 0; i < cell.size() && !poly.empty(); ++i) {
+        Vec2 a = cell[i], b = cell[(i + 1) % cell.size()];
+        auto side = [&](Vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };  // >= 0 inside
+        next.clear();
+        for (size_t k = 0; k < poly.size(); ++k) {
+            Vec2 p = poly[k], q = poly[(k + 1) % poly.size()];
+            float sp = side(p), sq = side(q);
+            if (sp >= 0) next.push_back(p);
+            if ((sp >= 0) != (sq >= 0)) next.push_back(p + (q - p) * (sp / (sp - sq)));
+        }
+        poly.swap(next);
+    }
+    return poly;
 }
 
-Cutout crop(const RgbaImage& img, Box b, const Framing& f) {
+// The pixel box of a piece: its extent, with room for the bevel and the picture's drop shadow.
+Box pieceBox(const popit::BoardDef& shape, const std::vector<Vec2>& cell, const Framing& f) {
+    std::vector<Vec2> px;
+    for (Vec2 v : clipToCell(shape.outline, cell)) px.push_back(f.toPixel(v));
+    if (px.empty()) return {0, 0, 1, 1};
+    Box b = boxOf(px, f.size, 2);
+    b.y1 = std::min(f.size, b.y1 + std::max(2, f.size / 40));  // the shadow falls below
+    return b;
+}
+
+Box frameBox(const popit::BoardDef& shape, const Framing& f) {
+    std::vector<Vec2> px;
+    for (Vec2 v : shape.outline) px.push_back(f.toPixel(v));
+    Box b = boxOf(px, f.size, 2);
+    b.y1 = std::min(f.size, b.y1 + std::max(2, f.size / 40));
+    return b;
+}
+
+Cutout place(Box b, const Framing& f) {
     Cutout c;
-    c.image = RgbaImage(std::max(1, b.x1 - b.x0), std::max(1, b.y1 - b.y0));
-    for (int y = 0; y < c.image.height; ++y)
-        std::copy_n(img.at(b.x0, b.y0 + y), static_cast<size_t>(c.image.width) * 4, c.image.at(0, y));
     Vec2 lo = f.toBoard({static_cast<float>(b.x0), static_cast<float>(b.y1)});
     Vec2 hi = f.toBoard({static_cast<float>(b.x1), static_cast<float>(b.y0)});
     c.center = (lo + hi) * 0.5f;
@@ -88,9 +112,31 @@ Cutout crop(const RgbaImage& img, Box b, const Framing& f) {
     return c;
 }
 
+Cutout crop(const RgbaImage& img, Box b, const Framing& f) {
+    Cutout c = place(b, f);
+    c.image = RgbaImage(std::max(1, b.x1 - b.x0), std::max(1, b.y1 - b.y0));
+    for (int y = 0; y < c.image.height; ++y)
+        std::copy_n(img.at(b.x0, b.y0 + y), static_cast<size_t>(c.image.width) * 4, c.image.at(0, y));
+    return c;
+}
+
 uint8_t clamp8(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
 
 }  // namespace
+
+LevelArt layout(const popitpuzzle::PuzzleLevel& level) {
+    LevelArt art;
+    const popit::BoardDef& shape = level.shape;
+    if (shape.outline.size() < 3) return art;
+    const Framing f = framingOf(shape);
+    for (const auto& piece : level.pieces) {
+        Cutout c = place(pieceBox(shape, piece.cell, f), f);
+        art.pieces.push_back(c);
+        art.glows.push_back(c);
+    }
+    art.frame = place(frameBox(shape, f), f);
+    return art;
+}
 
 LevelArt paint(const popitpuzzle::PuzzleLevel& level) {
     LevelArt art;
@@ -111,8 +157,9 @@ LevelArt paint(const popitpuzzle::PuzzleLevel& level) {
     for (const auto& piece : level.pieces) {
         std::vector<Vec2> cellPx;
         for (Vec2 v : piece.cell) cellPx.push_back(f.toPixel(v));
-        const Box box = boxOf(cellPx, f.size, 2);
-        RgbaImage cut(f.size, f.size), glow(f.size, f.size);
+        const Box box = pieceBox(shape, piece.cell, f);
+        Cutout cut = place(box, f), glow = cut;
+        cut.image = glow.image = RgbaImage(box.x1 - box.x0, box.y1 - box.y0);
         for (int y = box.y0; y < box.y1; ++y)
             for (int x = box.x0; x < box.x1; ++x) {
                 const uint8_t* src = board.at(x, y);
@@ -121,7 +168,7 @@ LevelArt paint(const popitpuzzle::PuzzleLevel& level) {
                 const float d = cellDistance(cellPx, {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, &n);
                 const float inside = std::clamp(d + 0.5f, 0.0f, 1.0f);
                 if (inside <= 0) continue;
-                uint8_t* px = cut.at(x, y);
+                uint8_t* px = cut.image.at(x - box.x0, y - box.y0);
                 // A bevel along the cut: lit where the edge faces the light, shaded where it faces away.
                 float bevel = std::clamp(1 - d / 5.0f, 0.0f, 1.0f);
                 float facing = -(n.x * light.x + n.y * light.y);
@@ -129,7 +176,7 @@ LevelArt paint(const popitpuzzle::PuzzleLevel& level) {
                 float lift = bevel * 40 * std::max(0.0f, facing);
                 for (int c = 0; c < 3; ++c) px[c] = clamp8(static_cast<float>(src[c]) * k + lift);
                 px[3] = clamp8(static_cast<float>(src[3]) * inside);
-                uint8_t* g = glow.at(x, y);
+                uint8_t* g = glow.image.at(x - box.x0, y - box.y0);
                 g[0] = 255, g[1] = 250, g[2] = 200;
                 g[3] = clamp8(static_cast<float>(src[3]) * inside * (d < 6 ? 0.95f : 0.6f));
                 // The cut drawn on the frame: a soft dark line just inside each cell.
@@ -139,11 +186,10 @@ LevelArt paint(const popitpuzzle::PuzzleLevel& level) {
                         for (int c = 0; c < 3; ++c) fr[c] = clamp8(static_cast<float>(fr[c]) * (0.72f + 0.12f * d));
                 }
             }
-        const Box tight = tighten(cut, box);
-        art.pieces.push_back(crop(cut, tight, f));
-        art.glows.push_back(crop(glow, tight, f));
+        art.pieces.push_back(std::move(cut));
+        art.glows.push_back(std::move(glow));
     }
-    art.frame = crop(frame, tighten(frame, {0, 0, f.size, f.size}), f);
+    art.frame = crop(frame, frameBox(shape, f), f);
     return art;
 }
 

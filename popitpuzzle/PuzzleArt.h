@@ -27,6 +27,10 @@ struct LevelArt {
 // Pixels a board unit at which the pictures are painted.
 constexpr float kPixelsPerUnit = 80;
 
+// Where each picture lies, without painting: the same centres and sizes as paint() gives, with
+// empty images. Cheap enough for a scene's assembly.
+LevelArt layout(const popitpuzzle::PuzzleLevel& level);
+// Every picture painted (tens of milliseconds: not for the main thread). Touches no device.
 LevelArt paint(const popitpuzzle::PuzzleLevel& level);
 
 }  // namespace PuzzleArt

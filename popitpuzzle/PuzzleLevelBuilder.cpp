@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/anim/TweenAnimation.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -20,6 +21,7 @@
 #include "popitpuzzle/PP_LevelHandling.h"
 #include "popitpuzzle/PP_ObjectDragging.h"
 #include "popitpuzzle/PP_PopDown2.h"
+#include "popitpuzzle/PuzzleArtLoader.h"
 #include "popitpuzzle/Puzzles.h"
 
 using namespace engine;
@@ -41,8 +43,10 @@ TweenAnimation* tween(SceneObject* o, TweenAnimation::Kind kind, Vec3 to, float 
     return t;
 }
 
+// Clear until its picture comes (PuzzleArtLoader).
 SpriteRenderer* sprite(SceneObject* o, const PuzzleArt::Cutout& c, float scale, int order) {
-    auto* s = o->addComponent<SpriteRenderer>(Graphics::texture(c.image), Vec2{c.size.x * scale, c.size.y * scale});
+    auto* s = o->addComponent<SpriteRenderer>(nullptr, Vec2{c.size.x * scale, c.size.y * scale});
+    s->color = Color::clear();
     s->sortingOrder = order;
     return s;
 }
@@ -101,15 +105,21 @@ void PuzzleLevelBuilder::build() {
         Log::error("GamePlayPP: level object " + std::to_string(index) + " has no authored level");
         return;
     }
-    auto art = Puzzles::art(index);
+    // Scripted play runs faster than the clock: there the pictures are waited for, so that every
+    // run shows the same frames.
+    if (Application::isHeadless()) Puzzles::wait(index);
+    else Puzzles::prepare(index);
+    const PuzzleArt::LevelArt* art = Puzzles::layout(index);
     SceneObject& root = object();
+    auto* loader = root.addComponent<PuzzleArtLoader>();
+    loader->index = index;
 
     // The frame with a slot per piece.
     SceneObject* puzzle = w.create("Puzzle", &root);
     puzzle->transform.localPosition = {0, kPuzzleY, 0};
     SceneObject* frame = w.create("Frame", puzzle);
     frame->transform.localPosition = {art->frame.center.x * kBoardScale, art->frame.center.y * kBoardScale, 0.1f};
-    sprite(frame, art->frame, kBoardScale, kFrameOrder);
+    loader->frame = sprite(frame, art->frame, kBoardScale, kFrameOrder);
     lh->shakeObj = tween(puzzle, TweenAnimation::Kind::Move, {0.16f, 0, 0}, 0.06f, 6, "shake");
 
     SceneObject* images = w.create("objectImages", &root);
@@ -121,7 +131,9 @@ void PuzzleLevelBuilder::build() {
         SceneObject* slot = w.create("Slot " + n, puzzle);
         slot->tag = PP_ObjectDragging::slotTag(def->pieces[i].id);
         slot->transform.localPosition = {cut.center.x * kBoardScale, cut.center.y * kBoardScale, 0};
-        sprite(slot, art->glows[i], kBoardScale, kGlowOrder)->setEnabled(false);
+        SpriteRenderer* glow = sprite(slot, art->glows[i], kBoardScale, kGlowOrder);
+        glow->setEnabled(false);
+        loader->glows.push_back(glow);
         auto* trigger = slot->addComponent<BoxCollider>();
         trigger->isTrigger = true;
         trigger->size = {0.4f, 0.4f, 4};
@@ -136,7 +148,7 @@ void PuzzleLevelBuilder::build() {
         const int id = def->pieces[i].id;
         SceneObject* piece = w.create("Piece " + std::to_string(id), images);
         piece->transform.localPosition = {places[i].x, places[i].y, -1 - 0.01f * static_cast<float>(i)};
-        sprite(piece, art->pieces[i], kBoardScale, kPieceOrder);
+        loader->pieces.push_back(sprite(piece, art->pieces[i], kBoardScale, kPieceOrder));
         auto* box = piece->addComponent<BoxCollider>();
         box->size = {sizes[i].x * 0.9f, sizes[i].y * 0.9f, 1};
         tween(piece, TweenAnimation::Kind::Scale, {0.09f, 0.09f, 0}, 0.09f, 2, "place")->ease = EaseType::OutQuad;
@@ -168,11 +180,11 @@ void PuzzleLevelBuilder::build() {
     material->shininess = 36;
     lh->fidgetMaterial = material;
     SceneObject* rimObj = w.create("Rim", boardObj);
-    auto* rimRenderer = rimObj->addComponent<MeshRenderer>(Puzzles::rim(index), material);
+    auto* rimRenderer = rimObj->addComponent<MeshRenderer>(nullptr, material);
     rimRenderer->sortingOrder = kBoardOrder - 1;
     rimRenderer->cacheAsSprite = true;
     SceneObject* body = w.create("Body", boardObj);
-    auto* bodyRenderer = body->addComponent<MeshRenderer>(Puzzles::plates(index), material);
+    auto* bodyRenderer = body->addComponent<MeshRenderer>(nullptr, material);
     bodyRenderer->sortingOrder = kBoardOrder;
     bodyRenderer->cacheAsSprite = true;
     const float face = Puzzles::kThickness / 2;
@@ -194,6 +206,10 @@ void PuzzleLevelBuilder::build() {
         in->cacheAsSprite = true;
         fm->fidgetBubble.push_back(o);
     }
+
+    loader->body = bodyRenderer;
+    loader->rim = rimRenderer;
+    loader->tryApply();  // at once when the level was painted before
 
     lh->totalElements = static_cast<int>(def->pieces.size());
     lh->objectImages = images;

@@ -1,6 +1,9 @@
 #include "popitpuzzle/Puzzles.h"
 
 #include <array>
+#include <future>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Assets.h"
@@ -16,8 +19,9 @@ constexpr size_t kCount = popitpuzzle::kLevelCount;
 
 struct Store {
     std::vector<std::optional<popitpuzzle::PuzzleLevel>> levels;
-    std::array<std::shared_ptr<const PuzzleArt::LevelArt>, kCount> art;
-    std::array<std::shared_ptr<engine::Mesh>, kCount> plates, rims;
+    std::array<std::optional<PuzzleArt::LevelArt>, kCount> layouts;
+    std::mutex workMutex;
+    std::array<std::shared_future<std::shared_ptr<const Prepared>>, kCount> work;
     std::vector<std::shared_ptr<const engine::RgbaImage>> colorPixels;
     uint64_t device = 0;
     std::vector<std::shared_ptr<engine::Texture>> colorTextures;
@@ -33,13 +37,13 @@ Store& store() {
     return s;
 }
 
-void makeBody(int index) {
-    Store& s = store();
-    const size_t i = static_cast<size_t>(index);
-    if (s.plates[i]) return;
-    BoardMesh::Body body = BoardMesh::makeBody(get(index)->shape, kThickness, kBevel);
-    s.plates[i] = std::make_shared<engine::Mesh>(std::move(body.plates));
-    s.rims[i] = std::make_shared<engine::Mesh>(std::move(body.rim));
+std::shared_ptr<const Prepared> make(const popitpuzzle::PuzzleLevel* level) {
+    auto p = std::make_shared<Prepared>();
+    p->art = PuzzleArt::paint(*level);
+    BoardMesh::Body body = BoardMesh::makeBody(level->shape, kThickness, kBevel);
+    p->plates = std::make_shared<engine::Mesh>(std::move(body.plates));
+    p->rim = std::make_shared<engine::Mesh>(std::move(body.rim));
+    return p;
 }
 
 }  // namespace
@@ -50,24 +54,45 @@ const popitpuzzle::PuzzleLevel* get(int index) {
     return slot ? &*slot : nullptr;
 }
 
-std::shared_ptr<const PuzzleArt::LevelArt> art(int index) {
+const PuzzleArt::LevelArt* layout(int index) {
     const popitpuzzle::PuzzleLevel* level = get(index);
     if (!level) return nullptr;
-    auto& slot = store().art[static_cast<size_t>(index)];
-    if (!slot) slot = std::make_shared<const PuzzleArt::LevelArt>(PuzzleArt::paint(*level));
-    return slot;
+    auto& slot = store().layouts[static_cast<size_t>(index)];
+    if (!slot) slot = PuzzleArt::layout(*level);
+    return &*slot;
 }
 
-std::shared_ptr<engine::Mesh> plates(int index) {
-    if (!get(index)) return nullptr;
-    makeBody(index);
-    return store().plates[static_cast<size_t>(index)];
+void prepare(int index) {
+    const popitpuzzle::PuzzleLevel* level = get(index);
+    if (!level) return;
+    Store& s = store();
+    std::lock_guard<std::mutex> lock(s.workMutex);
+    auto& slot = s.work[static_cast<size_t>(index)];
+    if (!slot.valid()) slot = std::async(std::launch::async, make, level).share();
 }
 
-std::shared_ptr<engine::Mesh> rim(int index) {
+std::shared_ptr<const Prepared> ready(int index) {
     if (!get(index)) return nullptr;
-    makeBody(index);
-    return store().rims[static_cast<size_t>(index)];
+    Store& s = store();
+    std::shared_future<std::shared_ptr<const Prepared>> f;
+    {
+        std::lock_guard<std::mutex> lock(s.workMutex);
+        f = s.work[static_cast<size_t>(index)];
+    }
+    if (!f.valid() || f.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+    return f.get();
+}
+
+std::shared_ptr<const Prepared> wait(int index) {
+    prepare(index);
+    if (!get(index)) return nullptr;
+    Store& s = store();
+    std::shared_future<std::shared_ptr<const Prepared>> f;
+    {
+        std::lock_guard<std::mutex> lock(s.workMutex);
+        f = s.work[static_cast<size_t>(index)];
+    }
+    return f.get();
 }
 
 std::shared_ptr<const engine::RgbaImage> colorPixels(int colorId) {

@@ -8,14 +8,26 @@
 #include "popitpuzzle/PuzzleData.h"
 
 // The authored levels and what is made from them, each made once and kept for the whole run, so
-// that replaying a level reads no file and paints nothing twice.
+// that replaying a level reads no file and paints nothing twice. A level's pictures and board
+// meshes take tens of milliseconds: they are made on a worker thread, ahead of need.
 namespace Puzzles {
 // The level with this index, read and checked on first use; null when missing or invalid.
 const popitpuzzle::PuzzleLevel* get(int index);
-// Its pictures on the CPU and its board's meshes (face and back plates, rim); null without a level.
-std::shared_ptr<const PuzzleArt::LevelArt> art(int index);
-std::shared_ptr<engine::Mesh> plates(int index);
-std::shared_ptr<engine::Mesh> rim(int index);
+// Where its pictures lie (no pixels); null without a level.
+const PuzzleArt::LevelArt* layout(int index);
+
+// A level's pictures on the CPU and its board's body (face and back plates, rim).
+struct Prepared {
+    PuzzleArt::LevelArt art;
+    std::shared_ptr<engine::Mesh> plates, rim;
+};
+// Starts making them on a worker thread, unless they are made or under way.
+void prepare(int index);
+// Them once made, else null; never waits.
+std::shared_ptr<const Prepared> ready(int index);
+// Them, made on the spot or waited for; null without a level.
+std::shared_ptr<const Prepared> wait(int index);
+
 // A colour's texture pixels (kept for the whole run) and its texture on the current device.
 std::shared_ptr<const engine::RgbaImage> colorPixels(int colorId);
 std::shared_ptr<engine::Texture> colorTexture(int colorId);

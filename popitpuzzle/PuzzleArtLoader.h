@@ -1,0 +1,25 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+
+// Puts a level's pictures and board meshes on its renderers once the worker thread has made them
+// (they stay clear until then, a few frames at most), then asks for the levels that may come next.
+class PuzzleArtLoader : public engine::Component {
+    ENGINE_COMPONENT(PuzzleArtLoader)
+public:
+    int index = 0;
+    std::vector<engine::Ref<engine::SpriteRenderer>> pieces, glows;  // in the level's piece order
+    engine::Ref<engine::SpriteRenderer> frame;
+    engine::Ref<engine::MeshRenderer> body, rim;
+
+    bool applied() const { return applied_; }
+    // Applies them if they are made; true once applied.
+    bool tryApply();
+    void onFrame() override { tryApply(); }
+
+private:
+    bool applied_ = false;
+};
