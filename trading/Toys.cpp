@@ -7,7 +7,7 @@ namespace Toys {
 
 std::string format(float value) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(std::round(value * 10.0f) / 10.0f) + 0.0);
+    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(value));
     return buf;
 }
 

@@ -329,6 +329,15 @@ RgbaImage paintSadSquishy(int size) { return squishy(size, true); }
 RgbaImage paintHand(bool player) { return glovePicture(player ? kYourGlove : kTheirGlove); }
 RgbaImage paintSweepHand() { return openHandPicture(kYourGlove); }
 
+RgbaImage paintPadGlow() {
+    using namespace TableLayout;
+    const int w = static_cast<int>(kPadW), h = static_cast<int>(kPadH);
+    Picture p(w, h);
+    const Vec2 c{kPadW / 2, kPadH / 2}, half = c - Vec2{1, 1};
+    p.fill(0, 0, kPadW, kPadH, [=](Vec2 q) { return paint::roundBox(q, c, half, 44); }, Color::white());
+    return p.take();
+}
+
 RgbaImage paintBackdropShapes() {
     using namespace TableLayout;
     const Color top = Look::BackgroundAlt, bottom = Look::Background;
@@ -393,7 +402,7 @@ namespace {
 // are laid on the backdrop on the main thread when its texture is made.
 struct Painted {
     std::vector<RgbaImage> toys;
-    RgbaImage mine, theirs, sweep, backdrop, won, lost;
+    RgbaImage mine, theirs, sweep, backdrop, won, lost, glow;
 };
 std::shared_future<std::shared_ptr<const Painted>>& painting() {
     static std::shared_future<std::shared_ptr<const Painted>> f;
@@ -426,6 +435,7 @@ void warmUp() {
                      p->backdrop = paintBackdropShapes();
                      p->won = paintToy(Toys::Kind::PopStar, kPanelPixels);
                      p->lost = paintSadSquishy(kPanelPixels);
+                     p->glow = paintPadGlow();
                      return std::shared_ptr<const Painted>(std::move(p));
                  }).share();
 }
@@ -440,6 +450,9 @@ std::shared_ptr<engine::Texture> hand(bool player) {
 }
 std::shared_ptr<engine::Texture> panelPicture(bool won) {
     return cached(won ? "won" : "lost", [won]() -> const RgbaImage& { return won ? painted().won : painted().lost; });
+}
+std::shared_ptr<engine::Texture> padGlow() {
+    return cached("glow", []() -> const RgbaImage& { return painted().glow; });
 }
 std::shared_ptr<engine::Texture> sweepHand() {
     return cached("sweep", []() -> const RgbaImage& { return painted().sweep; });

@@ -19,6 +19,7 @@ engine::RgbaImage paintSadSquishy(int size);  // the lose panel's
 engine::RgbaImage paintHand(bool player);
 // An open hand, palm sideways, pushing to the right.
 engine::RgbaImage paintSweepHand();
+engine::RgbaImage paintPadGlow();
 // The whole screen behind the table: the floor, the table with both mats and the three labelled
 // buttons. Opaque. The shapes need no text and may be painted on any thread; the labels go on in
 // the thread that draws text.
@@ -32,6 +33,7 @@ void warmUp();
 std::shared_ptr<engine::Texture> toy(int index);
 std::shared_ptr<engine::Texture> hand(bool player);
 std::shared_ptr<engine::Texture> sweepHand();
+std::shared_ptr<engine::Texture> padGlow();  // white, the shape of a table button
 std::shared_ptr<engine::Texture> panelPicture(bool won);  // the win and lose panels' big toy
 std::shared_ptr<engine::Texture> backdrop();
 }  // namespace TradingPictures

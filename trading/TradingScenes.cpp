@@ -16,6 +16,7 @@
 #include "shell/Look.h"
 #include "shell/SceneKit.h"
 #include "shell/SceneNames.h"
+#include "trading/PadFlash.h"
 #include "trading/PileSlots.h"
 #include "trading/ScoreBoard.h"
 #include "trading/TableLayout.h"
@@ -58,8 +59,16 @@ SceneObject* tableButton(const std::string& name, const char* tag, float x) {
     pad->layer = kTableLayer;
     auto* box = pad->addComponent<BoxCollider>();
     box->size = {kPadW / 100.0f, kPadH / 100.0f, 0.4f};
-    point(name + "Mine", {x, kPadY - kPressOffset}, pad);
-    point(name + "Theirs", {x, kPadY + kPressOffset}, pad);
+    SceneObject* mine = point(name + "Mine", {x, kPadY - kPressOffset}, pad);
+    SceneObject* theirs = point(name + "Theirs", {x, kPadY + kPressOffset}, pad);
+    SceneObject* light = World::get().create("Glow", pad);
+    light->transform.localPosition = {0, 0, -0.1f};
+    auto* glow = sprite(light, TradingPictures::padGlow(), {kPadW, kPadH}, 5);
+    glow->color.a = 0;
+    glow->setEnabled(false);
+    auto* flash = pad->addComponent<PadFlash>();
+    flash->glow = glow;
+    flash->points = {mine, theirs};
     return pad;
 }
 
@@ -119,9 +128,9 @@ void scoreSide(SceneObject* card, bool yours, ScoreBoard& sb) {
     SceneObject* side = makePanel(card, yours ? "YourSide" : "TheirSide", UiPlace::at({yours ? 0.0f : 1.0f, 0.5f}, {x, 0}, {330, 225}),
                                   Look::Panel, 48);
     side->getComponent<Image>()->raycastTarget = false;
-    SceneObject* who = label(side, "Who", yours ? "YOU" : "THEM", 44, Look::InkSoft, UiPlace::at({0.5f, 1}, {0, -42}, {300, 60}));
+    SceneObject* who = label(side, "Who", yours ? "YOU" : "THEM", 44, Look::InkSoft, UiPlace::at({0.5f, 1}, {0, -52}, {300, 60}));
     SceneObject* score = label(side, "Score", "?", 96, Look::Ink, UiPlace::at({0.5f, 0}, {0, 76}, {300, 110}));
-    SceneObject* badge = makePanel(side, "Ahead", UiPlace::at({0.5f, 1}, {0, 6}, {170, 56}), Look::Lemon, 28, true);
+    SceneObject* badge = makePanel(side, "Ahead", UiPlace::at({0.5f, 1}, {0, 14}, {170, 56}), Look::Lemon, 28, true);
     badge->getComponent<Image>()->raycastTarget = false;
     label(badge, "Label", "AHEAD", 34, Look::Ink, UiPlace::fill());
     badge->setActive(false);
@@ -248,6 +257,8 @@ void BuildGame() {
     me->firstgo = firstgo;
     me->secondgo = secondgo;
 
+    for (SceneObject* pad : {add, deal, endPad}) pad->getComponent<PadFlash>()->fingertips = {mine, theirs};
+
     ParticleSystem* p1 = winParticles();
     SceneKit::component<gamemanager>("gamemanager", nullptr, [&](gamemanager& g) {
         g.obj = toyTemplates();
@@ -273,11 +284,9 @@ void BuildGame() {
     SceneObject* tray = makePanel(canvas, "Items", UiPlace::rect({12, kTrayY0, 1056, kTrayY1 - kTrayY0}), Look::Panel, 48, true);
     tray->getComponent<Image>()->raycastTarget = false;
 
-    SceneObject* win = nullptr;
-    SceneObject* lose = nullptr;
     SceneObject* panels = makeCanvas("Panels", 50);
-    win = endPanel(panels, "winpanel", "Deal!", "Both piles are yours!", true, Look::Mint);
-    lose = endPanel(panels, "losepanel", "No deal", "You walked away from the table.", false, Look::Coral);
+    SceneObject* win = endPanel(panels, "winpanel", "Deal!", "Both piles are yours!", true, Look::Mint);
+    SceneObject* lose = endPanel(panels, "losepanel", "No deal", "You walked away from the table.", false, Look::Coral);
 
     auto* ui = SceneKit::component<UiManager>("UiManager", nullptr, [&](UiManager& u) {
         u.LevelText = levelText->getComponent<Text>();
