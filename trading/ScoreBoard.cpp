@@ -8,15 +8,18 @@
 using namespace engine;
 
 namespace {
-void setText(Text* t, const std::string& s) {
+void setText(Text* t, const char* s) {
     if (t && t->text != s) t->text = s;
 }
+void setText(Text* t, const std::string& s) { setText(t, s.c_str()); }
 }  // namespace
 
 void ScoreBoard::onFrame() {
     UiManager* ui = UiManager::instance.get();
-    handctr* mine = handctr::player();
-    handctr* theirs = handctr::opponent();
+    if (!mine_) mine_ = handctr::player();
+    if (!theirs_) theirs_ = handctr::opponent();
+    handctr* mine = mine_.get();
+    handctr* theirs = theirs_.get();
     if (!ui || !mine || !theirs) return;
 
     const bool counted = theirs->firstime && ui->playerscore + ui->enemscore > 0;

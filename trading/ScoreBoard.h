@@ -4,6 +4,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "trading/TradeStatus.h"
+#include "trading/handctr.h"
 
 // The score card and the hint line: both piles' values, the leader's side lit in its colour with
 // an "AHEAD" badge, and what to do next. It only reads the table.
@@ -18,6 +19,7 @@ public:
     void onFrame() override;
 
 private:
+    engine::Ref<handctr> mine_, theirs_;
     TradeStatus::Lead shown_ = TradeStatus::Lead::Even;  // differs from the first state
     bool first_ = true;
 };

@@ -9,7 +9,7 @@ Lead lead(bool counted, float yours, float theirs) {
     return Lead::Even;
 }
 
-std::string hint(const Table& t) {
+const char* hint(const Table& t) {
     if (t.decided) return t.walkedAway ? "You walked away" : "Deal!";
     if (!t.youStarted) return "Pick a toy to offer";
     if (!t.theyStarted || t.theyBusy) return "Their turn...";

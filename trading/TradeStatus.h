@@ -1,5 +1,4 @@
 #pragma once
-#include <string>
 
 // What the score card and the hint line say, from the state of the table.
 namespace TradeStatus {
@@ -16,5 +15,5 @@ struct Table {
     bool walkedAway = false;
     float fill = 1;  // the bar
 };
-std::string hint(const Table& t);
+const char* hint(const Table& t);  // a literal: nothing to allocate every frame
 }  // namespace TradeStatus
