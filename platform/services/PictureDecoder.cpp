@@ -1,5 +1,7 @@
 #include "platform/services/PictureDecoder.h"
 
+#include "platform/services/GifDecoder.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -35,30 +37,41 @@ std::optional<Header> jpegHeader(std::string_view b) {
 }
 
 // The logical screen size of a GIF says nothing about its frames: the decoder allocates each frame
-// at the size in its own image descriptor. Report the largest of the screen and every frame found.
+// at the size in its own image descriptor. And after a frame it cannot read, the decoder looks for
+// another descriptor anywhere in the bytes that follow. So a GIF is decoded only when its whole
+// structure is sound: blocks as the format lays them out, LZW code sizes 2 to 8, every run of
+// sub-blocks ended, at least one frame. Its size is then the largest of the screen and every frame.
 std::optional<Header> gifHeader(std::string_view b) {
+    if (b.size() < 13) return std::nullopt;
     Header h{"GIF", side(le16(b, 6)), side(le16(b, 8))};
-    auto colourTable = [](uint32_t flags) { return flags & 0x80 ? 3u << ((flags & 7) + 1) : 0u; };
+    auto colourTable = [](uint32_t flags) { return flags & 0x80 ? size_t{3} << ((flags & 7) + 1) : size_t{0}; };
+    // Past the sub-blocks starting at i (and their ending zero); npos when they run off the end.
     auto skipSubBlocks = [&](size_t i) {
         while (i < b.size() && byteAt(b, i) != 0) i += 1 + byteAt(b, i);
-        return i + 1;
+        return i < b.size() ? i + 1 : std::string_view::npos;
     };
-    if (b.size() < 13) return h;
     size_t i = 13 + colourTable(byteAt(b, 10));
+    int frames = 0;
     while (i < b.size()) {
         const uint32_t block = byteAt(b, i);
-        if (block == 0x21) {  // extension: label, then sub-blocks
+        if (block == 0x3B) break;  // trailer
+        if (block == 0x21) {       // extension: label, then sub-blocks
             i = skipSubBlocks(i + 2);
-        } else if (block == 0x2C) {  // image descriptor: position, size, flags
-            if (i + 10 > b.size()) break;
+        } else if (block == 0x2C) {  // image descriptor: position, size, flags; colour table; LZW code size
+            if (i + 10 > b.size()) return std::nullopt;
+            if (le16(b, i + 5) == 0 || le16(b, i + 7) == 0) return std::nullopt;
             h.width = std::max(h.width, side(le16(b, i + 5)));
             h.height = std::max(h.height, side(le16(b, i + 7)));
-            if (le16(b, i + 5) == 0 || le16(b, i + 7) == 0) return std::nullopt;
-            i = skipSubBlocks(i + 10 + colourTable(byteAt(b, i + 9)) + 1);  // after the LZW code size
+            const size_t codeSize = i + 10 + colourTable(byteAt(b, i + 9));
+            if (codeSize >= b.size() || byteAt(b, codeSize) < 2 || byteAt(b, codeSize) > 8) return std::nullopt;
+            i = skipSubBlocks(codeSize + 1);
+            ++frames;
         } else {
-            break;  // trailer, or bytes no decoder reads on
+            return std::nullopt;  // a byte no block starts with
         }
+        if (i == std::string_view::npos) return std::nullopt;
     }
+    if (frames == 0) return std::nullopt;
     return h;
 }
 }  // namespace
@@ -85,6 +98,12 @@ HttpResult::Status decode(std::string_view bytes, int maxSide, Picture& out, std
     };
     if (header->width > maxSide || header->height > maxSide) return tooLarge(header->width, header->height);
 
+    if (header->type == std::string_view("GIF")) {
+        Picture gif;
+        if (!GifDecoder::decode(bytes, gif, error)) return HttpResult::Status::DecodeError;
+        out = std::move(gif);
+        return HttpResult::Status::Ok;
+    }
     SDL_Surface* loaded = IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1,
                                            header->type);
     SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;

@@ -7,8 +7,9 @@
 namespace engine {
 
 // Pictures from the network: PNG, JPEG or GIF. The size is read from the header (of a GIF, from
-// the screen and every frame descriptor, since frames are decoded at their own size) before anything
-// is decoded, so an oversized picture is refused without allocating its pixels.
+// the screen and every frame descriptor, since frames are decoded at their own size; a GIF whose
+// blocks are not sound is refused) before anything is decoded, so an oversized picture is refused
+// without allocating its pixels.
 namespace PictureDecoder {
 struct Header {
     const char* type;  // the SDL_image loader name: "PNG", "JPG" or "GIF"

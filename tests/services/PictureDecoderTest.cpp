@@ -1,6 +1,11 @@
 #include "platform/services/PictureDecoder.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 using namespace engine;
 
@@ -24,7 +29,7 @@ TEST(PictureDecoder, SizesAreReadFromHeaders) {
     const Case cases[] = {
         {"png", png(640, 480), "PNG", 640, 480},
         {"huge png", png(100000, 70000), "PNG", 100000, 70000},
-        {"gif", std::string("GIF89a\x10\x00\x20\x00", 10), "GIF", 16, 32},
+        {"gif", std::string("GIF89a\x10\x00\x20\x00\x00\x00\x00\x2C\0\0\0\0\x08\0\x08\0\0\x02\x01\x44\0\x3B", 28), "GIF", 16, 32},
         {"jpeg after APP0 and fill byte", jpeg, "JPG", 768, 512},
     };
     for (const auto& c : cases) {
@@ -69,6 +74,20 @@ TEST(PictureDecoder, GifFramesLargerThanTheirScreenAreRefused) {
         EXPECT_NE(error.find("30000x30000"), std::string::npos) << c.label << ": " << error;
         EXPECT_TRUE(out.rgba.empty()) << c.label;
     }
+    // After a frame it cannot read (LZW code size 216) the loader looks for the next descriptor in
+    // whatever bytes follow, past where a walk of sound blocks goes: such GIFs are not decoded at all.
+    const std::string unsound[] = {
+        screen1x1 + std::string("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\xD8\x02\x00\x00", 14) + bigFrame + pixels,
+        screen1x1 + std::string("\0\x31\0", 3) + bigFrame + pixels,  // stray bytes the decoder passes over
+        screen1x1 + smallFrame + "\x02\x05\x44",                      // sub-blocks cut off
+        screen1x1 + "\x3B",                                             // no frame
+    };
+    for (const std::string& bytes : unsound) {
+        Picture none;
+        std::string why;
+        EXPECT_EQ(PictureDecoder::decode(bytes, 4096, none, why), HttpResult::Status::DecodeError) << bytes.size();
+        EXPECT_TRUE(none.rgba.empty());
+    }
     // A well-formed 1 x 1 GIF with a colour table and an extension still decodes.
     const std::string tiny("GIF89a\x01\x00\x01\x00\x80\x00\x00\xFF\xFF\xFF\x00\x00\x00\x21\xF9\x04\x01\x00\x00\x00\x00"
                            "\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3B", 43);
@@ -77,4 +96,44 @@ TEST(PictureDecoder, GifFramesLargerThanTheirScreenAreRefused) {
     EXPECT_EQ(PictureDecoder::decode(tiny, 4096, out, error), HttpResult::Status::Ok) << error;
     EXPECT_EQ(out.width, 1);
     EXPECT_EQ(out.height, 1);
+}
+
+// GIFs are read by our own decoder: on ordinary files it must give what the picture library gives.
+TEST(PictureDecoder, GifFramesMatchThePictureLibrary) {
+    for (const char* name : {"gradient.gif", "interlaced.gif", "transparent.gif"}) {
+        const std::string path = std::string(POPIT_TEST_DIR) + "/services/pictures/" + name;
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_FALSE(bytes.empty()) << path;
+        Picture ours;
+        std::string error;
+        ASSERT_EQ(PictureDecoder::decode(bytes, 4096, ours, error), HttpResult::Status::Ok) << name << ": " << error;
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* theirs = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_EQ(ours.width, theirs->w) << name;
+        ASSERT_EQ(ours.height, theirs->h) << name;
+        int differing = 0;
+        for (int y = 0; y < theirs->h; ++y)
+            for (int x = 0; x < theirs->w; ++x) {
+                const uint8_t* a = &ours.rgba[(static_cast<size_t>(y) * ours.width + x) * 4];
+                const uint8_t* b = static_cast<const uint8_t*>(theirs->pixels) + y * theirs->pitch + x * 4;
+                const bool same = a[3] == b[3] && (a[3] == 0 || (a[0] == b[0] && a[1] == b[1] && a[2] == b[2]));
+                differing += !same;
+            }
+        EXPECT_EQ(differing, 0) << name;
+        SDL_FreeSurface(theirs);
+    }
+}
+
+// Small well-formed GIFs once crashed the picture library; these came from fuzzing.
+TEST(PictureDecoder, GifsThatCrashedThePictureLibraryDecodeSafely) {
+    const std::string crashed("GIF89a\x01\x00\x01\x00\x00\x00\x00\x21\xF9\x04\x01\x00\x00\x00\x00\x2C\x00\x00\x00\x00"
+                              "\x00\x01\x25\x00\x00\x02\x02\xB7\x01\x00\x3B", 37);
+    Picture out;
+    std::string error;
+    EXPECT_EQ(PictureDecoder::decode(crashed, 4096, out, error), HttpResult::Status::Ok) << error;
+    EXPECT_EQ(out.width, 256);
+    EXPECT_EQ(out.height, 37);
 }
