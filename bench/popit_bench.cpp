@@ -5,6 +5,7 @@
 #include "bench/AllocationCounter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -22,6 +23,8 @@
 #include "platform/services/PrefStore.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/UiSystem.h"
+#include "popit/BoardPainter.h"
+#include "popit/Boards.h"
 #include "popit/FidgetManager.h"
 #include "popit/PopDown2.h"
 #include "shell/Keys.h"
@@ -155,5 +158,18 @@ void BM_BoardSceneLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BoardSceneLoad)->Unit(benchmark::kMillisecond);
+
+// Painting a multi-coloured body texture at the size it is drawn (once per board shown): board id.
+void BM_BodyTexturePaint(benchmark::State& state) {
+    const popit::BoardDef* b = Boards::get(static_cast<int>(state.range(0)));
+    if (!b) {
+        state.SkipWithError("no board");
+        return;
+    }
+    const int size = static_cast<int>(std::ceil(9.0f * Boards::kTexturePixelsPerUnit));
+    for (auto _ : state) benchmark::DoNotOptimize(BoardPainter::bodyTexture(*b, size).rgba.data());
+    state.counters["px"] = size;
+}
+BENCHMARK(BM_BodyTexturePaint)->Arg(0)->Arg(2)->Arg(12)->Arg(34)->Arg(38)->Unit(benchmark::kMillisecond);
 
 }  // namespace

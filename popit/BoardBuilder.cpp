@@ -91,7 +91,7 @@ std::vector<Color> swatchColors(const popit::BoardDef& board) {
     return out;
 }
 
-FidgetManager* build(int id, SceneObject* parent, const std::vector<Ref<Image>>& swatches) {
+FidgetManager* build(int id, SceneObject* parent, const std::vector<Ref<Image>>& swatches, bool shown) {
     auto& w = World::get();
     SceneObject* root = w.create("Board " + std::to_string(id), parent);
     root->setActive(false);
@@ -107,7 +107,7 @@ FidgetManager* build(int id, SceneObject* parent, const std::vector<Ref<Image>>&
     sideB->transform.localRotation = Quat::euler(0, 180, 0);
     SceneObject* turn = w.create("Turn", root);
     const bool multi = def->multiColor();
-    auto texture = multi ? Boards::bodyTexture(id) : nullptr;
+    auto texture = multi && shown ? Boards::bodyTexture(id) : nullptr;
     // The rim first, then the face and back plates with the bubbles over them (see BoardMesh).
     SceneObject* rimObj = w.create("Rim", turn);
     auto* rimRenderer = rimObj->addComponent<MeshRenderer>(Boards::rim(id));
@@ -116,7 +116,7 @@ FidgetManager* build(int id, SceneObject* parent, const std::vector<Ref<Image>>&
     SceneObject* body = w.create("Body", turn);
     auto* bodyRenderer = body->addComponent<MeshRenderer>(Boards::plates(id),
                                                           bodyMaterial(multi ? Color::white() : def->bodyColor, texture,
-                                                                       multi ? Boards::bodyPixels(id) : nullptr));
+                                                                       multi && shown ? Boards::bodyPixels(id) : nullptr));
     bodyRenderer->sortingOrder = kBodyOrder;
     bodyRenderer->cacheAsSprite = true;  // at rest one picture
     rimRenderer->setSharedMaterial(bodyRenderer->sharedMaterial());

@@ -25,6 +25,9 @@ float colourDistance(engine::Color a, engine::Color b);
 constexpr float kMinSwatchDistance = 56;
 
 // Board `id` under `parent`, switched off. A missing board gets an empty manager (and a log line).
-FidgetManager* build(int id, engine::SceneObject* parent, const std::vector<engine::Ref<engine::Image>>& swatches);
+// Only a board that will be shown gets its multi-coloured body texture, which is painted at the
+// size it is drawn (a scene shows one board; the next one is a scene load away).
+FidgetManager* build(int id, engine::SceneObject* parent, const std::vector<engine::Ref<engine::Image>>& swatches,
+                     bool shown = true);
 
 }  // namespace BoardBuilder

@@ -1,6 +1,8 @@
 #include "popit/BoardPainter.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -79,11 +81,6 @@ void blend(uint8_t* px, Color c, float a) {
     px[3] = Color::to8(oa);
 }
 
-float smoothstep(float e0, float e1, float x) {
-    float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
-
 Color scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 Color mixed(Color a, Color b, float t) { return Color::lerp(a, b, t); }
 
@@ -122,36 +119,33 @@ void paintBubble(RgbaImage& img, Vec2 centre, float radius, Color base) {
         }
 }
 
-// Two nearest groups blend across the line halfway between their bubbles; the body is a little
-// lighter than the bubbles on it.
-Color blendGroups(const popit::BoardDef& b, int g0, float d0, int g1, float d1) {
-    auto colourOf = [&](int g) {
-        Color c = (g >= 0 && static_cast<size_t>(g) < b.groups.size()) ? b.groups[static_cast<size_t>(g)].color : b.bodyColor;
-        return mixed(c, Color::white(), 0.22f);
-    };
-    Color c0 = colourOf(g0);
-    if (g1 < 0) return c0;
-    float t = smoothstep(-0.12f, 0.12f, d1 - d0);  // 0 on the dividing line
-    return mixed(colourOf(g1), c0, 0.5f + 0.5f * t);
+Color groupColour(const popit::BoardDef& b, int g) {
+    Color c = (g >= 0 && static_cast<size_t>(g) < b.groups.size()) ? b.groups[static_cast<size_t>(g)].color : b.bodyColor;
+    return mixed(c, Color::white(), 0.22f);  // the body is a little lighter than the bubbles on it
 }
 
-// The multi-coloured body's colour at every pixel of a w x h picture, from distance fields of the
-// bubble groups splatted around each bubble: far cheaper than asking every bubble at every pixel.
+// Two nearest groups meet on the line halfway between their bubbles, anti-aliased over `edge`
+// board units (about a pixel of the picture).
+Color blendGroups(const popit::BoardDef& b, int g0, float d0, int g1, float d1, float edge) {
+    Color c0 = groupColour(b, g0);
+    if (g1 < 0) return c0;
+    float t = std::clamp((d1 - d0) / edge + 0.5f, 0.0f, 1.0f);  // 0.5 on the dividing line
+    return t >= 1 ? c0 : mixed(groupColour(b, g1), c0, t);
+}
+
+// Distance from each pixel centre of a w x h grid to the nearest bubble of each group, splatted
+// around each bubble (far cheaper than asking every bubble at every pixel); infinite far away.
 template <class ToBoard>
-std::vector<Color> colorField(const popit::BoardDef& b, int w, int h, ToBoard toBoard) {
-    std::vector<Color> out(static_cast<size_t>(w) * h, b.bodyColor);
-    if (!b.multiColor() || b.bubbles.empty()) return out;
-    const size_t groups = std::min(b.groups.size(), popit::kMaxGroups);
-    const float inf = std::numeric_limits<float>::infinity();
-    std::vector<float> dist(groups * out.size(), inf);
+std::vector<float> groupDistances(const popit::BoardDef& b, int w, int h, ToBoard toBoard, size_t groups) {
+    const size_t n = static_cast<size_t>(w) * h;
+    std::vector<float> dist(groups * n, std::numeric_limits<float>::infinity());
     Vec2 o = toBoard(Vec2{0, 0}), ux = toBoard(Vec2{1, 0}) - o, uy = toBoard(Vec2{0, 1}) - o;
     float unitsX = std::fabs(ux.x), unitsY = std::fabs(uy.y);  // board units a pixel
     constexpr float kReach = 0.9f;  // board units past a bubble's rim: wider than any gap between bubbles
     for (const auto& bubble : b.bubbles) {
         if (bubble.group < 0 || static_cast<size_t>(bubble.group) >= groups) continue;
-        float* field = &dist[static_cast<size_t>(bubble.group) * out.size()];
+        float* field = &dist[static_cast<size_t>(bubble.group) * n];
         float reach = bubble.radius + kReach;
-        // Pixel window around the bubble.
         float cx = (bubble.center.x - o.x) / ux.x, cy = (bubble.center.y - o.y) / uy.y;
         int x0 = std::max(0, static_cast<int>(cx - reach / unitsX)), x1 = std::min(w - 1, static_cast<int>(cx + reach / unitsX) + 1);
         int y0 = std::max(0, static_cast<int>(cy - reach / unitsY)), y1 = std::min(h - 1, static_cast<int>(cy + reach / unitsY) + 1);
@@ -163,20 +157,89 @@ std::vector<Color> colorField(const popit::BoardDef& b, int w, int h, ToBoard to
                 f = std::min(f, d);
             }
     }
-    for (size_t i = 0; i < out.size(); ++i) {
-        int g0 = -1, g1 = -1;
-        float d0 = inf, d1 = inf;
-        for (size_t g = 0; g < groups; ++g) {
-            float d = dist[g * out.size() + i];
-            if (d < d0) {
-                d1 = d0, g1 = g0;
-                d0 = d, g0 = static_cast<int>(g);
-            } else if (d < d1) {
-                d1 = d, g1 = static_cast<int>(g);
+    return dist;
+}
+
+// The nearest two groups of one point, from its distances to each.
+struct Nearest {
+    int g0 = -1, g1 = -1;
+    float d0 = std::numeric_limits<float>::infinity(), d1 = std::numeric_limits<float>::infinity();
+    void offer(int g, float d) {
+        if (d < d0) {
+            d1 = d0, g1 = g0;
+            d0 = d, g0 = g;
+        } else if (d < d1) {
+            d1 = d, g1 = g;
+        }
+    }
+};
+
+// The multi-coloured body's colour at every pixel of a w x h picture. The distances are worked out
+// on a coarse grid (a few pixels a cell) and read between its nodes: where a cell's corners all
+// lie deep in one group's region the cell is that colour, and only cells a dividing line may cross
+// blend the groups' distances pixel by pixel, so edges come out sharp at any size.
+// put(x, y, colour) receives every pixel once; fill(x0, x1, y, group) a run of one group's colour.
+template <class ToBoard, class Put, class Fill>
+void paintField(const popit::BoardDef& b, int w, int h, ToBoard toBoard, Put put, Fill fill) {
+    const size_t groups = std::min(b.groups.size(), popit::kMaxGroups);
+    constexpr int kCell = 8;  // pixels a coarse cell
+    const int cw = w / kCell + 2, ch = h / kCell + 2;
+    // Coarse node (i, j) sits at pixel point (i * kCell, j * kCell); the splatting asks for the
+    // board point of a grid cell's centre, (i + 0.5, j + 0.5).
+    std::vector<float> dist = groupDistances(
+        b, cw, ch, [&](Vec2 q) { return toBoard(Vec2{(q.x - 0.5f) * kCell, (q.y - 0.5f) * kCell}); }, groups);
+    const size_t nodes = static_cast<size_t>(cw) * ch;
+    constexpr float kFar = 50;  // stands in for "no bubble of this group near"
+    for (float& d : dist) d = std::min(d, kFar);
+    const Vec2 o = toBoard(Vec2{0, 0});
+    const float unit = std::max(std::fabs(toBoard(Vec2{1, 0}).x - o.x), std::fabs(toBoard(Vec2{0, 1}).y - o.y));
+    std::vector<Nearest> near(nodes);
+    for (size_t i = 0; i < nodes; ++i)
+        for (size_t g = 0; g < groups; ++g) near[i].offer(static_cast<int>(g), dist[g * nodes + i]);
+    for (int cy = 0; cy + 1 < ch; ++cy)
+        for (int cx = 0; cx + 1 < cw; ++cx) {
+            const size_t n00 = static_cast<size_t>(cy) * cw + cx, n10 = n00 + 1, n01 = n00 + cw, n11 = n01 + 1;
+            // Read between the nodes, each group's distance is a mix of its corner values, so a cell
+            // whose corners all have the same nearest group, at least half a pixel nearer than any
+            // other, is that group's colour throughout; elsewhere only the corners' nearest two
+            // groups can be the pixel's.
+            const int g = near[n00].g0;
+            bool plain = true;
+            int cand[8], cands = 0;
+            for (size_t k : {n00, n10, n01, n11}) {
+                plain = plain && near[k].g0 == g && near[k].d1 - near[k].d0 >= 0.5f * unit;
+                for (int gk : {near[k].g0, near[k].g1})
+                    if (gk >= 0 && std::find(cand, cand + cands, gk) == cand + cands) cand[cands++] = gk;
+            }
+            const int px0 = cx * kCell, py0 = cy * kCell, px1 = std::min(w, px0 + kCell);
+            for (int py = py0; py < std::min(h, py0 + kCell); ++py) {
+                if (plain) {
+                    if (px0 < px1) fill(px0, px1, py, g);
+                    continue;
+                }
+                for (int px = px0; px < px1; ++px) {
+                    const float fx = (static_cast<float>(px - px0) + 0.5f) / kCell, fy = (static_cast<float>(py - py0) + 0.5f) / kCell;
+                    Nearest here;
+                    for (int ci = 0; ci < cands; ++ci) {
+                        const float* f = &dist[static_cast<size_t>(cand[ci]) * nodes];
+                        float d = (f[n00] * (1 - fx) + f[n10] * fx) * (1 - fy) + (f[n01] * (1 - fx) + f[n11] * fx) * fy;
+                        here.offer(cand[ci], d);
+                    }
+                    put(px, py, here.g0 < 0 ? b.bodyColor : blendGroups(b, here.g0, here.d0, here.g1, here.d1, unit));
+                }
             }
         }
-        if (g0 >= 0) out[i] = blendGroups(b, g0, d0, g1, d1);
-    }
+}
+
+template <class ToBoard>
+std::vector<Color> colorField(const popit::BoardDef& b, int w, int h, ToBoard toBoard) {
+    std::vector<Color> out(static_cast<size_t>(w) * h, b.bodyColor);
+    if (!b.multiColor() || b.bubbles.empty()) return out;
+    paintField(
+        b, w, h, toBoard, [&](int x, int y, Color c) { out[static_cast<size_t>(y) * w + x] = c; },
+        [&](int x0, int x1, int y, int g) {
+            std::fill(out.begin() + static_cast<long>(y) * w + x0, out.begin() + static_cast<long>(y) * w + x1, groupColour(b, g));
+        });
     return out;
 }
 
@@ -201,7 +264,7 @@ Color bodyColorAt(const popit::BoardDef& b, Vec2 p) {
             d1 = dist[g], g1 = g;
         }
     }
-    return g0 < 0 ? b.bodyColor : blendGroups(b, g0, d0, g1, d1);
+    return g0 < 0 ? b.bodyColor : blendGroups(b, g0, d0, g1, d1, 0.02f);
 }
 
 RgbaImage bodyTexture(const popit::BoardDef& b, int size) {
@@ -211,16 +274,27 @@ RgbaImage bodyTexture(const popit::BoardDef& b, int size) {
     Vec2 span{std::max(r.hi.x - r.lo.x, 1e-6f), std::max(r.hi.y - r.lo.y, 1e-6f)};
     // uv origin at the bottom-left: row 0 is the top of the outline's bounds.
     auto toBoard = [&](Vec2 px) { return Vec2{r.lo.x + px.x / size * span.x, r.hi.y - px.y / size * span.y}; };
-    std::vector<Color> field = colorField(b, size, size, toBoard);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const Color& c = field[static_cast<size_t>(y) * size + x];
-            uint8_t* px = img.at(x, y);
-            px[0] = c.r8();
-            px[1] = c.g8();
-            px[2] = c.b8();
-            px[3] = 255;
-        }
+    auto put = [&](int x, int y, Color c) {
+        uint8_t* px = img.at(x, y);
+        px[0] = c.r8();
+        px[1] = c.g8();
+        px[2] = c.b8();
+        px[3] = 255;
+    };
+    if (!b.multiColor() || b.bubbles.empty()) {
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) put(x, y, b.bodyColor);
+        return img;
+    }
+    std::vector<std::array<uint8_t, 4>> plain;
+    for (size_t g = 0; g < b.groups.size(); ++g) {
+        Color c = groupColour(b, static_cast<int>(g));
+        plain.push_back({c.r8(), c.g8(), c.b8(), 255});
+    }
+    paintField(b, size, size, toBoard, put, [&](int x0, int x1, int y, int g) {
+        uint8_t* px = img.at(x0, y);
+        for (int x = x0; x < x1; ++x, px += 4) std::memcpy(px, plain[static_cast<size_t>(g)].data(), 4);
+    });
     return img;
 }
 

@@ -203,7 +203,7 @@ void BuildBoard() {
 
     std::vector<Ref<SceneObject>> boards;
     for (int id = 0; id < popit::kBoardCount; ++id)
-        boards.push_back(&BoardBuilder::build(id, fidgets, swatches)->object());
+        boards.push_back(&BoardBuilder::build(id, fidgets, swatches, id == shown)->object());
 
     SceneObject* fx = completionEffect();
 

@@ -1,6 +1,8 @@
 #include "popit/Boards.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/core/Assets.h"
 #include "platform/render/GraphicsContext.h"
@@ -78,8 +80,18 @@ std::shared_ptr<engine::Mesh> rim(int id) {
 std::shared_ptr<const engine::RgbaImage> bodyPixels(int id) {
     const popit::BoardDef* b = get(id);
     if (!b || !b->multiColor()) return nullptr;
-    auto& slot = store().bodyPixels[static_cast<size_t>(id)];
-    if (!slot) slot = std::make_shared<const engine::RgbaImage>(BoardPainter::bodyTexture(*b, kTextureSize));
+    Store& s = store();
+    auto& slot = s.bodyPixels[static_cast<size_t>(id)];
+    if (!slot) {
+        // Each is a few megabytes: keep those still on a material, let the rest go.
+        for (auto& other : s.bodyPixels)
+            if (other && other.use_count() == 1) other.reset();
+        engine::Vec2 lo = b->outline[0], hi = b->outline[0];
+        for (engine::Vec2 p : b->outline) lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)}, hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        const float span = std::max(hi.x - lo.x, hi.y - lo.y);
+        const int size = std::clamp(static_cast<int>(std::ceil(span * kTexturePixelsPerUnit)), 64, kMaxTextureSize);
+        slot = std::make_shared<const engine::RgbaImage>(BoardPainter::bodyTexture(*b, size));
+    }
     return slot;
 }
 
@@ -87,8 +99,13 @@ std::shared_ptr<engine::Texture> bodyTexture(int id) {
     if (!engine::Graphics::device()) return nullptr;
     auto pixels = bodyPixels(id);
     if (!pixels) return nullptr;
-    auto& slot = onDevice().textures[static_cast<size_t>(id)];
-    if (!slot) slot = engine::Graphics::texture(*pixels);
+    Store& s = onDevice();
+    auto& slot = s.textures[static_cast<size_t>(id)];
+    if (!slot) {
+        for (auto& other : s.textures)
+            if (other && other.use_count() == 1) other.reset();
+        slot = engine::Graphics::texture(*pixels);
+    }
     return slot;
 }
 

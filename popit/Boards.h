@@ -15,7 +15,8 @@ const popit::BoardDef* get(int id);
 std::shared_ptr<engine::Mesh> plates(int id);
 std::shared_ptr<engine::Mesh> rim(int id);
 // Pictures on the current device (made again for a new device); null without a device or board.
-// The body texture is made from bodyPixels, which are kept for the whole run.
+// The body texture is made from bodyPixels; only the bodies in use are kept (a new one lets go of
+// the others nobody holds).
 std::shared_ptr<engine::Texture> bodyTexture(int id);
 // The multi-coloured body's texture on the CPU, for the world renderer's cached picture; null
 // without a board or when it has one colour.
@@ -25,5 +26,8 @@ std::shared_ptr<engine::Texture> picture(int id);
 constexpr float kThickness = 0.6f;  // a slab, seen edge-on in the turn
 constexpr float kBevel = 0.27f;     // its soft rounded edge
 constexpr int kPictureSize = 250;  // drawn at its own size on the selection cards
-constexpr int kTextureSize = 128;  // soft colour regions: more pixels show nothing more
+// The body texture at about the size the board is drawn (100 pixels a board unit), so that the
+// edges between colours stay sharp.
+constexpr float kTexturePixelsPerUnit = 100;
+constexpr int kMaxTextureSize = 1024;
 }  // namespace Boards
