@@ -18,6 +18,7 @@
 #include "shell/SceneNames.h"
 #include "trading/PadFlash.h"
 #include "trading/PileSlots.h"
+#include "trading/PopIn.h"
 #include "trading/ScoreBoard.h"
 #include "trading/TableLayout.h"
 #include "trading/Toys.h"
@@ -90,6 +91,7 @@ std::vector<Ref<SceneObject>> toyTemplates() {
         SceneObject* t = World::get().createTemplate("Toy " + std::to_string(i));
         sprite(t, TradingPictures::toy(i), {kToySize, kToySize}, 10);
         t->addComponent<objmainscore>()->score = Toys::kAll[static_cast<size_t>(i)].value;
+        t->addComponent<PopIn>();
         out.push_back(t);
     }
     return out;
