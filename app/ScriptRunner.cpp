@@ -199,7 +199,10 @@ bool ScriptRunner::execute(const script::Command& c) {
             return true;
         }
         case Op::SetPref: store.setInt(c.key, c.value); return true;
-        case Op::ExpectScene: return expect(c, engine::Scenes::activeName() == c.text, "'" + engine::Scenes::activeName() + "'");
+        case Op::ExpectScene: {
+            const std::string scene = engine::Scenes::activeName();
+            return expect(c, scene == c.text, std::string("'").append(scene).append("'"));
+        }
         case Op::ExpectPref: {
             bool has = store.hasKey(c.key);
             int v = store.getInt(c.key, 0);

@@ -153,7 +153,7 @@ private:
     }
     bool number(std::string_view s, float& out) {
         if (parseFloat(s, out)) return true;
-        return fail("'" + std::string(s) + "' is not a finite number");
+        return fail(std::string("'").append(s).append("' is not a finite number"));
     }
     bool once(bool& seen, std::string_view key) {
         if (seen) return fail("'" + std::string(key) + "' given twice");

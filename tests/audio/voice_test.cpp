@@ -77,9 +77,9 @@ TEST_F(OpenDevice, OneShotsOverlapAndTheOldestIsRecycled) {
     EXPECT_EQ(voice.oneShotsPlaying(), (std::vector<std::string>{"s0", "s1"}));
     EXPECT_TRUE(voice.isPlaying());
 
-    for (int i = 2; i <= AudioVoice::kOneShotSources; ++i) voice.playOneShot(tone("s" + std::to_string(i), 2.0f));
+    for (int i = 2; i <= AudioVoice::kOneShotSources; ++i) voice.playOneShot(tone(std::string("s").append(std::to_string(i)), 2.0f));
     std::vector<std::string> expected;
-    for (int i = 1; i <= AudioVoice::kOneShotSources; ++i) expected.push_back("s" + std::to_string(i));
+    for (int i = 1; i <= AudioVoice::kOneShotSources; ++i) expected.push_back(std::string("s").append(std::to_string(i)));
     EXPECT_EQ(voice.oneShotsPlaying(), expected) << "the oldest one-shot should have been cut";
     voice.stop();
     EXPECT_FALSE(voice.isPlaying());

@@ -28,13 +28,13 @@ struct DispatchTest : InputTest {
     // Five bubbles of radius 50 in a row at y = 500, 200 apart: x = 140, 340, ..., 940.
     void row() {
         for (int i = 0; i < 5; ++i)
-            bubble("b" + std::to_string(i), {140.0f + 200 * i, 500}, 50, kPointerEnter | kPointerExit);
+            bubble(std::string("b").append(std::to_string(i)), {140.0f + 200 * i, 500}, 50, kPointerEnter | kPointerExit);
     }
     static std::vector<std::string> across(std::initializer_list<int> order) {
         std::vector<std::string> out;
         for (int i : order) {
-            out.push_back("b" + std::to_string(i) + ":enter");
-            out.push_back("b" + std::to_string(i) + ":exit");
+            out.push_back(std::string("b").append(std::to_string(i)).append(":enter"));
+            out.push_back(std::string("b").append(std::to_string(i)).append(":exit"));
         }
         return out;
     }

@@ -23,8 +23,9 @@ struct Recorder : Component {
     std::string id;
     bool withFrame;
     void note(const char* what, Collider& other) {
-        std::string s = id + ":" + what + ":" + other.object().name;
-        if (withFrame) s += "@" + std::to_string(Time::frameCount());
+        std::string s = id;
+        s.append(":").append(what).append(":").append(other.object().name);
+        if (withFrame) s.append("@").append(std::to_string(Time::frameCount()));
         g_events.push_back(s);
     }
     void onTriggerBegin(Collider& other) override { note("begin", other); }

@@ -275,7 +275,7 @@ TEST(PictureDecoder, ShrinkToFitAveragesByAlpha) {
     // Left half: red beside a fully transparent pixel (which must not darken it); right half: grey.
     const uint8_t rows[2][16] = {{255, 0, 0, 255, 0, 0, 0, 0, 100, 100, 100, 255, 100, 100, 100, 255},
                                  {255, 0, 0, 255, 0, 0, 0, 0, 100, 100, 100, 255, 100, 100, 100, 255}};
-    for (const auto& r : rows) p.rgba.insert(p.rgba.end(), r, r + 16);
+    p.rgba.assign(&rows[0][0], &rows[0][0] + sizeof rows);
     PictureDecoder::shrinkToFit(p, 2, 10);
     ASSERT_EQ(p.width, 2);
     ASSERT_EQ(p.height, 2) << "a side already small enough is kept";
