@@ -1,5 +1,6 @@
 """Small HTTP server for the Http tests: binds 127.0.0.1 on a free port and prints the port."""
 import collections
+import gzip
 import http.server
 import os
 import sys
@@ -7,6 +8,7 @@ import time
 
 ROOT = sys.argv[1]
 HITS = collections.Counter()
+GZIP_BOMB = b""
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -55,6 +57,28 @@ class Handler(http.server.BaseHTTPRequestHandler):
             hops = int(parts[1])
             target = "/hello" if hops <= 1 else "/redirect/%d" % (hops - 1)
             self.reply(302, b"", [("Location", target)])
+        elif parts == ["empty"]:
+            self.reply(200, b"")
+        elif parts == ["binary"]:
+            self.reply(200, bytes(range(256)) * 16)
+        elif parts == ["gzip-bomb"]:  # 64 MB of zeros in a few kilobytes
+            global GZIP_BOMB
+            GZIP_BOMB = GZIP_BOMB or gzip.compress(b"\0" * (64 << 20), 9)
+            self.reply(200, GZIP_BOMB, [("Content-Encoding", "gzip")])
+        elif parts == ["drip"]:  # one byte a second of a promised hundred
+            self.send_response(200)
+            self.send_header("Content-Length", "100")
+            self.end_headers()
+            for _ in range(100):
+                self.wfile.write(b"d")
+                self.wfile.flush()
+                time.sleep(1)
+        elif parts == ["never"]:  # takes the request and never answers
+            time.sleep(120)
+        elif parts[0] == "status" and len(parts) == 2:
+            self.reply(int(parts[1]), b"server trouble")
+        elif parts == ["loop"]:
+            self.reply(302, b"", [("Location", "/loop")])
         elif parts == ["to-file"]:
             self.reply(302, b"", [("Location", "file:///etc/hostname")])
         elif parts[0] == "files" and len(parts) == 2 and os.path.isfile(os.path.join(ROOT, parts[1])):
