@@ -11,9 +11,23 @@ TEST(ShellAcceptance, LaunchPlayQuitAndRelaunch) {
     // The quit question's "Yes" ends the game with status 0 before the last line is reached.
     EXPECT_EQ(runPopit("shell_launch.txt", data), 0);
     EXPECT_EQ(runPopit("shell_modes.txt", data), 0);
-    EXPECT_EQ(runPopit("shell_modes_rest.txt", data), 0);
-    EXPECT_EQ(runPopit("shell_modes_puzzle.txt", data), 0);
-    EXPECT_EQ(runPopit("shell_modes_tiles.txt", data), 0);
+    // Each of the others from a fresh folder of its own: an acceptance script needs no other run.
+    for (const char* script : {"shell_modes_rest.txt", "shell_modes_puzzle.txt", "shell_modes_tiles.txt"})
+        EXPECT_EQ(runPopit(script, freshDir(script)), 0) << script;
+}
+
+// The second launches of the other two-run checks, on their own from fresh folders.
+TEST(ShellAcceptance, SecondLaunchScriptsAlsoRunAlone) {
+    std::string ads = "--settings '" + std::string(POPIT_TEST_DIR) + "/acceptance/popit_ads.settings'";
+    EXPECT_EQ(runPopit("ads_consent_again.txt", freshDir("alone-consent")), 0);
+    EXPECT_EQ(runPopit("popit_unlock_again.txt", freshDir("alone-unlock"), ads), 0);
+    EXPECT_EQ(runPopit("trading_lose.txt", freshDir("alone-trading")), 0);
+}
+
+// The settings file scripts/run starts the game with: a locked board unlocks by a rewarded video.
+TEST(ShellAcceptance, TrySettingsUnlockABoard) {
+    std::string settings = "--settings '" + std::string(POPIT_TEST_DIR) + "/../scripts/try.settings'";
+    EXPECT_EQ(runPopit("popit_unlock.txt", freshDir("try-settings"), settings), 0);
 }
 
 namespace {

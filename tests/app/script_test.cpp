@@ -130,3 +130,16 @@ TEST(ScriptRun, UnknownCommandStopsBeforeTheGameRuns) {
     EXPECT_FALSE(fs::exists(dir / "data" / "prefs.sqlite")) << "the game started";
     fs::remove_all(dir);
 }
+
+// The screenshot plays of tools/shots/ are run by hand: they must at least read.
+TEST(ScriptParse, ScreenshotPlaysRead) {
+    int read = 0;
+    for (const auto& e : fs::directory_iterator(std::string(POPIT_TEST_DIR) + "/../tools/shots")) {
+        if (e.path().extension() != ".txt") continue;
+        std::ifstream in(e.path());
+        std::string text((std::istreambuf_iterator<char>(in)), {}), err;
+        EXPECT_TRUE(script::parse(text, &err)) << e.path().filename() << ": " << err;
+        ++read;
+    }
+    EXPECT_GT(read, 0);
+}
