@@ -8,6 +8,7 @@ namespace TilePuzzleScenes {
 void Register() {
     engine::Scenes::set(SceneNames::kWorlds, SceneNames::Worlds, BuildWorlds);
     engine::Scenes::set(SceneNames::kLevelList, SceneNames::LevelList, BuildLevelList);
+    engine::Scenes::set(SceneNames::kLevel, SceneNames::Level, BuildLevel);
 }
 
 }  // namespace TilePuzzleScenes

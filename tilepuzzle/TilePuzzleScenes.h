@@ -7,4 +7,5 @@ namespace TilePuzzleScenes {
 void Register();
 void BuildWorlds();
 void BuildLevelList();
+void BuildLevel();  // the chosen world and level (GameState)
 }  // namespace TilePuzzleScenes
