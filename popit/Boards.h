@@ -24,7 +24,7 @@ std::shared_ptr<const engine::RgbaImage> bodyPixels(int id);
 std::shared_ptr<engine::Texture> picture(int id);
 
 constexpr float kThickness = 0.6f;  // a slab, seen edge-on in the turn
-constexpr float kBevel = 0.27f;     // its soft rounded edge
+constexpr float kBevel = 0.1f;  // its rounded edge; a wider one pinches the face of sharp or narrow parts
 constexpr int kPictureSize = 250;  // drawn at its own size on the selection cards
 // The body texture at about the size the board is drawn (100 pixels a board unit), so that the
 // edges between colours stay sharp.

@@ -5,6 +5,7 @@
 #include "platform/core/Assets.h"
 #include "popit/BoardData.h"
 #include "popit/BoardMesh.h"
+#include "popit/Boards.h"
 #include "popit/Geometry.h"
 
 using engine::Vec2;
@@ -50,6 +51,42 @@ TEST(BoardMesh, FacesCoverEveryBodyOnceInShortTriangles) {
         EXPECT_EQ(outside, 0);
         EXPECT_NEAR(area, want, want * 1e-3f);
         EXPECT_LE(longestInner, BoardMesh::kMaxEdge + 1e-4f);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The board's face as built: the plate triangles on the face side, seen along z, cover the body
+// inside its rounded rim once (none turned over, none missing, where a narrow part or a sharp
+// corner pinches the rim's inset).
+TEST(BoardMesh, EveryBodyFaceIsWhole) {
+    auto boards = popit::loadBoardsFile(engine::Assets::path("boards/boards.txt"));
+    ASSERT_EQ(boards.size(), static_cast<size_t>(popit::kBoardCount));
+    for (const auto& b : boards) {
+        SCOPED_TRACE(b.name);
+        BoardMesh::Body body = BoardMesh::makeBody(b, Boards::kThickness, Boards::kBevel);
+        const auto& m = body.plates;
+        float area = 0;
+        int flipped = 0;
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            auto p = [&](size_t k) { return m.positions[static_cast<size_t>(m.indices[i + k])]; };
+            if (p(0).z > 0) continue;  // the back plate
+            float twice = cross(p(0).xy(), p(1).xy(), p(2).xy());
+            area += std::fabs(twice) / 2;
+            flipped += twice > 1e-6f;
+        }
+        // The body less a band about as wide as the bevel along every edge.
+        float want = std::fabs(popit::signedArea(b.outline)), perimeter = 0;
+        for (const auto& h : b.holes) want -= std::fabs(popit::signedArea(h));
+        auto addPerimeter = [&](const std::vector<Vec2>& ring) {
+            for (size_t i = 0; i < ring.size(); ++i) perimeter += Vec2::distance(ring[i], ring[(i + 1) % ring.size()]);
+        };
+        addPerimeter(b.outline);
+        for (const auto& h : b.holes) addPerimeter(h);
+        EXPECT_NEAR(area, want - perimeter * Boards::kBevel, perimeter * Boards::kBevel * 0.5f);
+        EXPECT_TRUE(flipped == 0 || flipped == static_cast<int>(m.indices.size() / 6)) << flipped;
     }
 }
 
