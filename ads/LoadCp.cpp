@@ -1,5 +1,6 @@
 #include "ads/LoadCp.h"
 
+#include "ads/PromoLinks.h"
 #include "ads/PromoPictures.h"
 #include "ads/RemoteText.h"
 #include "platform/core/Log.h"
@@ -67,7 +68,7 @@ engine::Routine LoadCp::downloadPicture() {
 engine::Routine LoadCp::downloadLink() {
     const cpManager::Links* e = entry();
     if (!e || e->TextUrl.empty()) co_return;
-    auto request = engine::Http::getText(e->TextUrl);
+    auto request = PromoLinks::fetch(e->TextUrl);  // the manager's download when it has started one
     while (!request->done()) co_await engine::nextFrame();
     const auto& r = request->result();
     if (r.status != Status::Ok && r.status != Status::HttpError) co_return;

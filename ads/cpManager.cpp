@@ -1,5 +1,6 @@
 #include "ads/cpManager.h"
 
+#include "ads/PromoLinks.h"
 #include "ads/PromoPictures.h"
 #include "ads/RemoteText.h"
 #include "platform/core/Log.h"
@@ -47,7 +48,7 @@ engine::Routine cpManager::pictureRoutine() {
 engine::Routine cpManager::linkRoutine() {
     for (size_t i = 0; i < _links.size(); ++i) {
         if (_links[i].TextUrl.empty()) continue;
-        auto request = engine::Http::getText(_links[i].TextUrl);
+        auto request = PromoLinks::fetch(_links[i].TextUrl);
         while (!request->done()) co_await engine::nextFrame();
         const auto& r = request->result();
         // An HTTP error status still brings a body, and that body is the link.

@@ -18,6 +18,7 @@
 #include "platform/services/UrlOpener.h"
 #include "shell/CPlayerPrefs.h"
 #include "shell/RewardHandlers.h"
+#include "ads/PromoLinks.h"
 #include "ads/PromoPictures.h"
 
 // A fresh world, store, settings and kits; URLs are recorded, not opened.
@@ -25,6 +26,7 @@ struct AdsTest : ::testing::Test {
     void SetUp() override {
         engine::World::reset();
         PromoPictures::forget();
+        PromoLinks::forget();
         engine::Scenes::clearBuildList();
         engine::Settings::clear();
         engine::Log::clear();
@@ -48,6 +50,7 @@ struct AdsTest : ::testing::Test {
     void TearDown() override {
         engine::World::reset();
         PromoPictures::forget();
+        PromoLinks::forget();
         engine::Settings::clear();
         AdCalls::OnRewardCompleted.clear();
         RewardHandlers::Set("unlockFidget", {});

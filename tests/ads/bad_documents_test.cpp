@@ -102,6 +102,7 @@ TEST_F(BadDocumentsTest, NoAnswerCrashesStallsOrOverrunsItsCaps) {
         SCOPED_TRACE(c.label);
         World::reset();
         PromoPictures::forget();
+        PromoLinks::forget();
         Log::clear();
         auto* m = World::get().create("cpManager")->addComponent<cpManager>();
         m->isAdBackendCall = true;

@@ -229,22 +229,25 @@ TEST_F(RemoteTest, DownloadedLinkThatIsNoWebAddressIsNotOpened) {
 
 // A 4096 x 4096 picture froze the game twice a start: the manager and the button each downloaded
 // it, and decoding and framing all its pixels ran in the frame.
-TEST_F(RemoteTest, PictureIsDownloadedOnceAndArrivesAtItsDrawnSize) {
+TEST_F(RemoteTest, EntryIsDownloadedOnceAndItsPictureArrivesAtItsDrawnSize) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4096, 4096, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(s, nullptr);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 120, 200, 255, 255));
     ASSERT_EQ(IMG_SavePNG(s, (server_.root() / "big.png").c_str()), 0) << IMG_GetError();
     SDL_FreeSurface(s);
     cpManager* m = manager(false, "2.4", "");
-    m->_links = {entry("", server_.file("big.png"))};
+    server_.put("link_once.txt", "https://example.com/once");
+    m->_links = {entry(server_.file("link_once.txt"), server_.file("big.png"))};
     LoadCp* cp = crossPromotionButton(0);  // starts in the same frame as the manager's walk
-    ASSERT_TRUE(runUntil([&] { return m->_links[0].CpTexture && cp->YourRawImage->enabled(); }));
+    ASSERT_TRUE(runUntil([&] { return m->_links[0].CpTexture && cp->YourRawImage->enabled() && m->_links[0].Link; }));
     EXPECT_EQ(cp->YourRawImage->texture, m->_links[0].CpTexture) << "one texture for both";
     EXPECT_EQ(m->_links[0].CpTexture->width(), PromoPictures::kDrawnSide);
     EXPECT_EQ(m->_links[0].CpTexture->height(), PromoPictures::kDrawnSide);
-    auto hits = Http::getText(server_.url("/hits/big.png"));
-    ASSERT_TRUE(runUntil([&] { return hits->done(); }));
-    EXPECT_EQ(hits->result().text, "1") << "each address is downloaded once a run";
+    for (const char* name : {"big.png", "link_once.txt"}) {
+        auto hits = Http::getText(server_.url(std::string("/hits/") + name));
+        ASSERT_TRUE(runUntil([&] { return hits->done(); }));
+        EXPECT_EQ(hits->result().text, "1") << name << ": each address is downloaded once a run";
+    }
 }
 
 // `echo URL > link.txt` ends the body in a newline; the opener refused such a link.
