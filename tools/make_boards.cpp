@@ -514,6 +514,7 @@ Layout bestAt(const Recipe& recipe, const Traced& shape, const Fitter& fit, Vec2
 // place first, so that no strip wider than a bubble stays bare. Symmetric boards get them in
 // mirrored pairs.
 void fillGaps(const Recipe& recipe, const Fitter& fit, std::vector<Spot>& spots, float r) {
+    const size_t packed = spots.size();
     for (float tier : {0.62f}) {
         const float rs = std::round(r * tier * 1000) / 1000;
         if (rs < popit::kMinBubbleRadius * 1.2f) continue;
@@ -546,7 +547,11 @@ void fillGaps(const Recipe& recipe, const Fitter& fit, std::vector<Spot>& spots,
             std::vector<Vec2> add{cands[best].p};
             if (recipe.symmetric && cands[best].p.x > 0) add.push_back({-cands[best].p.x, cands[best].p.y});
             for (Vec2 p : add) {
-                spots.push_back({p, 0, 0, rs});
+                // It belongs to the row and ring of the packed bubble nearest to it.
+                size_t near = 0;
+                for (size_t k = 1; k < packed; ++k)
+                    if (len(spots[k].p - p) < len(spots[near].p - p)) near = k;
+                spots.push_back({p, packed ? spots[near].row : 0, packed ? spots[near].ring : 0, rs});
                 for (Cand& c : cands) {
                     c.slack = std::min(c.slack, len(c.p - p) - apart(rs, rs));
                     if (recipe.symmetric) c.slack = std::min(c.slack, len(Vec2{-c.p.x, c.p.y} - p) - apart(rs, rs));
