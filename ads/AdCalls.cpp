@@ -82,6 +82,11 @@ void AdCalls::OrlaInitialized() {
     if (TwoBanners) RequestBanner2();
 }
 
+bool AdCalls::anyNetworkSet() const {
+    return !VelaIdAndroid.empty() || !Orla_Interstitial_Android.empty() || !Orla_Banner_Android1.empty() ||
+           !Orla_Banner_Android2.empty() || !Orla_Rewarded_Android.empty();
+}
+
 bool AdCalls::IsValidSDK() {
     return AdRules::validSdk(engine::DeviceInfo::operatingSystem(), engine::DeviceInfo::systemMemoryMB());
 }

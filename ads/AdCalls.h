@@ -60,6 +60,7 @@ public:
     static bool IsAdEnabled();
     static bool IsBannerEnabled();
     static bool IsValidSDK();
+    bool anyNetworkSet() const;  // a Vela game id or an Orla unit id: this run can show ads
     static bool IsValidDevice();
 
     void RequestInterstitial();

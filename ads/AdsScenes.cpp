@@ -4,6 +4,7 @@
 #include "ads/AdsSettings.h"
 #include "ads/ButtonMoreGames.h"
 #include "ads/ButtonRate.h"
+#include "ads/DisableAdUi.h"
 #include "ads/LoadCp.h"
 #include "ads/PrivacyPolicy.h"
 #include "ads/PromoPictures.h"
@@ -13,6 +14,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/World.h"
+#include "platform/services/PrefStore.h"
+#include "platform/services/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
@@ -22,6 +25,8 @@
 #include "shell/AdHooks.h"
 #include "shell/AdSwitch.h"
 #include "shell/CUtils.h"
+#include "shell/DialogController.h"
+#include "shell/Keys.h"
 #include "shell/HomeController.h"
 #include "shell/Look.h"
 #include "shell/SceneKit.h"
@@ -81,10 +86,13 @@ void buildConsentPanel(SceneObject* canvas, SceneObject* content) {
     Ref<PrivacyPolicy> ref = policy;
     consentButton(card, "Continue", "Continue", UiPlace::at({0.5f, 0}, {0, 330}, {720, 170}), Look::Mint,
                   Look::ButtonText, ref, &PrivacyPolicy::OnClickContinueButton);
-    consentButton(card, "Privacy", "Privacy", UiPlace::at({0.5f, 0}, {-190, 140}, {330, 130}), Look::Sky, 52, ref,
-                  &PrivacyPolicy::OnClickPrivayButton);
-    consentButton(card, "Quit", "Quit", UiPlace::at({0.5f, 0}, {190, 140}, {330, 130}), Look::Lavender, 52, ref,
-                  &PrivacyPolicy::OnClickQuitButton);
+    // Without a privacy page to open there is no Privacy button, and Quit takes the middle.
+    const bool privacy = !policy->privacyPolicyUrl.empty();
+    if (privacy)
+        consentButton(card, "Privacy", "Privacy", UiPlace::at({0.5f, 0}, {-190, 140}, {330, 130}), Look::Sky, 52, ref,
+                      &PrivacyPolicy::OnClickPrivayButton);
+    consentButton(card, "Quit", "Quit", UiPlace::at({0.5f, 0}, {privacy ? 190.0f : 0.0f, 140}, {330, 130}), Look::Lavender,
+                  52, ref, &PrivacyPolicy::OnClickQuitButton);
     panel->setActive(true);
 }
 
@@ -112,6 +120,56 @@ void buildCrossPromotion(SceneObject* content, int cpId) {
     makeText(badge, "Label", "NEW", 40, Color::white())->getComponent<Text>()->bold = true;
     badge->setActive(false);
     holder->setActive(true);
+}
+
+// A link button whose address is not set is taken away; the round buttons left close up, centred.
+void keepLinksThatGoSomewhere(SceneObject* content) {
+    const bool has[] = {!Settings::get("app.package").empty(), !AdsSettings::moreGamesUrl().empty(),
+                        !AdsSettings::socialPageId().empty()};
+    const char* links[] = {"ButtonRate", "ButtonMoreGames", "SocialButton"};
+    for (int i = 0; i < 3; ++i)
+        if (SceneObject* b = content->findChild(links[i]); b && !has[i]) World::get().destroy(b);
+    std::vector<SceneObject*> row;
+    for (const char* name : {"ButtonSoundToggle", "ButtonMusicToggle", "ButtonRate", "ButtonMoreGames", "SocialButton"})
+        if (SceneObject* b = content->findChild(name); b && !b->destroyed()) row.push_back(b);
+    const float step = 190;
+    for (size_t i = 0; i < row.size(); ++i) {
+        Vec2 at = row[i]->anchoredPosition();
+        at.x = (static_cast<float>(i) - static_cast<float>(row.size() - 1) / 2) * step;
+        row[i]->setAnchoredPosition(at);
+    }
+}
+
+// "No ads", top left, while this run can show ads: a yes/no question, then every ad is off, the
+// button goes and a short note says so.
+void buildNoAds(SceneObject* content) {
+    if (!AdCalls::instance || !AdCalls::instance->anyNetworkSet() || Prefs::store().getInt(Keys::removeads, 0) == 1)
+        return;
+    // Over the closing question, so it is seen at once.
+    SceneObject* noteCanvas = makeCanvas("AdsOffCanvas", 19000);
+    SceneObject* note = makePanel(noteCanvas, "AdsOff", UiPlace::center({640, 170}, {0, -300}), Look::Mint, 85, true);
+    note->getComponent<Image>()->raycastTarget = false;
+    makeText(note, "Label", "Ads are off", Look::ButtonText, Color::white())->getComponent<Text>()->bold = true;
+    note->setActive(false);
+    note->addComponent<DisableAdUi>();
+    Ref<SceneObject> noteRef = note;
+    SceneObject* button = makeButton(content, "NoAds", "No ads", UiPlace::at({0, 1}, {175, -110}, {280, 120}),
+                                     Look::Lavender, nullptr);
+    button->getComponent<Image>()->cornerRadius = 60;
+    button->findChild("Label")->getComponent<Text>()->fontSize = 48;
+    Ref<SceneObject> buttonRef = button;
+    button->getComponent<Button>()->onClick.add([noteRef, buttonRef] {
+        Sound::Click();
+        if (!DialogController::instance) return;
+        DialogController::instance->ShowYesNoDialog(
+            "No ads?", "Switch off every ad for good? Locked boards then stay locked: they open with a video.",
+            [noteRef, buttonRef] {
+                callandremoveads::removeAds();
+                if (buttonRef) buttonRef->setActive(false);
+                if (noteRef) noteRef->setActive(true);
+            },
+            nullptr, DialogShow::STACK);
+    });
 }
 
 template <class T>
@@ -143,6 +201,8 @@ void BuildHomeExtras(SceneObject* canvas, SceneObject* content) {
     addTo<ButtonRate>(content, "ButtonRate");
     if (auto* more = addTo<ButtonMoreGames>(content, "ButtonMoreGames")) more->moreGamesUrl = AdsSettings::moreGamesUrl();
     if (cpManager::instance && !cpManager::instance->_links.empty()) buildCrossPromotion(content, 0);
+    keepLinksThatGoSomewhere(content);
+    buildNoAds(content);
     buildConsentPanel(canvas, content);
 }
 
@@ -153,6 +213,7 @@ void Register() {
         .showInterstitialAd = [] { CUtils::ShowInterstitialAd(); },
         .showBannerAd = [] { CUtils::ShowBannerAd(); },
         .closeBannerAd = [] { CUtils::CloseBannerAd(); },
+        .requestReview = [] { if (Reveiwrequest::instance) Reveiwrequest::instance->RequestReview(); },
     });
     AdSwitch::Register(callandremoveads::removeAds);
     HomeController::onClickHandler = homeClick;

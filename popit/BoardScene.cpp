@@ -26,6 +26,7 @@
 #include "popit/Rotate.h"
 #include "shell/Keys.h"
 #include "shell/Look.h"
+#include "shell/AdHooks.h"
 #include "shell/SceneKit.h"
 #include "shell/SceneNames.h"
 
@@ -184,7 +185,7 @@ void BuildBoard() {
     SceneObject* hint = makeText(canvas, "Hint", "Pop every bubble!", Look::Body, Look::InkSoft, HAlign::Center,
                                  UiPlace::at({0.5f, 0}, {0, 190}, {600, 90}));
     (void)hint;
-    SceneObject* nextBtn = makeGroup(canvas, "nextBtn", UiPlace::at({0.5f, 0}, {0, 190}, {640, 190}));
+    SceneObject* nextBtn = makeGroup(canvas, "nextBtn", UiPlace::at({0.5f, 0}, {60, 190}, {560, 190}));
     SceneObject* goNext = makeButton(nextBtn, "goNext", "NEXT", UiPlace::fill(), Look::Mint, onGm(&GameManager::goNext));
     goNext->getComponent<Image>()->cornerRadius = 95;
     // "NEXT" and its arrow sit side by side as one group in the button's middle.
@@ -196,6 +197,13 @@ void BuildBoard() {
     UiPlace::center({textWidth + 8, 120}, {(textWidth - group) / 2, 0}).applyTo(*nextLabel);
     makeImage(goNext, "Icon", iconTexture(Icon::Next, 128), UiPlace::center({icon, icon}, {(group - icon) / 2, 0}))
         ->getComponent<Image>()->raycastTarget = false;
+    // A finished board is a natural break: beside NEXT, the store's review.
+    SceneObject* rate = SceneKit::roundButton(nextBtn, "RateUs", Icon::Star, UiPlace::at({0, 0.5f}, {-130, 12}, {140, 140}),
+                                              Look::Lemon, [] { AdHooks::RequestReview(); });
+    makeText(nextBtn, "RateUsLabel", "Rate us", 40, Look::InkSoft, HAlign::Center,
+             UiPlace::at({0, 0.5f}, {-130, -88}, {200, 50}))
+        ->getComponent<Text>()->bold = true;
+    (void)rate;
 
     SceneObject* fidgets = w.create("Fidgets");
     fidgets->transform.localPosition = {0, kBoardY, 0};

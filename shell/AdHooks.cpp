@@ -23,4 +23,7 @@ void ShowBannerAd() {
 void CloseBannerAd() {
     if (hooks().closeBannerAd) hooks().closeBannerAd();
 }
+void RequestReview() {
+    if (hooks().requestReview) hooks().requestReview();
+}
 }  // namespace AdHooks

@@ -9,6 +9,7 @@ struct Hooks {
     std::function<void()> interstitial;                          // Orla_Vela() when a manager exists
     std::function<void(const std::string& reward)> rewardVideo;  // RewardVideo(name)
     std::function<void()> showInterstitialAd, showBannerAd, closeBannerAd;  // template hooks
+    std::function<void()> requestReview;                         // the store's in-app review
 };
 void Register(Hooks hooks);
 void Interstitial();
@@ -16,4 +17,5 @@ void RewardVideo(const std::string& reward);
 void ShowInterstitialAd();
 void ShowBannerAd();
 void CloseBannerAd();
+void RequestReview();
 }  // namespace AdHooks

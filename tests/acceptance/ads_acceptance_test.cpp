@@ -45,3 +45,8 @@ TEST(AdsAcceptance, FilledInterstitialsShowAndClose) {
 TEST(AdsAcceptance, NoFillMeansNoAdAndTheGameGoesOn) {
     EXPECT_EQ(runPopit("ads_no_fill.txt", freshDir("ads-no-fill"), settings("ads_no_fill.settings")), 0);
 }
+
+TEST(AdsAcceptance, NoAdsAfterAYes) {
+    std::string settings = "--settings '" + std::string(POPIT_TEST_DIR) + "/../scripts/try.settings'";
+    EXPECT_EQ(runPopit("ads_no_ads.txt", freshDir("ads-no-ads"), settings), 0);
+}

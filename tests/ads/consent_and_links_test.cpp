@@ -121,14 +121,20 @@ TEST_F(HomeTest, StoreAndSocialButtons) {
     EXPECT_EQ(UrlOpener::opened().size(), 4u);
 }
 
+// A link button whose address is not set is not there at all; the row left closes up, centred.
 TEST_F(HomeTest, NothingSetMeansNoLinksAndNoCrossPromotion) {
     Settings::clear();
-    Prefs::store().setInt(Keys::PolicyAgreed, 1);
     startHome();
-    tap("ButtonMoreGames");
-    tap("SocialButton");
+    EXPECT_TRUE(shown("Continue"));
+    EXPECT_FALSE(shown("Privacy")) << "no privacy page to open";
+    EXPECT_NEAR(World::get().find("Quit")->canvasRect().center().x, 540, 1);
+    tap("Continue");
+    for (const char* link : {"ButtonRate", "ButtonMoreGames", "SocialButton", "LoadCp", "NoAds"})
+        EXPECT_FALSE(shown(link)) << link;
+    float sound = World::get().find("ButtonSoundToggle")->canvasRect().center().x;
+    float music = World::get().find("ButtonMusicToggle")->canvasRect().center().x;
+    EXPECT_NEAR((sound + music) / 2, 540, 1);
     EXPECT_TRUE(UrlOpener::opened().empty());
-    EXPECT_FALSE(shown("LoadCp"));
 }
 
 TEST_F(AdsTest, TemplateInterstitialHookKeepsItsTimeForTwoMinutes) {

@@ -196,6 +196,18 @@ TEST_F(BoardTest, NextButtonAppearsAfterTheSecondSideAndStays) {
     EXPECT_NEAR(label.center().y, button->canvasRect().center().y, 1.0f);
     EXPECT_LE(button->findChild("Label")->getComponent<Text>()->preferredWidth(), label.w);
     EXPECT_LT(label.x + label.w, icon.x);
+    // Beside it, at this break, "Rate us" asks the store for its review.
+    int reviews = 0;
+    AdHooks::Hooks hooks;
+    hooks.requestReview = [&] { ++reviews; };
+    AdHooks::Register(hooks);
+    Vec2 at = gm->nextBtn->findChild("RateUs")->canvasRect().center();
+    Input::pushPointer(at, true);
+    frames(1);
+    Input::pushPointer(at, false);
+    frames(1);
+    EXPECT_EQ(reviews, 1);
+    AdHooks::Register(AdHooks::Hooks());
 }
 
 // A pressed bubble is a dimple on the face and a dome on the back; only the side towards the
