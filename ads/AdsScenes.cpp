@@ -11,6 +11,7 @@
 #include "ads/Reveiwrequest.h"
 #include "ads/callandremoveads.h"
 #include "ads/cpManager.h"
+#include "platform/adkits/AdScreen.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/World.h"
@@ -33,11 +34,21 @@
 #include "shell/SceneNames.h"
 #include "shell/ShellScenes.h"
 #include "shell/Sound.h"
+#include "shell/Toast.h"
 
 using namespace engine;
 
 namespace AdsScenes {
 namespace {
+
+// A rewarded video, and a word for the player when none can be shown now (no network set, or
+// none loaded yet): a locked board that does not answer looks broken.
+void rewardVideo(const std::string& reward) {
+    if (AdCalls::instance) AdCalls::instance->RewardVideo(reward);
+    const bool granted = AdCalls::instance && !AdCalls::IsValidSDK();  // such a device is rewarded at once
+    if (!granted && !AdScreen::current() && Toast::instance)
+        Toast::instance->ShowMessage("No video yet. Try again soon!", 2.5f);
+}
 
 void homeClick(int index) {
     if (index == HomeController::FACEBOOK) {
@@ -209,7 +220,7 @@ void BuildHomeExtras(SceneObject* canvas, SceneObject* content) {
 void Register() {
     AdHooks::Register({
         .interstitial = [] { if (AdCalls::instance) AdCalls::instance->Orla_Vela(); },
-        .rewardVideo = [](const std::string& reward) { if (AdCalls::instance) AdCalls::instance->RewardVideo(reward); },
+        .rewardVideo = rewardVideo,
         .showInterstitialAd = [] { CUtils::ShowInterstitialAd(); },
         .showBannerAd = [] { CUtils::ShowBannerAd(); },
         .closeBannerAd = [] { CUtils::CloseBannerAd(); },
