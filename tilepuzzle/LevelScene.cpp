@@ -27,7 +27,7 @@ namespace TilePuzzleScenes {
 namespace {
 
 // Board area and bottom tray on the 1080 x 1920 canvas (y up).
-constexpr float kBoardCentreY = 1190;
+constexpr float kBoardCentreY = 1110;
 constexpr float kTrayCentreY = 300;
 constexpr Vec2 kTraySize{680, 360};
 

@@ -150,8 +150,9 @@ Shape spareShape(int size, std::mt19937& rng) {
     return sorted(Shape(s.begin(), s.end()));
 }
 
-// Resting places in the 17 x 7 grid: biggest first, left to right, middle rows first, a free ring
-// around each when it fits; then the whole group is centred (moved by whole column pairs).
+// Resting places in the 17 x 7 grid: biggest first, left to right, middle rows first, with a free
+// ring around each where one fits (else touching as little as it can); then the whole group is centred
+// (moved by whole column pairs).
 bool pack(Made& m) {
     const int cols = LevelCheck::kBottomCols, rows = LevelCheck::kBottomRows;
     std::vector<size_t> order(m.pieces.size());
@@ -159,43 +160,40 @@ bool pack(Made& m) {
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return m.pieces[a].size() > m.pieces[b].size(); });
     const int rowOrder[7] = {3, 2, 4, 1, 5, 0, 6};
     m.rest.assign(m.pieces.size(), {0, 0});
-    for (int gap = 1; gap >= 0; --gap) {
-        std::set<Coord> taken, near;
-        bool all = true;
-        for (size_t id : order) {
-            bool placedOne = false;
-            for (int c = 0; c < cols && !placedOne; ++c)
-                for (int r : rowOrder) {
-                    Shape at = moved(m.pieces[id], {c, r});
-                    bool ok = true;
-                    for (Coord x : at)
-                        if (x.first < 0 || x.second < 0 || x.first >= cols || x.second >= rows || taken.count(x) ||
-                            (gap && near.count(x)))
-                            ok = false;
-                    if (!ok) continue;
-                    for (Coord x : at) {
-                        taken.insert(x);
-                        near.insert(x);
-                        for (Coord n : neighbours(x)) near.insert(n);
-                    }
-                    m.rest[id] = {c, r};
-                    placedOne = true;
-                    break;
+    std::set<Coord> taken, near;
+    for (size_t id : order) {
+        // The free place with the fewest cells touching others; leftmost, middle rows first on a tie.
+        int best = -1;
+        Coord bestAt{0, 0};
+        for (int c = 0; c < cols && best != 0; ++c)
+            for (int r : rowOrder) {
+                Shape at = moved(m.pieces[id], {c, r});
+                int touching = 0;
+                bool ok = true;
+                for (Coord x : at) {
+                    if (x.first < 0 || x.second < 0 || x.first >= cols || x.second >= rows || taken.count(x)) ok = false;
+                    touching += near.count(x) > 0;
                 }
-            if (!placedOne) {
-                all = false;
-                break;
+                if (ok && (best < 0 || touching < best)) {
+                    best = touching;
+                    bestAt = {c, r};
+                    if (best == 0) break;
+                }
             }
+        if (best < 0) return false;
+        for (Coord x : moved(m.pieces[id], bestAt)) {
+            taken.insert(x);
+            near.insert(x);
+            for (Coord n : neighbours(x)) near.insert(n);
         }
-        if (!all) continue;
-        int lo = cols, hi = 0;
-        for (Coord x : taken) lo = std::min(lo, x.first), hi = std::max(hi, x.first);
-        int shift = ((cols - 1 - hi) - lo) / 2;
-        shift -= shift % 2;  // whole column pairs keep every shape as it is
-        for (Coord& r : m.rest) r.first += shift;
-        return true;
+        m.rest[id] = bestAt;
     }
-    return false;
+    int lo = cols, hi = 0;
+    for (Coord x : taken) lo = std::min(lo, x.first), hi = std::max(hi, x.first);
+    int shift = ((cols - 1 - hi) - lo) / 2;
+    shift -= shift % 2;  // whole column pairs keep every shape as it is
+    for (Coord& r : m.rest) r.first += shift;
+    return true;
 }
 
 bool make(int world, int level, int attempt, Made& m) {
