@@ -1,6 +1,7 @@
 #include <string>
 
 #include "platform/core/World.h"
+#include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuild.h"
@@ -92,6 +93,7 @@ void BuildLevel() {
     SceneObject* highlights = layer(board, "Highlights");
     SceneObject* boardPieces = layer(board, "BoardPieces");
     SceneObject* hints = layer(board, "HintPieces");
+    hints->addComponent<AlphaGroup>()->blocksRaycasts = false;  // a hint shows a place; it is not a piece to take
 
     // The bottom area: the 17 x 7 resting grid at 0.53, centred in its tray.
     const float k = Const::SCALED_TILE;
