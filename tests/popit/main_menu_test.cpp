@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/ui/ScrollView.h"
+#include "popit/BoardData.h"
 #include "popit/MainMenu.h"
 #include "popit_fixture.h"
 #include "shell/RewardHandlers.h"
@@ -41,6 +42,35 @@ struct MenuTest : PopitTest {
     bool loadingShown() { return World::get().find("Loading") != nullptr; }
     static int stored(const std::string& key) { return Prefs::store().getInt(key, -1); }
 };
+
+// A lock badge lies wholly inside its card, clear of the board picture, so the scroll area that
+// clips the cards never cuts it and it never hides the board; every card has its name and pill.
+TEST_F(MenuTest, LockBadgesSitInsideTheirCardsClearOfThePicture) {
+    auto inside = [](const Rect& in, const Rect& out) {
+        return in.x >= out.x && in.y >= out.y && in.x + in.w <= out.x + out.w && in.y + in.h <= out.y + out.h;
+    };
+    auto overlaps = [](const Rect& a, const Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    int locked = 0;
+    for (int id = 0; id < popit::kBoardCount; ++id) {
+        SceneObject* card = find("Fidget " + std::to_string(id));
+        ASSERT_NE(card, nullptr);
+        const Rect c = card->canvasRect(), pic = card->findChild("Picture")->canvasRect();
+        for (const std::string& part : {std::string("Name"), "Open " + std::to_string(id)}) {
+            SceneObject* o = card->findChild(part);
+            ASSERT_NE(o, nullptr) << id << " " << part;
+            EXPECT_TRUE(inside(o->canvasRect(), c)) << id << " " << part;
+        }
+        SceneObject* badge = card->findChild("Lock " + std::to_string(id));
+        if (!badge) continue;
+        ++locked;
+        EXPECT_TRUE(inside(badge->canvasRect(), c)) << id;
+        EXPECT_FALSE(overlaps(badge->canvasRect(), pic)) << id;
+        EXPECT_NE(badge->findChild("Word"), nullptr) << id;
+    }
+    EXPECT_EQ(locked, popit::kBoardCount - 4);
+}
 
 TEST_F(MenuTest, FreeBoardsOpenAtOnceOthersAskForAVideo) {
     struct Row {
