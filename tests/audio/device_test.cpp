@@ -20,15 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "popit-audio-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
-
 const char* childDir() { return std::getenv(audio_test::kChildDirVar); }
 
 void markDone() {
@@ -84,7 +75,7 @@ TEST(AudioChild, PlayBurstIntoWaveFile) {
 }
 
 TEST(AudioWave, PlayedClipIsInTheRecording) {
-    TempDir dir;
+    audio_test::TempDir dir;
     fs::path out = dir.path / "out.wav";
     fs::path conf = dir.path / "alsoft.conf";
     std::ofstream(conf) << "[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\nfrequency = 44100\n"
@@ -125,7 +116,7 @@ TEST(AudioChild, NoDeviceRunsSilent) {
 }
 
 TEST(AudioSilent, NoDeviceGivesOneLogLineAndWorkingVoices) {
-    TempDir dir;
+    audio_test::TempDir dir;
     int rc = audio_test::runSelf("AudioChild.NoDeviceRunsSilent",
                                  {{"ALSOFT_DRIVERS", "no-such-driver"},
                                   {"ALSOFT_CONF", std::nullopt},

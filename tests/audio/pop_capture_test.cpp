@@ -26,15 +26,6 @@ const fs::path kSounds = fs::path(POPIT_ASSET_DIR) / "sounds";
 const char* kPops[] = {"pop0", "pop5", "pop11", "popback0"};
 constexpr int kGapMs = 250;
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "popit-pops-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
-
 std::vector<double> mono(const AudioClip& c) {
     std::vector<double> out(c.frames());
     for (size_t i = 0; i < out.size(); ++i) out[i] = c.samples()[i * static_cast<size_t>(c.channels())] / 32768.0;
@@ -90,7 +81,7 @@ TEST(AudioChild, PlayPopsIntoWaveFile) {
 TEST(PopCapture, EachPopIsHeardAtItsOwnLevelAndShape) {
     for (int rate : {44100, 48000}) {
         SCOPED_TRACE("device at " + std::to_string(rate) + " Hz");
-        TempDir dir;
+        audio_test::TempDir dir;
         fs::path out = dir.path / "out.wav", conf = dir.path / "alsoft.conf";
         std::ofstream(conf) << "[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\nfrequency = " << rate
                             << "\n[wave]\nfile = " << out.string() << "\n";
