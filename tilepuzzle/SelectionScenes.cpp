@@ -119,8 +119,8 @@ void BuildLevelList() {
 
     SceneObject* view = makeScrollView(canvas, "Levels", UiPlace::rect({0, 430, 1080, 1100}), 1080.0f * kPages, false);
     SceneObject* content = view->findChild("Content");
-    const auto pass = hexFaceTexture(256, Look::Mint), current = hexFaceTexture(256, Look::Coral, true),
-               locked = lockedFaceTexture(256);
+    const auto pass = hexFaceTexture(200, Look::Mint), current = hexFaceTexture(200, Look::Coral, true),
+               locked = lockedFaceTexture(200);  // drawn at their own size: plain copies
     for (int p = 0; p < kPages; ++p) {
         SceneObject* page = makeGroup(content, "Page " + std::to_string(p + 1), UiPlace::rect({1080.0f * static_cast<float>(p), 0, 1080, 1100}));
         for (int i = 0; i < Const::LEVELS_PER_PAGE; ++i) {
