@@ -112,3 +112,59 @@ std::shared_ptr<engine::Texture> lockedFaceTexture(int size) {
         }
     return cache[key] = engine::Graphics::texture(img);
 }
+
+engine::RgbaImage paintBubbleCell(bool popped) {
+    const int w = 84, h = 73;  // a piece cell's picture
+    engine::RgbaImage img(w, h);
+    const float edge = 42 - 2.5f, corner = 6;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Vec2 p{static_cast<float>(x) + 0.5f - w / 2.0f, h / 2.0f - (static_cast<float>(y) + 0.5f)};
+            Vec2 q{std::fabs(p.x), std::fabs(p.y)};
+            const float apothem = (edge - corner / 0.8660254f) * 0.8660254f;
+            float d = std::max(q.y, q.x * 0.8660254f + q.y * 0.5f) - apothem - corner;
+            float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+            float rgba[4] = {0, 0, 0, 0};
+            if (cover > 0) {
+                float lift = std::clamp(0.5f + p.y / (2 * edge), 0.0f, 1.0f);
+                over(rgba, Color(1, 1, 1).withAlpha(1), cover);
+                over(rgba, Color(0.78f, 0.78f, 0.8f), (1 - lift) * 0.5f * cover);
+                float rim = std::clamp(1.0f + d / 5.0f, 0.0f, 1.0f);
+                over(rgba, Color(0.62f, 0.62f, 0.66f), rim * 0.6f * cover);
+                // The bubble in the middle: lit from the upper left when raised, from the lower right
+                // (its far wall) when pressed in.
+                const float br = 24;
+                float r = p.length();
+                float bc = std::clamp(0.5f - (r - br), 0.0f, 1.0f);
+                if (bc > 0) {
+                    float hgt = std::sqrt(std::max(0.0f, 1.0f - (r / br) * (r / br)));
+                    Vec2 n{p.x / br, p.y / br};
+                    float facing = -0.45f * n.x + 0.6f * n.y;
+                    if (popped) facing = -facing;
+                    float light = std::clamp(0.72f + 0.3f * facing + (popped ? -0.12f : 0.1f) * hgt, 0.0f, 1.0f);
+                    over(rgba, Color(light, light, light * 1.01f), bc);
+                    if (!popped) {
+                        float g = Vec2{p.x + br * 0.35f, p.y - br * 0.4f}.length() / (br * 0.32f);
+                        float glint = std::clamp(1.0f - g, 0.0f, 1.0f);
+                        over(rgba, Color(1, 1, 1, 0.9f), glint * glint * bc);
+                    } else {
+                        float ring = std::clamp(1.0f - std::fabs(r - br + 1.5f) / 2.0f, 0.0f, 1.0f);
+                        over(rgba, Color(0.5f, 0.5f, 0.55f, 0.6f), ring * bc);
+                    }
+                }
+            }
+            uint8_t* o = img.at(x, y);
+            for (int i = 0; i < 4; ++i) o[i] = static_cast<uint8_t>(std::clamp(rgba[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+        }
+    return img;
+}
+
+std::shared_ptr<engine::Texture> bubbleCellTexture(bool popped) {
+    auto* dev = engine::Graphics::device();
+    if (!dev) return nullptr;
+    static std::map<std::pair<bool, uint64_t>, std::shared_ptr<engine::Texture>> cache;
+    auto key = std::make_pair(popped, dev->serial());
+    auto it = cache.find(key);
+    if (it != cache.end() && it->second) return it->second;
+    return cache[key] = engine::Graphics::texture(paintBubbleCell(popped));
+}

@@ -11,3 +11,8 @@ engine::RgbaImage paintHexFace(int size, engine::Color color, bool bubble);
 std::shared_ptr<engine::Texture> hexFaceTexture(int size, engine::Color color, bool bubble = false);  // cached per device
 // The same tile in grey with a padlock on it, for what cannot be played yet.
 std::shared_ptr<engine::Texture> lockedFaceTexture(int size);
+
+// A cell of a finished board, the size of a piece cell, in greys to be tinted with the piece's
+// colour: a raised bubble (armed) or the same bubble pressed in (popped).
+engine::RgbaImage paintBubbleCell(bool popped);
+std::shared_ptr<engine::Texture> bubbleCellTexture(bool popped);

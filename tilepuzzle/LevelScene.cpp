@@ -14,7 +14,10 @@
 #include "tilepuzzle/HexGrid.h"
 #include "tilepuzzle/MonoUtils.h"
 #include "tilepuzzle/Piece.h"
-#include "tilepuzzle/PlainLevel.h"
+#include "tilepuzzle/HexPictures.h"
+#include "tilepuzzle/LevelDecor.h"
+#include "tilepuzzle/MainController.h"
+#include "tilepuzzle/PopDown.h"
 #include "tilepuzzle/Pooler.h"
 #include "tilepuzzle/Tile.h"
 #include "tilepuzzle/TileLook.h"
@@ -49,11 +52,9 @@ SceneObject* cellTemplate(const std::string& name, TileLook::Kind kind, Tile::Ty
     return t;
 }
 
-std::string levelTitle() {
+std::string worldName() {
     const int w = GameState::chosenWorld;
-    std::string world = (w >= 1 && w <= Const::WORLD_COUNT) ? Const::WORLD_NAME[static_cast<size_t>(w - 1)]
-                                                             : "World " + std::to_string(w);
-    return world + " - Level " + std::to_string(GameState::chosenLevel);
+    return (w >= 1 && w <= Const::WORLD_COUNT) ? Const::WORLD_NAME[static_cast<size_t>(w - 1)] : "World " + std::to_string(w);
 }
 
 }  // namespace
@@ -65,9 +66,11 @@ void BuildLevel() {
 
     SceneKit::roundButton(canvas, "goBack", Icon::Back, UiPlace::at({0, 1}, {130, -130}, {150, 150}), Look::Coral,
                           [] { CUtils::LoadScene(SceneNames::kLevelList, true); });
-    SceneObject* title = makeText(canvas, "LevelTitle", levelTitle(), 64, Look::Coral, HAlign::Center,
-                                  UiPlace::at({0.5f, 1}, {60, -130}, {760, 110}));
+    SceneObject* title = makeText(canvas, "LevelText", "Level", 76, Look::Coral, HAlign::Center,
+                                  UiPlace::at({0.5f, 1}, {0, -110}, {640, 110}));
     title->getComponent<Text>()->bold = true;
+    makeText(canvas, "WorldText", worldName(), Look::Body - 4, Look::InkSoft, HAlign::Center,
+             UiPlace::at({0.5f, 1}, {0, -195}, {640, 64}));
 
     // Cell and piece templates.
     SceneObject* slot = cellTemplate("tile_background", TileLook::Kind::Slot, Tile::Type::Background, false);
@@ -78,6 +81,7 @@ void BuildLevel() {
     SceneObject* cell = cellTemplate("tile_normal", TileLook::Kind::Cell, Tile::Type::Normal, true,
                                      TileLook::tileSprites().front());
     cell->getComponent<Tile>()->main = true;
+    cell->addComponent<PopDown>();
     SceneObject* piece = w.createTemplate("piecePrefab");
     piece->place({0.5f, 0.5f}, {0, 0}, {0, 0});
     SceneObject* shadows = w.create("shadows", piece);
@@ -108,11 +112,6 @@ void BuildLevel() {
 
     SceneObject* drag = makeGroup(canvas, "DragRegion", UiPlace::fill());
 
-    SceneObject* banner = makePanel(canvas, "BoardComplete", UiPlace::at({0.5f, 1}, {0, -300}, {720, 140}), Look::Mint, 70, true);
-    banner->getComponent<Image>()->raycastTarget = false;
-    SceneObject* bannerText = makeText(banner, "Label", "Board complete!", 60, Color::white());
-    bannerText->getComponent<Text>()->bold = true;
-    banner->setActive(false);
 
     SceneKit::component<MonoUtils>("MonoUtils", nullptr, [&](MonoUtils& mu) {
         mu.tile_background = slot;
@@ -133,14 +132,24 @@ void BuildLevel() {
         mu.tileSprites = TileLook::tileSprites();
     });
     TileRegion* region = board->addComponent<TileRegion>();
-    SceneKit::component<PlainLevel>("LevelController", nullptr, [&](PlainLevel& pl) {
-        auto* pool = pl.object().addComponent<Pooler>();
+    LevelDecor::Parts parts = LevelDecor::Build(canvas, hints);
+    SceneKit::component<MainController>("LevelController", nullptr, [&](MainController& mc) {
+        auto* pool = mc.object().addComponent<Pooler>();
         pool->objectPrefab = marker;
-        pl.pooler = pool;
-        pl.tileRegion = region;
-        pl.completeBanner = banner;
+        mc.pooler = pool;
+        mc.tileRegion = region;
+        mc.hintPieces = hints;
+        mc.NextLevel = parts.nextBtn;
+        mc.levelText = title->getComponent<Text>();
+        mc.popitImage = bubbleCellTexture(true);
+        mc.bubbleImage = bubbleCellTexture(false);
+        mc.hand = parts.hand;
+        mc.popItSound = parts.popItSound;
+        mc.completeParticles = parts.completeParticles;
+        mc.nextBtn = parts.nextBtn;
     });
     SceneKit::dialogs(canvas);
+    LevelDecor::AddDialogs();
 }
 
 }  // namespace TilePuzzleScenes

@@ -13,6 +13,7 @@
 #include "shell/DialogController.h"
 #include "shell/Icons.h"
 #include "shell/Look.h"
+#include "tilepuzzle/CompleteDialog.h"
 #include "tilepuzzle/GiftBoxLook.h"
 #include "tilepuzzle/GiftDialog.h"
 
@@ -124,6 +125,29 @@ void AddGifts() {
     dc->baseDialogs[static_cast<int>(DialogType::LevelGift)] = giftTemplate("LevelGiftDialog", "A gift for you!");
 }
 
-void AddComplete() {}
+void AddComplete() {
+    DialogController* dc = DialogController::instance.get();
+    if (!dc) return;
+    if (dc->baseDialogs.size() < 11) dc->baseDialogs.resize(11);
+    SceneObject* panel = nullptr;
+    auto* d = dialogTemplate<CompleteDialog>("CompleteDialog", "Level complete!", {900, 980}, &panel);
+    // Three stars, the middle one raised.
+    for (int i = 0; i < 3; ++i) {
+        const bool mid = i == 1;
+        const float size = mid ? 230.0f : 180.0f;
+        SceneObject* star = makePanel(panel, "Star " + std::to_string(i + 1),
+                                      UiPlace::at({0.5f, 0.5f}, {(static_cast<float>(i) - 1) * 230, mid ? 150.0f : 110.0f}, {size, size}),
+                                      Look::Lemon, size / 2, true);
+        star->getComponent<Image>()->raycastTarget = false;
+        makeImage(star, "Icon", iconTexture(Icon::Star, 128), UiPlace::fill(size * 0.18f))->getComponent<Image>()->raycastTarget = false;
+    }
+    d->message = makeText(panel, "Message", "Every bubble popped!", Look::Body, Look::Ink, HAlign::Center,
+                          UiPlace::at({0.5f, 0.5f}, {0, -80}, {800, 90}));
+    button<CompleteDialog>(panel, "Replay", "Replay", UiPlace::at({0.5f, 0}, {-200, 140}, {360, 160}), Look::Sky,
+                           [](CompleteDialog& c) { c.OnReplayClick(); });
+    button<CompleteDialog>(panel, "Next", "Next", UiPlace::at({0.5f, 0}, {200, 140}, {360, 160}), Look::Coral,
+                           [](CompleteDialog& c) { c.OnNextClick(); });
+    dc->baseDialogs[static_cast<int>(DialogType::Complete)] = d;
+}
 
 }  // namespace TileDialogs

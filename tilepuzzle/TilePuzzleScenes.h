@@ -7,5 +7,5 @@ namespace TilePuzzleScenes {
 void Register();
 void BuildWorlds();
 void BuildLevelList();
-void BuildLevel();  // the chosen world and level (GameState)
+void BuildLevel();  // "4. Level": the chosen world and level (GameState)
 }  // namespace TilePuzzleScenes
