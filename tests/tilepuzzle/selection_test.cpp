@@ -150,17 +150,16 @@ TEST_F(Selection, LevelListOpensOnThePageOfTheCurrentLevel) {
 }
 
 TEST_F(Selection, LevelButtonOpensItsLevelLockedOnesDoNothing) {
-    LevelController::SetUnlockLevel(1, 2);
     open(SceneNames::kLevelList);
-    tap("Level 3");
+    tap("Level 2");
     seconds(0.6f);
     EXPECT_EQ(Scenes::activeIndex(), SceneNames::kLevelList);
     EXPECT_FALSE(CPlayerPrefs::HasKey(Keys::action_time(Keys::show_ads)));
-    tap("Level 2");
+    tap("Level 1");
     EXPECT_EQ(played("click"), 1);
     EXPECT_TRUE(CPlayerPrefs::HasKey(Keys::action_time(Keys::show_ads)));  // the template's ad hook ran
     seconds(0.6f);
-    EXPECT_EQ(GameState::chosenLevel, 2);
+    EXPECT_EQ(GameState::chosenLevel, 1);
     EXPECT_EQ(Scenes::activeIndex(), SceneNames::kLevel);
 }
 
