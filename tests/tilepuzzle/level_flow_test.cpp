@@ -7,6 +7,7 @@
 #include "shell/Keys.h"
 #include "tile_fixture.h"
 #include "tilepuzzle/CompleteDialog.h"
+#include "tilepuzzle/LevelText.h"
 #include "tilepuzzle/LevelController.h"
 #include "tilepuzzle/MainController.h"
 #include "tilepuzzle/PopDown.h"
@@ -16,11 +17,22 @@ using namespace engine;
 
 namespace {
 
-// Level 1 of world 1: twelve cells, four pieces of three.
+// Level 1 of world 1, whatever its board: the test reads the level to know where each piece goes.
 struct LevelFlow : TileSceneTest {
     MainController* mc = nullptr;
+    LevelText::Level level;
+    int cells = 0;  // cells of the pieces that solve it
     void SetUp() override {
         TileSceneTest::SetUp();
+        LevelText::Result r = LevelText::LoadLevel(GameLevel::ResourcePath(1, 1));
+        ASSERT_TRUE(r.ok()) << r.message();
+        level = *r.level;
+        cells = 0;
+        for (const auto& p : level.pieces) {
+            ASSERT_FALSE(p.isRedundant) << "level 1 is expected to have no decoys";
+            cells += static_cast<int>(p.cells.size());
+        }
+        ASSERT_GE(cells, 6);
         openLevel(1, 1);
     }
     void openLevel(int world, int level) {
@@ -47,17 +59,18 @@ struct LevelFlow : TileSceneTest {
         frames(1);
         seconds(1.2f);
     }
+    // Every piece onto its solution place.
     void solve() {
-        drop(0, "Slot 0,0");
-        drop(1, "Slot 0,2");
-        drop(2, "Slot 2,0");
-        drop(3, "Slot 2,2");
+        for (size_t i = 0; i < level.pieces.size(); ++i)
+            drop(static_cast<int>(i), "Slot " + Utils::ConvertToString(level.pieces[i].cells.front()));
         seconds(0.5f);  // the arming wave
     }
-    // The board cells of level 1, in the order the test pops them.
-    static std::string cell(int i) {
-        static const char* cells[12] = {"0,0", "0,1", "0,2", "1,0", "1,1", "1,2", "2,0", "2,1", "2,2", "3,0", "3,1", "3,2"};
-        return std::string("Cell ") + cells[i];
+    // The board cells, in the order the test pops them.
+    std::string cell(int i) const {
+        int n = 0;
+        for (const auto& c : level.cells)
+            if (!c.stone && n++ == i) return "Cell " + std::to_string(c.col) + "," + std::to_string(c.row);
+        return "no cell";
     }
     static bool completeShowing() { return DialogController::instance->IsDialogShowing(DialogType::Complete); }
     static bool particles() { return World::get().find("CompleteParticles") != nullptr; }
@@ -65,7 +78,7 @@ struct LevelFlow : TileSceneTest {
 
 TEST_F(LevelFlow, StartShowsTheLevelCountsItAndStopsTheMusic) {
     EXPECT_EQ(find("LevelText")->getComponent<Text>()->text, "Level 1");
-    EXPECT_EQ(mc->totalPops, 12);
+    EXPECT_EQ(mc->totalPops, cells);
     EXPECT_EQ(Utils::GetNumMoves(1, 1), 1);
     EXPECT_EQ(Prefs::store().getInt(Keys::Sound, -1), 0);
     EXPECT_TRUE(GameState::canPlay);
@@ -117,21 +130,21 @@ TEST_F(LevelFlow, SolvedBoardPopsCellByCellAndOpensTheCompleteDialog) {
     solve();
     EXPECT_FALSE(GameState::canPlay);
     EXPECT_EQ(LevelController::GetUnlockLevel(1), 2);
-    EXPECT_EQ(Utils::GetNumMoves(1, 1), 5);  // the start and four drops
+    EXPECT_EQ(Utils::GetNumMoves(1, 1), 1 + static_cast<int>(level.pieces.size()));  // the start and each drop
     EXPECT_NE(World::get().find("Hand"), nullptr);
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < cells - 2; ++i) {
         SCOPED_TRACE(cell(i));
         tap(cell(i));
         EXPECT_EQ(mc->popIn, i + 1);
         EXPECT_EQ(World::get().find("Hand") != nullptr, i + 1 <= 3);
     }
     tap(cell(0));  // a popped cell stays popped
-    EXPECT_EQ(mc->popIn, 10);
-    // Ten of twelve is two short of the count, which counts too: the dialog opens a second after
-    // the tenth pop, and again a second after the twelfth.
-    tap(cell(10));
-    tap(cell(11));
-    EXPECT_EQ(mc->popIn, 12);
+    EXPECT_EQ(mc->popIn, cells - 2);
+    // Two short of the count counts too (ten of twelve): the dialog opens a second after that pop,
+    // and again a second after the last.
+    tap(cell(cells - 2));
+    tap(cell(cells - 1));
+    EXPECT_EQ(mc->popIn, cells);
     seconds(0.8f);
     EXPECT_FALSE(completeShowing());
     seconds(0.15f);
@@ -141,38 +154,35 @@ TEST_F(LevelFlow, SolvedBoardPopsCellByCellAndOpensTheCompleteDialog) {
     seconds(0.15f);
     EXPECT_TRUE(completeShowing());
     EXPECT_NE(DialogController::instance->current.get(), first);  // the second replaced the first
-    EXPECT_EQ(played("popitSound"), 12);
-    EXPECT_EQ(static_cast<int>(Vibration::requests().size()), 12);
+    EXPECT_EQ(played("popitSound"), cells);
+    EXPECT_EQ(static_cast<int>(Vibration::requests().size()), cells);
     seconds(1.1f);
     EXPECT_TRUE(completeShowing());
 }
 
-TEST_F(LevelFlow, DecoysLeftOutTwelveOfFourteenOpenTheDialogAtTheLast) {
+TEST_F(LevelFlow, DecoysLeftOutTheDialogOpensAtTheLastArmedCell) {
     solve();
-    mc->totalPops = 14;  // a two-cell decoy left in the bottom area
-    for (int i = 0; i < 10; ++i) tap(cell(i));
+    mc->totalPops = cells + 2;  // a two-cell decoy left in the bottom area: 12 armed of 14
+    for (int i = 0; i < cells - 2; ++i) tap(cell(i));
     seconds(1.2f);
     EXPECT_FALSE(completeShowing());
-    tap(cell(10));
-    tap(cell(11));
+    tap(cell(cells - 2));
+    tap(cell(cells - 1));
     seconds(1.05f);
     EXPECT_TRUE(completeShowing());
 }
 
 TEST_F(LevelFlow, CompleteDialogReplaysOrGoesOn) {
     solve();
-    for (int i = 0; i < 12; ++i) tap(cell(i));
+    for (int i = 0; i < cells; ++i) tap(cell(i));
     seconds(1.2f);
     ASSERT_TRUE(completeShowing());
     tap("Replay");
     seconds(1.5f);
     EXPECT_TRUE(GameState::canPlay);
     EXPECT_EQ(played("Replay"), 1);
-    for (int id = 0; id < 4; ++id) {
-        Piece* p = TileRegion::instance->pieces[static_cast<size_t>(id)].get();
-        EXPECT_EQ(p->status, Piece::Status::OnBottom) << id;
-    }
-    EXPECT_EQ(mc->popIn, 12);  // pops are not undone
+    for (const auto& p : TileRegion::instance->pieces) EXPECT_EQ(p->status, Piece::Status::OnBottom) << p->id;
+    EXPECT_EQ(mc->popIn, cells);  // pops are not undone
 
     // Next: the level list with the next level chosen; after level 60 it goes home instead.
     struct Row {
@@ -192,7 +202,7 @@ TEST_F(LevelFlow, CompleteDialogReplaysOrGoesOn) {
 }
 
 TEST_F(LevelFlow, PauseDialogReplaySendsThePiecesHome) {
-    drop(0, "Slot 0,0");
+    drop(0, "Slot " + Utils::ConvertToString(level.pieces[0].cells.front()));
     ASSERT_EQ(TileRegion::instance->pieces[0]->status, Piece::Status::OnBoard);
     tap("ButtonPause");
     seconds(0.5f);
@@ -210,7 +220,7 @@ TEST_F(LevelFlow, HintsAreSpentOnlyWhenOneIsShown) {
     EXPECT_EQ(GameState::hint.GetValue(), 4);
     EXPECT_EQ(find("HintText")->getComponent<Text>()->text, "4");
     frames(2);
-    EXPECT_EQ(mc->totalPops, 12);  // the hint piece's cells are not pops
+    EXPECT_EQ(mc->totalPops, cells);  // the hint piece's cells are not pops
     // The hint layer breathes between 0.2 and 0.65.
     auto* group = find("HintPieces")->getComponent<AlphaGroup>();
     float lo = 1, hi = 0;
