@@ -99,7 +99,7 @@ bool GameLoop::start() {
     registerGameScenes();
     declareGameSettings();
     engine::Settings::warnUnknownKeys();
-    engine::Scenes::load(0);
+    engine::Scenes::load(firstScene(options_.makerWorld, options_.makerLevel, options_.makerDir));
     if (!options_.frameStats.empty()) stats_ = std::make_unique<FrameStats>();
     return true;
 }

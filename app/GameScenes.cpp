@@ -4,6 +4,8 @@
 #include "popit/PopitScenes.h"
 #include "popitpuzzle/PopitPuzzleScenes.h"
 #include "shell/ShellScenes.h"
+#include "shell/SceneNames.h"
+#include "tilepuzzle/MakeLevelController.h"
 #include "tilepuzzle/TilePuzzleScenes.h"
 #include "trading/TradingScenes.h"
 
@@ -14,4 +16,11 @@ void registerGameScenes() {
     PopitPuzzleScenes::Register();
     AdsScenes::Register();
     TradingScenes::Register();
+}
+
+int firstScene(int makerWorld, int makerLevel, const std::string& makerDir) {
+    if (makerWorld <= 0) return SceneNames::kOpening;
+    TilePuzzleScenes::SetMakerLevel(makerWorld, makerLevel);
+    MakeLevelController::folder = makerDir;
+    return SceneNames::kLevelMaker;
 }

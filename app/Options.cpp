@@ -15,6 +15,7 @@ bool toNumber(const std::string& s, T& out) {
 const char* usageText() {
     return "usage: popit [--headless] [--script FILE] [--data-dir DIR] [--settings FILE] [--seed N]\n"
            "             [--fullscreen] [--size WxH] [--frames N] [--frame-stats FILE]\n"
+           "             [--maker W L] [--maker-dir DIR]\n"
            "  --headless      draw offscreen at a fixed 60 frames a second, no window; with a script or\n"
            "                  --frames as fast as it can, alone paced to real time until interrupted\n"
            "  --script FILE   play a script (see README); exit status 0 when every expectation held\n"
@@ -25,7 +26,9 @@ const char* usageText() {
            "  --size WxH      the window's size (default 540x960; the game is letterboxed portrait)\n"
            "  --frames N      without a script: stop after N frames\n"
            "  --frame-stats FILE  write every frame's step and draw time and a summary (headless: every\n"
-           "                  frame is drawn)\n";
+           "                  frame is drawn)\n"
+           "  --maker W L     open the tile puzzle's level maker on world W, level L\n"
+           "  --maker-dir DIR where the maker keeps MakeLevels/World_W/Level_L.txt (default: the data folder)\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error) {
@@ -54,6 +57,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.seedGiven = true;
         } else if (a == "--frames") {
             if (!value(v) || !toNumber(v, o.frames) || o.frames < 0) return fail("--frames needs a count");
+        } else if (a == "--maker") {
+            std::string l;
+            if (!value(v) || !value(l) || !toNumber(v, o.makerWorld) || !toNumber(l, o.makerLevel) || o.makerWorld < 1 ||
+                o.makerLevel < 1)
+                return fail("--maker needs a world and a level, e.g. --maker 1 5");
+        } else if (a == "--maker-dir") {
+            if (!value(o.makerDir)) return fail("--maker-dir needs a folder");
         } else if (a == "--size") {
             if (!value(v)) return fail("--size needs WxH");
             auto s = engine::parseWindowSize(v);

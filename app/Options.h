@@ -17,6 +17,8 @@ struct Options {
     std::string frameStats;  // where to write every frame's step and draw time (empty: nowhere)
     int frames = -1;  // headless without a script: how many frames to run (-1: until the game quits)
     bool help = false;
+    int makerWorld = 0, makerLevel = 0;  // --maker W L: open the level maker on that level
+    std::string makerDir;                // where the maker keeps its working copies (default: data folder)
 };
 
 // Parses argv; on a bad argument returns nothing and sets error.

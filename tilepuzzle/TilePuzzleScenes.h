@@ -8,4 +8,7 @@ void Register();
 void BuildWorlds();
 void BuildLevelList();
 void BuildLevel();  // "4. Level": the chosen world and level (GameState)
+void BuildLevelMaker();
+// The level the maker opens (the command line sets it).
+void SetMakerLevel(int world, int level);
 }  // namespace TilePuzzleScenes
