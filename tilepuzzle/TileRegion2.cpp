@@ -21,14 +21,14 @@ namespace {
 Vec3 local(Vec2 cell) { return Vec3(HexGrid::CellPosition(cell), 0); }
 
 // A grid cell with its coordinate written on it (its first child).
-Tile* gridCell(SceneObject* parent, Vec2 cell, float scale, int fontSize) {
+Tile* gridCell(SceneObject* parent, const char* prefix, Vec2 cell, float scale, int fontSize) {
     MonoUtils* mu = MonoUtils::instance.get();
     if (!mu || !mu->tile_background || !parent) return nullptr;
     SceneObject* o = World::get().instantiate(*mu->tile_background, parent);
     o->transform.localScale = {scale, scale, scale};
     o->transform.localPosition = local(cell) * scale;
     const std::string name = Utils::ConvertToString(cell);
-    o->name = "Grid " + name;
+    o->name = prefix + name;
     SceneObject* label = makeText(o, "Label", name, fontSize, Color::rgb(0x6b5a92), HAlign::Center, UiPlace::fill());
     label->setSiblingIndex(0);
     Tile* t = o->getComponent<Tile>();
@@ -49,13 +49,13 @@ void TileRegion2::Testing(const GameLevel& level) {
     if (gameLevel.positions.empty()) {
         for (int c = 0; c < static_cast<int>(size.y); ++c)
             for (int r = 0; r < static_cast<int>(size.x); ++r)
-                gridCell(layer, {static_cast<float>(c), static_cast<float>(r)}, 1, 30);
+                gridCell(layer, "Grid ", {static_cast<float>(c), static_cast<float>(r)}, 1, 30);
         return;
     }
     for (const LevelText::Cell& cell : LevelText::ReadCells(gameLevel.positions)) {
         if (cell.stone) continue;
         Vec2 p{static_cast<float>(cell.col), static_cast<float>(cell.row)};
-        if (Tile* t = gridCell(layer, p, 1, 30)) slots.add(p, t);
+        if (Tile* t = gridCell(layer, "Grid ", p, 1, 30)) slots.add(p, t);
     }
 }
 
@@ -66,7 +66,7 @@ void TileRegion2::Testing2() {
     for (int c = 0; c < 17; ++c)
         for (int r = 0; r < 7; ++r) {
             Vec2 p{static_cast<float>(c), static_cast<float>(r)};
-            Tile* t = gridCell(mu->bottomRegion.get(), p, k, 25);
+            Tile* t = gridCell(mu->bottomRegion.get(), "Bottom ", p, k, 25);
             if (!t) continue;
             if (auto* img = t->object().getComponent<Image>()) img->color.a = 0.4f;
             bottomSlots.add(p, t);
