@@ -128,6 +128,7 @@ void BuildLevelList() {
             const float x = (static_cast<float>(i % kCols) - 1.5f) * kPitchX, y = 2.0f * kPitchY - static_cast<float>(i / kCols) * kPitchY;
             SceneObject* b = makeButton(page, "Level " + std::to_string(level), "", UiPlace::center({kFace, kFace}, {x, y}),
                                         Color::white(), nullptr);
+            b->getComponent<Button>()->disabledColor = Color::white();  // the locked face says it already
             auto* img = b->getComponent<Image>();
             img->shadow = false;
             img->cornerRadius = 0;
@@ -135,7 +136,6 @@ void BuildLevelList() {
             img->preserveAspect = true;
             SceneObject* label = makeText(b, "Number", std::to_string(level), Look::Heading - 14, Color::white(), HAlign::Center, UiPlace::fill());
             label->getComponent<Text>()->bold = true;
-            label->getComponent<Text>()->shadow = true;
             auto* bl = b->addComponent<ButtonLevel>();
             bl->page = p;
             bl->levelText = label->getComponent<Text>();
