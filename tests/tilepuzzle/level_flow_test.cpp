@@ -107,6 +107,19 @@ TEST_F(LevelFlow, GiftBoxOnEveryFourthLevelOnce) {
     }
 }
 
+TEST_F(LevelFlow, LevelThreeOpensItsGiftOnlyTheFirstTime) {
+    LevelController::SetUnlockLevel(1, 3);
+    openLevel(1, 3);
+    seconds(0.6f);
+    EXPECT_TRUE(DialogController::instance->IsDialogShowing(DialogType::LevelGift));
+    tap("OpenBox");
+    seconds(1.1f);
+    EXPECT_GT(GameState::hint.GetValue(), 5);
+    openLevel(1, 3);
+    seconds(0.6f);
+    EXPECT_FALSE(DialogController::instance->IsDialogShowing());
+}
+
 TEST_F(LevelFlow, CompletingTheCurrentLevelUnlocksTheNextOnce) {
     mc->level = 5;
     LevelController::SetUnlockLevel(1, 5);
