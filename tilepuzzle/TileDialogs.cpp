@@ -16,6 +16,7 @@
 #include "tilepuzzle/CompleteDialog.h"
 #include "tilepuzzle/GiftBoxLook.h"
 #include "tilepuzzle/GiftDialog.h"
+#include "tilepuzzle/UiConfetti.h"
 
 using namespace engine;
 
@@ -85,6 +86,14 @@ GiftDialog* giftTemplate(const std::string& name, const std::string& titleText) 
     look->animator = boxAnim;
     look->box = box;
     look->lid = lid;
+    SceneObject* burst = makeGroup(stage, "Burst", UiPlace::center({10, 10}, {0, 40}));
+    auto* confetti = burst->addComponent<UiConfetti>();
+    confetti->count = 40;
+    confetti->speed = 1500;
+    confetti->lifetime = 1.2f;
+    confetti->colors.assign(std::begin(Look::Rainbow), std::end(Look::Rainbow));
+    burst->setActive(false);
+    look->burst = burst;
     makeText(before, "Message", "Something is inside. Open it!", Look::Body, Look::Ink, HAlign::Center,
              UiPlace::at({0.5f, 0}, {0, 330}, {800, 80}));
     button<GiftDialog>(before, "OpenBox", "Open", UiPlace::at({0.5f, 0}, {0, 150}, {440, 160}), Look::Mint,
