@@ -10,6 +10,8 @@
 #include "platform/core/Scenes.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/services/PrefStore.h"
 #include "shell/SceneNames.h"
 #include "tilepuzzle/SnapScrollRect.h"
@@ -37,21 +39,26 @@ void settle(int frames) {
 }
 }  // namespace
 
-// One whole frame (engine frame and drawing) of a screen that has settled. The world selection
-// is measured with its daily gift box open (first visit of the day).
+// One whole frame (engine frame and drawing) of a screen that has settled, painted in full every
+// frame (range 1) or as the game does, skipping a frame that shows what the last one did (0). The
+// world selection is measured with its daily gift box open (first visit of the day).
 static void BM_TileScreenFrame(benchmark::State& state) {
     GameLoop& g = game();
     engine::Scenes::load(static_cast<int>(state.range(0)));
     settle(120);
     state.SetLabel(engine::Scenes::activeName());
+    engine::RenderDevice* device = engine::Graphics::device();
+    if (device) device->setSkipUnchanged(state.range(1) == 0);
     const size_t before = g_allocations;
     for (auto _ : state) {
         g.step(engine::Time::kFixedStep60);
         g.draw();
     }
     reportAllocations(state, before);
+    if (device) device->setSkipUnchanged(true);
 }
-BENCHMARK(BM_TileScreenFrame)->Arg(SceneNames::kWorlds)->Arg(SceneNames::kLevelList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TileScreenFrame)->ArgsProduct({{SceneNames::kWorlds, SceneNames::kLevelList, SceneNames::kLevel, SceneNames::kLevelMaker}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // Frames of the level list while it glides between its first and last page, drawn each frame.
 static void BM_LevelListGlideFrame(benchmark::State& state) {
