@@ -46,10 +46,10 @@ struct BadDocumentsTest : AdsTest {
         Graphics::setDevice(nullptr);
     }
 
-    // Frames at 60 a second with the transfers polled, until done() or 8 s of real time.
+    // Frames at 60 a second with the transfers polled, until done() or 20 s of real time (a loaded 2-core machine is slow).
     // Returns the frames run; the longest frame goes to the test's record (never asserted).
     int runUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         int frames = 0;
         double longest = 0;
         while (!done() && std::chrono::steady_clock::now() < deadline) {
