@@ -91,7 +91,9 @@ int main(int argc, char** argv) {
         fs::create_directories(to.parent_path(), ec);
         const bool replaced = fs::exists(to);
         std::ofstream out(to, std::ios::binary | std::ios::trunc);
-        out << LevelText::WriteLevel(r.level->gameLevel);
+        // The mark tells the generator to keep the file and check it without rewriting it.
+        out << "# Made with the level maker: world " << world << ", level " << level << "\n"
+            << LevelText::WriteLevel(r.level->gameLevel);
         if (!out) {
             std::cerr << "cannot write " << to.string() << "\n";
             return 1;

@@ -3,6 +3,8 @@
 // on), cut into connected pieces; decoys are spare shapes, in the last world copies of real ones.
 //   make_levels            rewrite the files
 //   make_levels --check    verify the committed files (level rules, solvable, what this writes)
+// A file that starts with the level maker's mark ("# Made with the level maker", level_tool --ship)
+// is a designer's own level: checked for the rules and solvability, kept as it is when rewriting.
 // An optional last argument names another levels folder.
 #include <algorithm>
 #include <chrono>
@@ -334,10 +336,15 @@ int main(int argc, char** argv) {
                 std::cerr << "make_levels: no level could be made for world " << w << " level " << l << "\n";
                 return 1;
             }
+            std::stringstream committed;
+            std::ifstream in(path, std::ios::binary);
+            if (in) committed << in.rdbuf();
+            const bool handMade = in && committed.str().rfind("# Made with the level maker", 0) == 0;
+            if (handMade && !check) {
+                if (!verify(path, committed.str(), sums[w - 1])) ok = false;
+                continue;
+            }
             if (check) {
-                std::ifstream in(path, std::ios::binary);
-                std::stringstream committed;
-                committed << in.rdbuf();
                 if (!in) {
                     std::cerr << "make_levels: " << path << " is missing\n";
                     ok = false;
@@ -347,7 +354,7 @@ int main(int argc, char** argv) {
                     ok = false;
                     continue;
                 }
-                if (committed.str() != text) {
+                if (!handMade && committed.str() != text) {
                     std::cerr << "make_levels: " << path << " differs from what this program writes\n";
                     ok = false;
                 }
