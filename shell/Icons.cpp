@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <tuple>
+#include <cstdio>
+#include <string>
+#include <vector>
 
-#include "platform/render/GraphicsContext.h"
-#include "platform/render/RenderDevice.h"
+#include "shell/PictureBaker.h"
 
 using engine::Vec2;
 
@@ -154,16 +154,22 @@ engine::RgbaImage paintIcon(Icon icon, int size, engine::Color color) {
     return img;
 }
 
+namespace {
+std::string iconKey(Icon icon, int size, engine::Color c) {
+    char k[64];
+    std::snprintf(k, sizeof k, "icon %d %d %02x%02x%02x%02x", static_cast<int>(icon), size, c.r8(), c.g8(), c.b8(), c.a8());
+    return k;
+}
+}  // namespace
+
+void bakeIcon(Icon icon, int size, engine::Color color) {
+    PictureBaker::request(iconKey(icon, size, color), [=] { return paintIcon(icon, size, color); });
+}
+
+std::shared_ptr<engine::Texture> readyIcon(Icon icon, int size, engine::Color color) {
+    return PictureBaker::ready(iconKey(icon, size, color), [=] { return paintIcon(icon, size, color); });
+}
+
 std::shared_ptr<engine::Texture> iconTexture(Icon icon, int size, engine::Color color) {
-    auto* dev = engine::Graphics::device();
-    if (!dev) return nullptr;
-    using Key = std::tuple<int, int, uint32_t, uint64_t>;
-    static std::map<Key, std::shared_ptr<engine::Texture>> cache;
-    uint32_t rgba = (uint32_t(color.r8()) << 24) | (uint32_t(color.g8()) << 16) | (uint32_t(color.b8()) << 8) | color.a8();
-    Key k{static_cast<int>(icon), size, rgba, dev->serial()};
-    auto it = cache.find(k);
-    if (it != cache.end() && it->second) return it->second;  // the key holds the device
-    auto t = engine::Graphics::texture(paintIcon(icon, size, color));
-    cache[k] = t;
-    return t;
+    return PictureBaker::now(iconKey(icon, size, color), [=] { return paintIcon(icon, size, color); });
 }

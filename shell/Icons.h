@@ -10,5 +10,8 @@ enum class Icon { Speaker, SpeakerOff, Note, NoteOff, Star, Grid, Heart, Home, B
 
 // A size x size picture of the icon in one colour on transparent.
 engine::RgbaImage paintIcon(Icon icon, int size, engine::Color color);
-// The same as a texture on the current device (cached); null when there is no device.
+// The same as a texture on the current device (kept); null when there is no device. `bakeIcon`
+// starts painting it on the picture thread, `readyIcon` never waits (null while painting).
+void bakeIcon(Icon icon, int size, engine::Color color = engine::Color::white());
+std::shared_ptr<engine::Texture> readyIcon(Icon icon, int size, engine::Color color = engine::Color::white());
 std::shared_ptr<engine::Texture> iconTexture(Icon icon, int size = 128, engine::Color color = engine::Color::white());

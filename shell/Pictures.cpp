@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <tuple>
+#include <cstdio>
+#include <string>
 
-#include "platform/render/GraphicsContext.h"
-#include "platform/render/RenderDevice.h"
 #include "shell/Look.h"
+#include "shell/PictureBaker.h"
 
 using engine::Color;
 using engine::Vec2;
@@ -85,17 +84,23 @@ engine::RgbaImage paintPopitPicture(const PopitPictureLook& s) {
     return img;
 }
 
-std::shared_ptr<engine::Texture> popitPictureTexture(const PopitPictureLook& s) {
-    auto* dev = engine::Graphics::device();
-    if (!dev) return nullptr;
-    auto key = std::make_tuple(s.rows, s.cols, s.body.r8(), s.body.g8(), s.body.b8(), s.rainbow, s.bubble.r8(),
-                               s.bubble.g8(), s.bubble.b8(), s.size, dev->serial());
-    static std::map<decltype(key), std::shared_ptr<engine::Texture>> cache;
-    auto it = cache.find(key);
-    if (it != cache.end() && it->second) return it->second;  // the key holds the device
-    auto t = engine::Graphics::texture(paintPopitPicture(s));
-    cache[key] = t;
-    return t;
+std::string popitPictureKey(const PopitPictureLook& s) {
+    char k[96];
+    std::snprintf(k, sizeof k, "popit %dx%d %02x%02x%02x %d %02x%02x%02x %d", s.rows, s.cols, s.body.r8(), s.body.g8(),
+                  s.body.b8(), s.rainbow ? 1 : 0, s.bubble.r8(), s.bubble.g8(), s.bubble.b8(), s.size);
+    return k;
+}
+
+void bakePopitPicture(const PopitPictureLook& look) {
+    PictureBaker::request(popitPictureKey(look), [look] { return paintPopitPicture(look); });
+}
+
+std::shared_ptr<engine::Texture> popitPictureTexture(const PopitPictureLook& look) {
+    return PictureBaker::now(popitPictureKey(look), [look] { return paintPopitPicture(look); });
+}
+
+std::shared_ptr<engine::Texture> readyPopitPicture(const PopitPictureLook& look) {
+    return PictureBaker::ready(popitPictureKey(look), [look] { return paintPopitPicture(look); });
 }
 
 engine::RgbaImage paintHexCluster(int size) {
@@ -129,12 +134,18 @@ engine::RgbaImage paintHexCluster(int size) {
     return img;
 }
 
+namespace {
+std::string hexKey(int size) { return "hex " + std::to_string(size); }
+}  // namespace
+
+void bakeHexCluster(int size) {
+    PictureBaker::request(hexKey(size), [size] { return paintHexCluster(size); });
+}
+
 std::shared_ptr<engine::Texture> hexClusterTexture(int size) {
-    auto* dev = engine::Graphics::device();
-    if (!dev) return nullptr;
-    static std::map<std::pair<int, uint64_t>, std::shared_ptr<engine::Texture>> cache;
-    auto key = std::make_pair(size, dev->serial());
-    auto it = cache.find(key);
-    if (it != cache.end() && it->second) return it->second;  // the key holds the device
-    return cache[key] = engine::Graphics::texture(paintHexCluster(size));
+    return PictureBaker::now(hexKey(size), [size] { return paintHexCluster(size); });
+}
+
+std::shared_ptr<engine::Texture> readyHexCluster(int size) {
+    return PictureBaker::ready(hexKey(size), [size] { return paintHexCluster(size); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/math/Color.h"
 #include "platform/render/RgbaImage.h"
@@ -15,8 +16,15 @@ struct PopitPictureLook {
     int size = 256;  // pixels; the body is square
 };
 engine::RgbaImage paintPopitPicture(const PopitPictureLook& look);
-std::shared_ptr<engine::Texture> popitPictureTexture(const PopitPictureLook& look);  // cached per device
+// Textures are kept per device. `bake...` starts painting on the picture thread; `ready...` never
+// waits (null while painting); the plain `...Texture` paints on the spot when the picture is not ready.
+std::string popitPictureKey(const PopitPictureLook& look);
+void bakePopitPicture(const PopitPictureLook& look);
+std::shared_ptr<engine::Texture> readyPopitPicture(const PopitPictureLook& look);
+std::shared_ptr<engine::Texture> popitPictureTexture(const PopitPictureLook& look);
 
 // A flower of seven hexagon tiles in rainbow colours, for the tile puzzle's card.
 engine::RgbaImage paintHexCluster(int size);
+void bakeHexCluster(int size);
+std::shared_ptr<engine::Texture> readyHexCluster(int size);
 std::shared_ptr<engine::Texture> hexClusterTexture(int size);

@@ -1,5 +1,7 @@
 #include "shell/SceneKit.h"
 
+#include <algorithm>
+
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scenes.h"
@@ -21,6 +23,7 @@
 #include "shell/OkDialog.h"
 #include "shell/PP_SoundHandler.h"
 #include "shell/PauseDialog.h"
+#include "shell/PictureFadeIn.h"
 #include "shell/Pictures.h"
 #include "shell/PromoteController.h"
 #include "shell/QuitGame.h"
@@ -201,31 +204,45 @@ SceneObject* title(SceneObject* canvas, const std::string& text, const std::stri
     return t;
 }
 
+int iconPixels(const UiPlace& place) { return std::max(16, static_cast<int>(place.size.x * 0.6f + 0.5f)); }
+
 SceneObject* roundButton(SceneObject* parent, const std::string& name, Icon icon, const UiPlace& place, Color color,
                          std::function<void()> onClick) {
     SceneObject* b = makeButton(parent, name, "", place, color, std::move(onClick));
     auto* img = b->getComponent<Image>();
     img->cornerRadius = place.size.x / 2;
-    SceneObject* glyph = makeImage(b, "Icon", iconTexture(icon, 128), UiPlace::fill(place.size.x * 0.2f));
-    glyph->getComponent<Image>()->raycastTarget = false;
+    const int px = iconPixels(place);
+    SceneObject* glyph = makeImage(b, "Icon", readyIcon(icon, px), UiPlace::fill(place.size.x * 0.2f));
+    auto* gi = glyph->getComponent<Image>();
+    gi->raycastTarget = false;
+    if (!gi->sprite) {  // still being painted: nothing until it comes
+        gi->color = Color::clear();
+        glyph->addComponent<PictureFadeIn>()->fetch = [icon, px] { return readyIcon(icon, px); };
+    }
     return b;
 }
 
-SceneObject* popitPicture(SceneObject* parent, const std::string& name, const UiPlace& place, int rows, int cols, Color body) {
+PopitPictureLook popitLook(const UiPlace& place, int rows, int cols, Color body) {
     PopitPictureLook look;
     look.rows = rows;
     look.cols = cols;
     look.body = body;
     look.rainbow = rows > 1;
     look.bubble = Look::Rainbow[0];
-    look.size = static_cast<int>(std::max(place.size.x, place.size.y) * 1.0f);
-    SceneObject* pic = makeImage(parent, name, popitPictureTexture(look), place);
+    look.size = static_cast<int>(std::max(place.size.x, place.size.y));
+    return look;
+}
+
+SceneObject* popitPicture(SceneObject* parent, const std::string& name, const UiPlace& place, int rows, int cols, Color body) {
+    PopitPictureLook look = popitLook(place, rows, cols, body);
+    SceneObject* pic = makeImage(parent, name, readyPopitPicture(look), place);
     auto* img = pic->getComponent<Image>();
     img->raycastTarget = false;
-    if (!img->sprite) {  // nothing to draw on: keep the shape readable as a plain panel
+    if (!img->sprite) {  // not painted yet (or no device): a plain panel of the body's colour until it is
         img->color = body;
         img->type = ImageType::Sliced;
         img->cornerRadius = std::min(place.size.x, place.size.y) * 0.18f;
+        pic->addComponent<PictureFadeIn>()->fetch = [look] { return readyPopitPicture(look); };
     }
     return pic;
 }

@@ -7,6 +7,7 @@
 #include "platform/math/Color.h"
 #include "platform/ui/UiPlace.h"
 #include "shell/Icons.h"
+#include "shell/Pictures.h"
 
 // Pieces every scene of the game is assembled from.
 namespace SceneKit {
@@ -30,10 +31,14 @@ engine::SceneObject* holder();
 void controller(engine::SceneObject* canvas, const std::string& sceneName);
 // A big title with an optional smaller line under it, hanging from the top.
 engine::SceneObject* title(engine::SceneObject* canvas, const std::string& text, const std::string& sub, float fromTop = 160);
-// A round icon button.
+// A round icon button; its icon is painted at the size it is drawn (iconPixels), and fades in
+// when it was not painted ahead.
+int iconPixels(const engine::UiPlace& place);
 engine::SceneObject* roundButton(engine::SceneObject* parent, const std::string& name, Icon icon,
                                  const engine::UiPlace& place, engine::Color color, std::function<void()> onClick = {});
-// A rounded square pop-it picture made of UI circles: rows x cols bubbles in rainbow rows.
+// A rounded square pop-it picture: rows x cols bubbles in rainbow rows, painted at the size it is
+// drawn (popitLook). Until it is painted, a plain panel of the body's colour stands in for it.
+PopitPictureLook popitLook(const engine::UiPlace& place, int rows, int cols, engine::Color body);
 engine::SceneObject* popitPicture(engine::SceneObject* parent, const std::string& name, const engine::UiPlace& place,
                                   int rows, int cols, engine::Color body);
 // The dialog layer: a controller with every template, the overlay, the quit path and a toast.

@@ -14,6 +14,7 @@
 #include "shell/HomeController.h"
 #include "shell/Look.h"
 #include "shell/ModeScript.h"
+#include "shell/PictureFadeIn.h"
 #include "shell/Pictures.h"
 #include "shell/SceneKit.h"
 #include "shell/SceneNames.h"
@@ -24,6 +25,8 @@ using namespace engine;
 namespace ShellScenes {
 
 namespace {
+constexpr int kHexPixels = 320;
+
 Extras& extras() {
     static Extras e;
     return e;
@@ -32,7 +35,29 @@ Extras& extras() {
 
 void SetExtras(Extras e) { extras() = std::move(e); }
 
+void BakeAhead() {
+    // In the order they are first needed: the logo shows on the first frame, home about 5 s on.
+    auto board = [](float size, int rows, int cols, Color body) {
+        bakePopitPicture(SceneKit::popitLook(UiPlace::center({size, size}), rows, cols, body));
+    };
+    board(520, 4, 4, Look::Panel);
+    const int icon = SceneKit::iconPixels(UiPlace::center({150, 150}));
+    for (Icon i : {Icon::Speaker, Icon::Note, Icon::Star, Icon::Grid, Icon::Heart, Icon::SpeakerOff, Icon::NoteOff})
+        bakeIcon(i, icon);
+    board(640, 5, 5, Look::Panel);
+    board(300, 4, 4, Look::Panel);
+    board(300, 3, 3, Look::Panel);
+    board(140, 1, 1, Look::Lemon);
+    board(150, 2, 2, Look::Panel);
+    board(150, 2, 2, Look::Lemon);
+    bakeHexCluster(kHexPixels);
+    for (Icon i : {Icon::Back, Icon::Home, Icon::Replay, Icon::Next, Icon::Pause}) bakeIcon(i, icon);
+    board(460, 4, 4, Look::Panel);  // the board's loading cover
+    board(230, 3, 3, Look::Track);  // home's cross-promotion card
+}
+
 void BuildOpening() {
+    BakeAhead();
     SceneObject* canvas = SceneKit::screen(SceneNames::Opening, Look::Background);
     SceneKit::controller(canvas, "Splash");
     SceneKit::title(canvas, "Pop It!", "Fidget Party", 420);
@@ -72,13 +97,14 @@ void BuildHome() {
     auto slot = [&](int i) { return UiPlace::at({0.5f, 0}, {(i - 2) * step, y}, {150, 150}); };
     SceneObject* snd = SceneKit::roundButton(content, "ButtonSoundToggle", Icon::Speaker, slot(0), Look::Sky);
     auto* st = snd->addComponent<ButtonSoundToggle>();
-    st->on = iconTexture(Icon::Speaker);
-    st->off = iconTexture(Icon::SpeakerOff);
+    const int icon = SceneKit::iconPixels(slot(0));  // painted ahead: these only upload
+    st->on = iconTexture(Icon::Speaker, icon);
+    st->off = iconTexture(Icon::SpeakerOff, icon);
     st->image = snd->findChild("Icon")->getComponent<Image>();
     SceneObject* mus = SceneKit::roundButton(content, "ButtonMusicToggle", Icon::Note, slot(1), Look::Lavender);
     auto* mt = mus->addComponent<ButtonMusicToggle>();
-    mt->on = iconTexture(Icon::Note);
-    mt->off = iconTexture(Icon::NoteOff);
+    mt->on = iconTexture(Icon::Note, icon);
+    mt->off = iconTexture(Icon::NoteOff, icon);
     mt->image = mus->findChild("Icon")->getComponent<Image>();
     SceneKit::roundButton(content, "ButtonRate", Icon::Star, slot(2), Look::Lemon);
     SceneKit::roundButton(content, "ButtonMoreGames", Icon::Grid, slot(3), Look::Mint);
@@ -127,8 +153,13 @@ void BuildModeSelection() {
     auto* go = tile->addComponent<ButtonGotoScene>();
     go->sceneIndex = SceneNames::kWorlds;
     go->useScreenFader = true;
-    SceneObject* hex = makeImage(tile, "hexaMode", hexClusterTexture(320), UiPlace::at({0.5f, 1}, {0, -200}, {320, 320}));
-    hex->getComponent<Image>()->raycastTarget = false;
+    SceneObject* hex = makeImage(tile, "hexaMode", readyHexCluster(kHexPixels), UiPlace::at({0.5f, 1}, {0, -200}, {320, 320}));
+    auto* hexImage = hex->getComponent<Image>();
+    hexImage->raycastTarget = false;
+    if (!hexImage->sprite) {
+        hexImage->color = Color::clear();
+        hex->addComponent<PictureFadeIn>()->fetch = [] { return readyHexCluster(kHexPixels); };
+    }
 
     SceneKit::roundButton(canvas, "BackToMain", Icon::Back, UiPlace::at({0, 1}, {130, -130}, {150, 150}), Look::Coral,
                           [m] { if (m) m->BackToMain(); });

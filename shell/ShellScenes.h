@@ -18,6 +18,9 @@ struct Extras {
 };
 void SetExtras(Extras extras);
 // Building blocks other modes reuse.
+// Starts painting every picture the shell shows (and the shared buttons' icons) on the picture
+// thread; the opening scene calls it first.
+void BakeAhead();
 void BuildOpening();
 void BuildHome();
 void BuildModeSelection();

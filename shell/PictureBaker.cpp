@@ -1,0 +1,159 @@
+#include "shell/PictureBaker.h"
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/RenderDevice.h"
+
+namespace PictureBaker {
+namespace {
+enum class State { Queued, Painting, Painted };
+struct Entry {
+    State state = State::Queued;
+    Paint paint;
+    std::shared_ptr<engine::RgbaImage> pixels;  // until uploaded
+};
+
+// One thread for the whole run, started on the first request. It is detached and its state never
+// freed: it may be mid-picture when the game exits.
+struct Baker {
+    std::mutex m;
+    std::condition_variable cv;
+    std::map<std::string, Entry> entries;
+    std::deque<std::string> queue;
+    bool started = false;
+
+    void start() {
+        if (started) return;
+        started = true;
+        std::thread([this] { run(); }).detach();
+    }
+    void run() {
+        std::unique_lock lock(m);
+        for (;;) {
+            cv.wait(lock, [&] { return !queue.empty(); });
+            std::string key = queue.front();
+            queue.pop_front();
+            auto it = entries.find(key);
+            if (it == entries.end() || it->second.state != State::Queued) {
+                cv.notify_all();  // painted on the main thread meanwhile
+                continue;
+            }
+            it->second.state = State::Painting;
+            Paint paint = it->second.paint;
+            lock.unlock();
+            auto pixels = std::make_shared<engine::RgbaImage>(paint());
+            lock.lock();
+            Entry& e = entries[key];  // references into a map stay valid, but look it up again anyway
+            e.pixels = std::move(pixels);
+            e.state = State::Painted;
+            e.paint = nullptr;
+            cv.notify_all();
+        }
+    }
+};
+Baker& baker() {
+    static Baker* b = new Baker;
+    return *b;
+}
+
+// Uploaded pictures, per device; main thread only.
+std::map<std::pair<std::string, uint64_t>, std::shared_ptr<engine::Texture>>& textures() {
+    static std::map<std::pair<std::string, uint64_t>, std::shared_ptr<engine::Texture>> t;
+    return t;
+}
+
+std::shared_ptr<engine::Texture> upload(const std::string& key, engine::RenderDevice& dev, const engine::RgbaImage& img) {
+    auto tex = dev.createTexture(img);
+    textures()[{key, dev.serial()}] = tex;
+    return tex;
+}
+
+void queueLocked(Baker& b, const std::string& key, const Paint& paint) {
+    Entry& e = b.entries[key];
+    e.state = State::Queued;
+    e.paint = paint;
+    e.pixels.reset();
+    b.queue.push_back(key);
+    b.start();
+    b.cv.notify_all();
+}
+
+std::shared_ptr<engine::Texture> uploaded(const std::string& key, engine::RenderDevice& dev) {
+    auto it = textures().find({key, dev.serial()});
+    return it == textures().end() ? nullptr : it->second;
+}
+}  // namespace
+
+void request(const std::string& key, Paint paint) {
+    auto* dev = engine::Graphics::device();
+    if (dev && uploaded(key, *dev)) return;
+    Baker& b = baker();
+    std::lock_guard lock(b.m);
+    auto it = b.entries.find(key);
+    if (it != b.entries.end() && (it->second.state != State::Painted || it->second.pixels)) return;
+    queueLocked(b, key, paint);  // never asked, or uploaded to another device and let go
+}
+
+std::shared_ptr<engine::Texture> ready(const std::string& key, const Paint& paint) {
+    auto* dev = engine::Graphics::device();
+    if (!dev) return nullptr;
+    if (auto t = uploaded(key, *dev)) return t;
+    Baker& b = baker();
+    std::shared_ptr<engine::RgbaImage> pixels;
+    {
+        std::lock_guard lock(b.m);
+        auto it = b.entries.find(key);
+        if (it == b.entries.end() || (it->second.state == State::Painted && !it->second.pixels)) {
+            queueLocked(b, key, paint);
+            return nullptr;
+        }
+        if (it->second.state != State::Painted) return nullptr;
+        pixels = std::move(it->second.pixels);
+    }
+    return upload(key, *dev, *pixels);
+}
+
+std::shared_ptr<engine::Texture> now(const std::string& key, const Paint& paint) {
+    auto* dev = engine::Graphics::device();
+    if (!dev) return nullptr;
+    if (auto t = uploaded(key, *dev)) return t;
+    Baker& b = baker();
+    std::shared_ptr<engine::RgbaImage> pixels;
+    {
+        std::unique_lock lock(b.m);
+        auto it = b.entries.find(key);
+        if (it != b.entries.end() && it->second.state == State::Painting)
+            b.cv.wait(lock, [&] { return b.entries[key].state == State::Painted; });
+        it = b.entries.find(key);
+        if (it != b.entries.end() && it->second.state == State::Painted && it->second.pixels) {
+            pixels = std::move(it->second.pixels);
+        } else {
+            // Not started (or let go after another device's upload): painted here; the queued
+            // copy, if any, is skipped by the thread.
+            Entry& e = b.entries[key];
+            e.state = State::Painted;
+            e.paint = nullptr;
+            lock.unlock();
+            return upload(key, *dev, paint());
+        }
+    }
+    return upload(key, *dev, *pixels);
+}
+
+void waitIdle() {
+    Baker& b = baker();
+    std::unique_lock lock(b.m);
+    b.cv.wait(lock, [&] {
+        if (!b.queue.empty()) return false;
+        for (auto& [k, e] : b.entries)
+            if (e.state == State::Painting) return false;
+        return true;
+    });
+}
+
+}  // namespace PictureBaker
