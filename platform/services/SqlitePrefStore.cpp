@@ -110,8 +110,11 @@ bool SqlitePrefStore::open(const std::string& path) {
 
 SqlitePrefStore::LoadResult SqlitePrefStore::load(std::string& why) {
     if (const LoadResult r = readValues(why); r != LoadResult::Ok) return r;
+    // A commit is not flushed to the disk at once (the log is, before it is copied into the file):
+    // a save stays whole through a crash or a kill and costs the frame no disk wait.
     static const char* const setup[] = {
         "PRAGMA journal_mode=WAL",
+        "PRAGMA synchronous=NORMAL",
         "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)"};
     for (const char* sql : setup) {
         if (const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
@@ -142,6 +145,7 @@ bool SqlitePrefStore::openReadOnly() {
 bool SqlitePrefStore::reopenWritable(std::string& why) {
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         int rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK)
             rc = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
                               nullptr, nullptr, nullptr);
