@@ -1,0 +1,78 @@
+// The load frame of each shell screen, first visit in a fresh run: the binary plays a short script
+// with --frame-stats and the slowest frame from the moment the screen is asked for is reported
+// (its step, where the scene is built, and its draw). Pin it to one core with taskset.
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Path {
+    const char* name;
+    const char* script;
+    int from;  // the first frame that may show the screen's load
+};
+// 60 frames a second: home opens about 5 s in; each tap is on the frame after the waits before it.
+const Path kPaths[] = {
+    {"opening", "frames 3\n", 0},
+    {"home", "set pref PolicyAgreed 1\nwait 5.5\n", 1},
+    {"mode selection", "set pref PolicyAgreed 1\nwait 5.5\ntap @ButtonPlay\nwait 0.5\n", 330},
+    {"home again", "set pref PolicyAgreed 1\nwait 5.5\ntap @ButtonPlay\nwait 0.5\ntap @BackToMain\nwait 0.5\n", 360},
+    {"quit dialog", "set pref PolicyAgreed 1\nwait 5.5\nkey Escape\nwait 0.5\n", 330},
+};
+
+struct Worst {
+    double total = -1, step = 0, draw = 0;
+};
+
+Worst worstFrom(const fs::path& stats, int from) {
+    std::ifstream in(stats);
+    std::string line;
+    Worst w;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream ls(line);
+        int frame = 0;
+        double step = 0, draw = 0, total = 0;
+        if (!(ls >> frame >> step >> draw >> total) || frame < from) continue;
+        if (total > w.total) w = {total, step, draw};
+    }
+    return w;
+}
+}  // namespace
+
+static void BM_ShellLoadFrame(benchmark::State& state) {
+    const Path& p = kPaths[state.range(0)];
+    const fs::path dir = fs::temp_directory_path() / "popit-bench-load";
+    fs::create_directories(dir);
+    const fs::path script = dir / "path.txt", stats = dir / "stats.txt";
+    std::ofstream(script) << p.script;
+    state.SetLabel(p.name);
+    Worst last;
+    for (auto _ : state) {
+        fs::remove_all(dir / "data");
+        std::string cmd = std::string("ALSOFT_DRIVERS=null '") + POPIT_BINARY + "' --headless --data-dir '" +
+                          (dir / "data").string() + "' --frame-stats '" + stats.string() + "' --script '" +
+                          script.string() + "' >/dev/null 2>&1";
+        int rc = std::system(cmd.c_str());
+        if (!WIFEXITED(rc) || WEXITSTATUS(rc) != 0) {
+            state.SkipWithError("popit failed");
+            break;
+        }
+        last = worstFrom(stats, p.from);
+        if (last.total < 0) {
+            state.SkipWithError("no frame stats");
+            break;
+        }
+        state.SetIterationTime(last.total / 1000.0);
+    }
+    state.counters["step_ms"] = last.step;
+    state.counters["draw_ms"] = last.draw;
+}
+BENCHMARK(BM_ShellLoadFrame)->DenseRange(0, 4)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);

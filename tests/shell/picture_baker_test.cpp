@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/NullDevice.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiBuild.h"
+#include "shell/PictureBaker.h"
+#include "shell/PictureFadeIn.h"
+#include "shell_fixture.h"
+
+using namespace engine;
+
+namespace {
+// Counts its paintings; the baker is shared by the whole run, so every test uses keys of its own.
+struct CountedPaint {
+    std::shared_ptr<std::atomic<int>> calls = std::make_shared<std::atomic<int>>(0);
+    int size = 8;
+    PictureBaker::Paint paint() const {
+        return [c = calls, n = size] {
+            ++*c;
+            return RgbaImage(n, n);
+        };
+    }
+};
+
+struct BakerTest : ShellTest {
+    std::unique_ptr<NullDevice> device = std::make_unique<NullDevice>();
+    void SetUp() override {
+        ShellTest::SetUp();
+        Graphics::setDevice(device.get());
+    }
+    void TearDown() override {
+        PictureBaker::waitIdle();
+        ShellTest::TearDown();
+        Graphics::setDevice(nullptr);
+    }
+};
+}  // namespace
+
+TEST_F(BakerTest, PaintedOnceOnTheThreadThenOnlyUploaded) {
+    CountedPaint p;
+    p.size = 12;
+    PictureBaker::request("test once", p.paint());
+    PictureBaker::request("test once", p.paint());  // asked twice: queued once
+    PictureBaker::waitIdle();
+    auto tex = PictureBaker::ready("test once", p.paint());
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(tex->width(), 12);
+    EXPECT_EQ(PictureBaker::ready("test once", p.paint()), tex);  // kept, not uploaded again
+    EXPECT_EQ(PictureBaker::now("test once", p.paint()), tex);
+    EXPECT_EQ(p.calls->load(), 1);
+}
+
+TEST_F(BakerTest, ReadyNeverWaitsAndNowPaintsWhatIsNotDone) {
+    CountedPaint slow;
+    std::atomic<bool> release{false};
+    // Holds the thread so that what is queued behind it stays unpainted.
+    PictureBaker::request("test hold", [&release] {
+        while (!release) std::this_thread::yield();
+        return RgbaImage(4, 4);
+    });
+    EXPECT_FALSE(PictureBaker::ready("test behind", slow.paint()));  // queued by asking
+    auto tex = PictureBaker::now("test behind", slow.paint());         // painted here instead
+    ASSERT_TRUE(tex);
+    release = true;
+    PictureBaker::waitIdle();
+    EXPECT_EQ(slow.calls->load(), 1);  // the thread skipped the queued copy
+    EXPECT_EQ(PictureBaker::ready("test behind", slow.paint()), tex);
+    EXPECT_TRUE(PictureBaker::ready("test hold", slow.paint()));
+}
+
+TEST_F(BakerTest, ANewDevicePaintsAgainAfterThePixelsWereLetGo) {
+    CountedPaint p;
+    ASSERT_TRUE(PictureBaker::now("test device", p.paint()));
+    NullDevice other;
+    Graphics::setDevice(&other);
+    EXPECT_FALSE(PictureBaker::ready("test device", p.paint()));
+    PictureBaker::waitIdle();
+    auto tex = PictureBaker::ready("test device", p.paint());
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(p.calls->load(), 2);
+    Graphics::setDevice(device.get());
+    EXPECT_NE(PictureBaker::ready("test device", p.paint()), tex);  // each device keeps its own
+}
+
+TEST_F(BakerTest, FadeInShowsThePictureOverItsBackingOnceItIsPainted) {
+    std::atomic<bool> release{false};
+    auto paint = [&release] {
+        while (!release) std::this_thread::yield();
+        return RgbaImage(16, 16);
+    };
+    SceneObject* canvas = makeCanvas("Canvas");
+    SceneObject* pic = makeImage(canvas, "Pic", nullptr, UiPlace::center({100, 100}));
+    auto* img = pic->getComponent<Image>();
+    img->color = Color(1, 0, 0, 1);  // the backing
+    img->type = ImageType::Sliced;
+    auto* fade = pic->addComponent<PictureFadeIn>();
+    fade->fetch = [paint] { return PictureBaker::ready("test fade", paint); };
+    frames(3);
+    EXPECT_FALSE(img->sprite);
+    EXPECT_EQ(img->color.r, 1.0f);
+    release = true;
+    PictureBaker::waitIdle();
+    frames(1);
+    ASSERT_TRUE(img->sprite);
+    EXPECT_EQ(img->type, ImageType::Simple);
+    EXPECT_LT(img->color.a, 1.0f);  // fading in
+    seconds(0.3f);
+    EXPECT_EQ(img->color.a, 1.0f);
+    EXPECT_EQ(img->color.g, 1.0f);  // white: the picture as painted
+    EXPECT_FALSE(fade->enabled());
+}
