@@ -1,6 +1,7 @@
 // The load frame of each shell screen, first visit in a fresh run: the binary plays a short script
 // with --frame-stats and the slowest frame from the moment the screen is asked for is reported
-// (its step, where the scene is built, and its draw). Pin it to one core with taskset.
+// (its step, where the scene is built, and its draw). Pin it to one core with taskset; POPIT names
+// another build of the binary to compare with.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 
@@ -54,10 +55,12 @@ static void BM_ShellLoadFrame(benchmark::State& state) {
     const fs::path script = dir / "path.txt", stats = dir / "stats.txt";
     std::ofstream(script) << p.script;
     state.SetLabel(p.name);
+    const char* other = std::getenv("POPIT");
+    const std::string binary = other && *other ? other : POPIT_BINARY;
     Worst last;
     for (auto _ : state) {
         fs::remove_all(dir / "data");
-        std::string cmd = std::string("ALSOFT_DRIVERS=null '") + POPIT_BINARY + "' --headless --data-dir '" +
+        std::string cmd = std::string("ALSOFT_DRIVERS=null '") + binary + "' --headless --data-dir '" +
                           (dir / "data").string() + "' --frame-stats '" + stats.string() + "' --script '" +
                           script.string() + "' >/dev/null 2>&1";
         int rc = std::system(cmd.c_str());
