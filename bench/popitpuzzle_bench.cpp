@@ -130,11 +130,13 @@ void BM_DragFrame(benchmark::State& state) {
 BENCHMARK(BM_DragFrame)->Unit(benchmark::kMillisecond);
 
 // One game frame in which a finger lands on a fresh bubble (sound, buzz, counters, the confetti
-// copy), drawing apart. The copies are cleared outside the timing.
+// copy), drawing apart; with argument 0 the bubble has no confetti, so what is left is the pop's
+// own. The copies are cleared outside the timing.
 void BM_PopFrame(benchmark::State& state) {
     Scene s(Popping);
     SceneObject* o = World::get().find("Bubble 41");
     auto* pd = o->getComponent<PP_PopDown2>();
+    if (state.range(0) == 0) pd->confetiParticles = nullptr;
     Vec3 p = Camera::main()->worldToScreenPoint(o->getComponent<Collider>()->bounds().center);
     size_t allocations = 0;
     for (auto _ : state) {
@@ -153,7 +155,7 @@ void BM_PopFrame(benchmark::State& state) {
     }
     state.counters["allocs/iter"] = static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
-BENCHMARK(BM_PopFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PopFrame)->ArgName("confetti")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // Loading the scene: 46 level objects, the shown one filled from its cached pictures and meshes.
 void BM_PuzzleSceneLoad(benchmark::State& state) {

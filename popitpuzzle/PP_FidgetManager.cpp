@@ -1,6 +1,5 @@
 #include "popitpuzzle/PP_FidgetManager.h"
 
-#include "platform/anim/Tweens.h"
 #include "popitpuzzle/PP_PopDown2.h"
 
 using namespace engine;
@@ -13,6 +12,13 @@ void PP_FidgetManager::reActivate() {
             if (auto* pd = b->getComponent<PP_PopDown2>()) pd->singleTouch = false;
 }
 
+void PP_FidgetManager::onFirstFrame() {
+    instance = this;
+    if (anim)
+        for (TweenAnimation* t : anim->object().getComponents<TweenAnimation>()) boardAnims_.push_back(t);
+}
+
 void PP_FidgetManager::restartAnim(const char* id) {
-    if (anim) Tweens::restartById(anim->object(), id);
+    for (auto& t : boardAnims_)
+        if (t && t->id == id) t->restart();
 }

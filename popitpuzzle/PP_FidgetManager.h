@@ -18,8 +18,12 @@ public:
     int bubblePop = 0;
     engine::Ref<engine::TweenAnimation> anim;
 
-    void onFirstFrame() override { instance = this; }
+    void onFirstFrame() override;
     void reActivate();
     // Restarts the board's animations with this id.
     void restartAnim(const char* id);
+
+private:
+    // The animations on anim's object, gathered once, so that a pop allocates nothing.
+    std::vector<engine::Ref<engine::TweenAnimation>> boardAnims_;
 };

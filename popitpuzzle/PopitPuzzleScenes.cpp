@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/Material.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Image.h"
@@ -66,7 +67,9 @@ std::shared_ptr<Texture> backgroundTexture() {
     for (int y = 0; y < kBackdropH; ++y)
         for (int x = 0; x < kBackdropW; x += kTile)
             std::copy_n(tile.at(0, y % kTile), static_cast<size_t>(kTile) * 4, img.at(x, y));
-    auto t = Graphics::texture(img);
+    // Opaque: it replaces what is under it, so the frame's clear is skipped.
+    RenderDevice* device = Graphics::device();
+    auto t = device ? device->createTexture(img, true) : nullptr;
     made = t;
     return t;
 }

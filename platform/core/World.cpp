@@ -274,22 +274,24 @@ void World::flushDestroys() {
 }
 
 void World::startPending() {
-    auto list = std::move(pendingStart_);
+    // Components waiting on inactive objects stay listed every frame: the lists swap buffers.
+    startList_.swap(pendingStart_);
     pendingStart_.clear();
-    std::vector<Component*> keep;
-    for (size_t i = 0; i < list.size(); ++i) {
-        Component* c = list[i];
+    startKeep_.clear();
+    for (size_t i = 0; i < startList_.size(); ++i) {
+        Component* c = startList_[i];
         if (c->marked_ || c->started_) continue;
         if (!c->isActiveAndEnabled()) {
-            keep.push_back(c);
+            startKeep_.push_back(c);
             continue;
         }
         c->started_ = true;
         c->onFirstFrame();
     }
     // Created during this step: their turn is the next frame.
-    keep.insert(keep.end(), pendingStart_.begin(), pendingStart_.end());
-    pendingStart_ = std::move(keep);
+    startKeep_.insert(startKeep_.end(), pendingStart_.begin(), pendingStart_.end());
+    pendingStart_.swap(startKeep_);
+    startList_.clear();
 }
 
 void World::runFrameHooks() {

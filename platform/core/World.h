@@ -97,6 +97,7 @@ private:
     std::vector<Component*> components_;  // creation order; holes are compacted at the end of the frame
     size_t holes_ = 0;
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> startList_, startKeep_;  // startPending's buffers, kept so it allocates nothing
     std::vector<SceneObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     // A deque: a system may add a phase while the phases run, and running ones must not move.
