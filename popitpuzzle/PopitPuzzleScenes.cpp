@@ -220,10 +220,10 @@ void BuildGamePlay() {
         const int row = static_cast<int>(i) / perRow, col = static_cast<int>(i) % perRow;
         const float x = (static_cast<float>(col) - (static_cast<float>(perRow) - 1) / 2) * 225;
         const int id = static_cast<int>(i);
-        SceneObject* sw = makeButton(colorPanel, "Color " + std::to_string(i), "", UiPlace::at({0.5f, 1}, {x, -235.0f - 200.0f * static_cast<float>(row)}, {180, 180}),
+        SceneObject* sw = makeButton(colorPanel, "Color " + std::to_string(i), "", UiPlace::at({0.5f, 1}, {x, -235.0f - 200.0f * static_cast<float>(row)}, {Puzzles::kSwatchSize, Puzzles::kSwatchSize}),
                                      Color::clear(), [gmRef, id] { if (*gmRef) (*gmRef)->setColor(id); });
         auto* img = sw->getComponent<Image>();
-        img->sprite = Graphics::texture(PuzzleColors::swatch(colors[i], 180));
+        img->sprite = Puzzles::swatchTexture(id);
         img->color = Color::white();
     }
     colorPanel->setActive(false);

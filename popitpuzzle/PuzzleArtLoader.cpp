@@ -1,15 +1,14 @@
 #include "popitpuzzle/PuzzleArtLoader.h"
 
-#include "platform/render/GraphicsContext.h"
 #include "popitpuzzle/PP_GameManager.h"
 #include "popitpuzzle/Puzzles.h"
 
 using namespace engine;
 
 namespace {
-void show(SpriteRenderer* s, const PuzzleArt::Cutout& c) {
+void show(SpriteRenderer* s, const std::shared_ptr<Texture>& t) {
     if (!s) return;
-    s->texture = Graphics::texture(c.image);
+    s->texture = t;
     s->color = Color::white();
 }
 }  // namespace
@@ -18,10 +17,11 @@ bool PuzzleArtLoader::tryApply() {
     if (applied_) return true;
     auto made = Puzzles::ready(index);
     if (!made) return false;
-    const auto& art = made->art;
-    for (size_t i = 0; i < pieces.size() && i < art.pieces.size(); ++i) show(pieces[i].get(), art.pieces[i]);
-    for (size_t i = 0; i < glows.size() && i < art.glows.size(); ++i) show(glows[i].get(), art.glows[i]);
-    show(frame.get(), art.frame);
+    if (auto t = Puzzles::textures(index)) {
+        for (size_t i = 0; i < pieces.size() && i < t->pieces.size(); ++i) show(pieces[i].get(), t->pieces[i]);
+        for (size_t i = 0; i < glows.size() && i < t->glows.size(); ++i) show(glows[i].get(), t->glows[i]);
+        show(frame.get(), t->frame);
+    }
     if (body) body->mesh = made->plates;
     if (rim) rim->mesh = made->rim;
     applied_ = true;

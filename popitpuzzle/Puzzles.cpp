@@ -24,8 +24,12 @@ struct Store {
     std::array<std::shared_future<std::shared_ptr<const Prepared>>, kCount> work;
     std::vector<std::shared_ptr<const engine::RgbaImage>> colorPixels;
     uint64_t device = 0;
-    std::vector<std::shared_ptr<engine::Texture>> colorTextures;
+    std::vector<std::shared_ptr<engine::Texture>> colorTextures, swatchTextures;
+    std::vector<engine::RgbaImage> swatches;
+    std::vector<std::pair<int, std::shared_ptr<const Textures>>> levelTextures;  // most recent last
 };
+
+constexpr size_t kKeptLevelTextures = 3;
 
 Store& store() {
     static Store s;
@@ -44,6 +48,15 @@ std::shared_ptr<const Prepared> make(const popitpuzzle::PuzzleLevel* level) {
     p->plates = std::make_shared<engine::Mesh>(std::move(body.plates));
     p->rim = std::make_shared<engine::Mesh>(std::move(body.rim));
     return p;
+}
+
+// Textures belong to one device: a new device starts them afresh.
+void onDevice(Store& s, engine::RenderDevice* d) {
+    if (s.device == d->serial()) return;
+    s.device = d->serial();
+    s.colorTextures.assign(PuzzleColors::all().size(), nullptr);
+    s.swatchTextures.assign(PuzzleColors::all().size(), nullptr);
+    s.levelTextures.clear();
 }
 
 }  // namespace
@@ -95,6 +108,30 @@ std::shared_ptr<const Prepared> wait(int index) {
     return f.get();
 }
 
+std::shared_ptr<const Textures> textures(int index) {
+    engine::RenderDevice* d = engine::Graphics::device();
+    if (!d) return nullptr;
+    Store& s = store();
+    onDevice(s, d);
+    auto& kept = s.levelTextures;
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (kept[i].first == index) {
+            auto t = kept[i].second;
+            kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+            kept.emplace_back(index, t);
+            return t;
+        }
+    auto made = ready(index);
+    if (!made) return nullptr;
+    auto t = std::make_shared<Textures>();
+    for (const auto& c : made->art.pieces) t->pieces.push_back(engine::Graphics::texture(c.image));
+    for (const auto& c : made->art.glows) t->glows.push_back(engine::Graphics::texture(c.image));
+    t->frame = engine::Graphics::texture(made->art.frame.image);
+    if (kept.size() >= kKeptLevelTextures) kept.erase(kept.begin());
+    kept.emplace_back(index, t);
+    return t;
+}
+
 std::shared_ptr<const engine::RgbaImage> colorPixels(int colorId) {
     const auto& colors = PuzzleColors::all();
     if (colorId < 0 || static_cast<size_t>(colorId) >= colors.size()) return nullptr;
@@ -110,12 +147,22 @@ std::shared_ptr<engine::Texture> colorTexture(int colorId) {
     engine::RenderDevice* d = engine::Graphics::device();
     if (!pixels || !d) return nullptr;
     Store& s = store();
-    if (s.device != d->serial()) {
-        s.device = d->serial();
-        s.colorTextures.assign(PuzzleColors::all().size(), nullptr);
-    }
+    onDevice(s, d);
     auto& slot = s.colorTextures[static_cast<size_t>(colorId)];
     if (!slot) slot = engine::Graphics::texture(*pixels);
+    return slot;
+}
+
+std::shared_ptr<engine::Texture> swatchTexture(int colorId) {
+    const auto& colors = PuzzleColors::all();
+    engine::RenderDevice* d = engine::Graphics::device();
+    if (colorId < 0 || static_cast<size_t>(colorId) >= colors.size() || !d) return nullptr;
+    Store& s = store();
+    if (s.swatches.empty())
+        for (const auto& c : colors) s.swatches.push_back(PuzzleColors::swatch(c, kSwatchSize));
+    onDevice(s, d);
+    auto& slot = s.swatchTextures[static_cast<size_t>(colorId)];
+    if (!slot) slot = engine::Graphics::texture(s.swatches[static_cast<size_t>(colorId)]);
     return slot;
 }
 

@@ -28,9 +28,20 @@ std::shared_ptr<const Prepared> ready(int index);
 // Them, made on the spot or waited for; null without a level.
 std::shared_ptr<const Prepared> wait(int index);
 
+// A made level's pictures as textures on the current device, kept for the last few levels shown
+// so that a replay uploads nothing; null until the level is made.
+struct Textures {
+    std::vector<std::shared_ptr<engine::Texture>> pieces, glows;
+    std::shared_ptr<engine::Texture> frame;
+};
+std::shared_ptr<const Textures> textures(int index);
+
 // A colour's texture pixels (kept for the whole run) and its texture on the current device.
 std::shared_ptr<const engine::RgbaImage> colorPixels(int colorId);
 std::shared_ptr<engine::Texture> colorTexture(int colorId);
+// Its round button face (PuzzleColors::swatch) on the current device, painted once a run.
+std::shared_ptr<engine::Texture> swatchTexture(int colorId);
+constexpr int kSwatchSize = 180;
 
 constexpr float kThickness = 0.34f;
 constexpr float kBevel = 0.15f;
