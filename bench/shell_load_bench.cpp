@@ -5,11 +5,13 @@
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -58,6 +60,7 @@ static void BM_ShellLoadFrame(benchmark::State& state) {
     const char* other = std::getenv("POPIT");
     const std::string binary = other && *other ? other : POPIT_BINARY;
     Worst last;
+    std::vector<double> totals;
     for (auto _ : state) {
         fs::remove_all(dir / "data");
         std::string cmd = std::string("ALSOFT_DRIVERS=null '") + binary + "' --headless --data-dir '" +
@@ -74,8 +77,13 @@ static void BM_ShellLoadFrame(benchmark::State& state) {
             break;
         }
         state.SetIterationTime(last.total / 1000.0);
+        totals.push_back(last.total);
     }
-    state.counters["step_ms"] = last.step;
-    state.counters["draw_ms"] = last.draw;
+    if (totals.empty()) return;
+    std::sort(totals.begin(), totals.end());
+    state.counters["min_ms"] = totals.front();
+    state.counters["median_ms"] = totals[totals.size() / 2];
+    state.counters["last_step_ms"] = last.step;
+    state.counters["last_draw_ms"] = last.draw;
 }
 BENCHMARK(BM_ShellLoadFrame)->DenseRange(0, 4)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);

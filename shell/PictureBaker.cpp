@@ -6,6 +6,9 @@
 #include <mutex>
 #include <thread>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderDevice.h"
 
@@ -33,6 +36,9 @@ struct Baker {
         std::thread([this] { run(); }).detach();
     }
     void run() {
+        // Below the frame's thread: on one core the frame comes first, and in a paced game the
+        // painting fills the time between frames anyway.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);
         std::unique_lock lock(m);
         for (;;) {
             cv.wait(lock, [&] { return !queue.empty(); });
