@@ -238,10 +238,8 @@ SceneObject* popitPicture(SceneObject* parent, const std::string& name, const Ui
     SceneObject* pic = makeImage(parent, name, readyPopitPicture(look), place);
     auto* img = pic->getComponent<Image>();
     img->raycastTarget = false;
-    if (!img->sprite) {  // not painted yet (or no device): a plain panel of the body's colour until it is
-        img->color = body;
-        img->type = ImageType::Sliced;
-        img->cornerRadius = std::min(place.size.x, place.size.y) * 0.18f;
+    if (!img->sprite) {  // not painted yet: it fades in when it is (a plain panel would jump in size)
+        img->color = Color::clear();
         pic->addComponent<PictureFadeIn>()->fetch = [look] { return readyPopitPicture(look); };
     }
     return pic;

@@ -37,7 +37,7 @@ int iconPixels(const engine::UiPlace& place);
 engine::SceneObject* roundButton(engine::SceneObject* parent, const std::string& name, Icon icon,
                                  const engine::UiPlace& place, engine::Color color, std::function<void()> onClick = {});
 // A rounded square pop-it picture: rows x cols bubbles in rainbow rows, painted at the size it is
-// drawn (popitLook). Until it is painted, a plain panel of the body's colour stands in for it.
+// drawn (popitLook). One not painted yet fades in when it is.
 PopitPictureLook popitLook(const engine::UiPlace& place, int rows, int cols, engine::Color body);
 engine::SceneObject* popitPicture(engine::SceneObject* parent, const std::string& name, const engine::UiPlace& place,
                                   int rows, int cols, engine::Color body);
