@@ -55,7 +55,7 @@ FrameStats::Summary FrameStats::summarize(const std::vector<Frame>& frames) {
     return s;
 }
 
-std::string FrameStats::report(const std::vector<Frame>& frames, double peakMb) {
+std::string FrameStats::report(const std::vector<Frame>& frames, double peakMb, double texturesMb) {
     std::string out = "# frame step_ms draw_ms total_ms drawn\n";
     char line[160];
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -77,12 +77,16 @@ std::string FrameStats::report(const std::vector<Frame>& frames, double peakMb) 
         std::snprintf(line, sizeof line, "# peak memory %.1f MB\n", peakMb);
         out += line;
     }
+    if (texturesMb > 0) {
+        std::snprintf(line, sizeof line, "# peak texture memory %.1f MB\n", texturesMb);
+        out += line;
+    }
     return out;
 }
 
-bool FrameStats::write(const std::string& path, double peakMb) const {
+bool FrameStats::write(const std::string& path, double peakMb, double texturesMb) const {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out << report(frames_, peakMb);
+    if (out) out << report(frames_, peakMb, texturesMb);
     if (!out) {
         engine::Log::error("Frame stats: cannot write " + path);
         return false;

@@ -24,9 +24,9 @@ public:
     const std::vector<Frame>& frames() const { return frames_; }
 
     static Summary summarize(const std::vector<Frame>& frames);
-    // The per-frame table and the summary; peakMb is printed when positive.
-    static std::string report(const std::vector<Frame>& frames, double peakMb);
-    bool write(const std::string& path, double peakMb) const;  // false (and a log line) when it cannot
+    // The per-frame table and the summary; the peaks (resident memory, textures) when positive.
+    static std::string report(const std::vector<Frame>& frames, double peakMb, double texturesMb = 0);
+    bool write(const std::string& path, double peakMb, double texturesMb = 0) const;  // false (and a log line) when it cannot
 
 private:
     std::vector<Frame> frames_;

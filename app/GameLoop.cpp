@@ -21,6 +21,7 @@
 #include "platform/render/NullDevice.h"
 #include "platform/render/OffscreenDevice.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/Texture.h"
 #include "platform/render/WindowDevice.h"
 #include "platform/services/Http.h"
 #include "platform/services/Settings.h"
@@ -34,7 +35,7 @@
 GameLoop::GameLoop(const Options& options) : options_(options) {}
 
 GameLoop::~GameLoop() {
-    if (stats_ && stats_->write(options_.frameStats, peakResidentMb()))
+    if (stats_ && stats_->write(options_.frameStats, peakResidentMb(), engine::Texture::peakBytes() / 1048576.0))
         engine::Log::info("Frame stats written to " + options_.frameStats);
     engine::Prefs::store().save();
     engine::World::reset();

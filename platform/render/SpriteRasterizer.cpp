@@ -65,11 +65,12 @@ RgbaImage rasterizeShaded(const Mesh& mesh, const Mat4& model, const Surface& su
         pts[i] = {(q.x + extent) * toSamples, (extent - q.y) * toSamples, q.z, wn.normalized(), uv};
     }
 
-    // Depth test per sample keeps the nearest surface's normal; shading waits for the winners.
-    const size_t count = static_cast<size_t>(S) * S;
-    std::vector<float> depth(count, std::numeric_limits<float>::infinity());
-    std::vector<Vec3> normal(count);
-    std::vector<Vec2> uvs(texture ? count : 0);
+    // Triangles set up once, then the samples are filled in bands of rows: the scratch (depth,
+    // normal, uv per sample) is a band's, not the whole picture's, and each band only visits the
+    // triangles that reach it. A sample sees the same triangles in the same order as in one pass.
+    struct Tri { int a, b, c, x0, x1, y0, y1; float invArea, sign; bool flat; };
+    std::vector<Tri> tris;
+    tris.reserve(mesh.indices.size() / 3);
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         int ia = mesh.indices[t], ib = mesh.indices[t + 1], ic = mesh.indices[t + 2];
         if (ia < 0 || ib < 0 || ic < 0 || static_cast<size_t>(std::max({ia, ib, ic})) >= pts.size()) continue;
@@ -79,62 +80,91 @@ RgbaImage rasterizeShaded(const Mesh& mesh, const Mat4& model, const Surface& su
         if (area == 0) continue;
         bool front = area > 0;
         if (!front && !surface.doubleSided) continue;
-        float sign = front ? 1.0f : -1.0f;
-        int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
-        int x1 = std::min(S - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
-        int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-        int y1 = std::min(S - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
-        float invArea = 1.0f / area;
-        for (int y = y0; y <= y1; ++y) {
-            float py = y + 0.5f;
-            for (int x = x0; x <= x1; ++x) {
-                float px = x + 0.5f;
-                float w0 = ((b.x - px) * (c.y - py) - (b.y - py) * (c.x - px)) * invArea;
-                float w1 = ((c.x - px) * (a.y - py) - (c.y - py) * (a.x - px)) * invArea;
-                float w2 = 1 - w0 - w1;
-                if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-                float z = w0 * a.z + w1 * b.z + w2 * c.z;
-                size_t s = static_cast<size_t>(y) * S + x;
-                if (z >= depth[s]) continue;
-                depth[s] = z;
-                normal[s] = (a.n * w0 + b.n * w1 + c.n * w2) * sign;
-                if (texture) uvs[s] = a.uv * w0 + b.uv * w1 + c.uv * w2;
-            }
-        }
+        Tri tri{ia, ib, ic,
+                std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x})))),
+                std::min(S - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x})))),
+                std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y})))),
+                std::min(S - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y})))),
+                1.0f / area, front ? 1.0f : -1.0f, a.n == b.n && b.n == c.n};
+        if (tri.x0 <= tri.x1 && tri.y0 <= tri.y1) tris.push_back(tri);
     }
+    // Each band's triangles, in mesh order.
+    const int bandPx = std::max(1, 128 / ss), bandRows = bandPx * ss;
+    const int bands = (sizePx + bandPx - 1) / bandPx;
+    std::vector<std::vector<int>> inBand(static_cast<size_t>(bands));
+    for (size_t i = 0; i < tris.size(); ++i)
+        for (int band = tris[i].y0 / bandRows; band <= std::min(bands - 1, tris[i].y1 / bandRows); ++band)
+            inBand[static_cast<size_t>(band)].push_back(static_cast<int>(i));
 
+    const size_t bandCount = static_cast<size_t>(S) * bandRows;
+    std::vector<float> depth(bandCount);
+    std::vector<Vec3> normal(bandCount);
+    std::vector<Vec2> uvs(texture ? bandCount : 0);
     Light light = lightIn;
     light.direction = lightIn.direction.normalized();
     const Vec3 toViewer{0, 0, -1};
     const float perPixel = 1.0f / (ss * ss);
-    for (int py = 0; py < sizePx; ++py) {
-        for (int px = 0; px < sizePx; ++px) {
-            // Colours weighted by their alpha: a texture's clear parts neither tint nor cover.
-            float r = 0, g = 0, b = 0, a = 0, pr = 0, pg = 0, pb = 0;
-            int covered = 0;
-            for (int sy = 0; sy < ss; ++sy) {
-                for (int sx = 0; sx < ss; ++sx) {
-                    size_t s = static_cast<size_t>(py * ss + sy) * S + (px * ss + sx);
-                    if (depth[s] == std::numeric_limits<float>::infinity()) continue;
-                    Color c = shade(normal[s].normalized(), toViewer, light, surface);
-                    float sa = surface.color.a;
-                    if (texture) {
-                        Color t = sampleTexture(*texture, uvs[s]);
-                        c = {c.r * t.r, c.g * t.g, c.b * t.b, c.a};
-                        sa *= t.a;
-                    }
-                    r += c.r; g += c.g; b += c.b;
-                    pr += c.r * sa; pg += c.g * sa; pb += c.b * sa; a += sa;
-                    ++covered;
+    Vec3 lastNormal{0, 0, 0};
+    Color lastShade = shade(lastNormal, toViewer, light, surface);
+    for (int band = 0; band < bands; ++band) {
+        // Depth test per sample keeps the nearest surface's normal; shading waits for the winners.
+        const int rowBase = band * bandRows, rowEnd = std::min(S, rowBase + bandRows);
+        std::fill(depth.begin(), depth.end(), std::numeric_limits<float>::infinity());
+        for (int ti : inBand[static_cast<size_t>(band)]) {
+            const Tri& tri = tris[static_cast<size_t>(ti)];
+            const P &a = pts[tri.a], &b = pts[tri.b], &c = pts[tri.c];
+            const int y0 = std::max(tri.y0, rowBase), y1 = std::min(tri.y1, rowEnd - 1);
+            for (int y = y0; y <= y1; ++y) {
+                float py = y + 0.5f;
+                for (int x = tri.x0; x <= tri.x1; ++x) {
+                    float px = x + 0.5f;
+                    float w0 = ((b.x - px) * (c.y - py) - (b.y - py) * (c.x - px)) * tri.invArea;
+                    float w1 = ((c.x - px) * (a.y - py) - (c.y - py) * (a.x - px)) * tri.invArea;
+                    float w2 = 1 - w0 - w1;
+                    if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+                    float z = w0 * a.z + w1 * b.z + w2 * c.z;
+                    size_t s = static_cast<size_t>(y - rowBase) * S + x;
+                    if (z >= depth[s]) continue;
+                    depth[s] = z;
+                    // A flat piece keeps its normal exactly, so that its samples share one shading below.
+                    normal[s] = (tri.flat ? a.n : a.n * w0 + b.n * w1 + c.n * w2) * tri.sign;
+                    if (texture) uvs[s] = a.uv * w0 + b.uv * w1 + c.uv * w2;
                 }
             }
-            uint8_t* o = out.at(px, py);
-            if (covered) {
-                // All clear: keep the plain mean, so that the edge bleeding below has a colour to spread.
-                float k = a > 0 ? 1.0f / a : 1.0f / covered;
-                if (a > 0) r = pr, g = pg, b = pb;
-                o[0] = Color::to8(r * k); o[1] = Color::to8(g * k); o[2] = Color::to8(b * k);
-                o[3] = Color::to8(a * perPixel);
+        }
+        for (int py = band * bandPx; py < std::min(sizePx, (band + 1) * bandPx); ++py) {
+            for (int px = 0; px < sizePx; ++px) {
+                // Colours weighted by their alpha: a texture's clear parts neither tint nor cover.
+                float r = 0, g = 0, b = 0, a = 0, pr = 0, pg = 0, pb = 0;
+                int covered = 0;
+                for (int sy = 0; sy < ss; ++sy) {
+                    for (int sx = 0; sx < ss; ++sx) {
+                        size_t s = static_cast<size_t>(py * ss + sy - rowBase) * S + (px * ss + sx);
+                        if (depth[s] == std::numeric_limits<float>::infinity()) continue;
+                        if (!(normal[s] == lastNormal)) {
+                            lastNormal = normal[s];
+                            lastShade = shade(lastNormal.normalized(), toViewer, light, surface);
+                        }
+                        Color c = lastShade;
+                        float sa = surface.color.a;
+                        if (texture) {
+                            Color t = sampleTexture(*texture, uvs[s]);
+                            c = {c.r * t.r, c.g * t.g, c.b * t.b, c.a};
+                            sa *= t.a;
+                        }
+                        r += c.r; g += c.g; b += c.b;
+                        pr += c.r * sa; pg += c.g * sa; pb += c.b * sa; a += sa;
+                        ++covered;
+                    }
+                }
+                uint8_t* o = out.at(px, py);
+                if (covered) {
+                    // All clear: keep the plain mean, so that the edge bleeding below has a colour to spread.
+                    float k = a > 0 ? 1.0f / a : 1.0f / covered;
+                    if (a > 0) r = pr, g = pg, b = pb;
+                    o[0] = Color::to8(r * k); o[1] = Color::to8(g * k); o[2] = Color::to8(b * k);
+                    o[3] = Color::to8(a * perPixel);
+                }
             }
         }
     }

@@ -8,14 +8,25 @@ namespace engine {
 
 namespace {
 std::atomic<uint64_t> g_nextTextureId{1};
+std::atomic<size_t> g_liveBytes{0}, g_peakBytes{0};
+size_t bytesOf(int w, int h) { return static_cast<size_t>(w > 0 ? w : 0) * static_cast<size_t>(h > 0 ? h : 0) * 4; }
 }  // namespace
+
+size_t Texture::liveBytes() { return g_liveBytes; }
+size_t Texture::peakBytes() { return g_peakBytes; }
 
 Texture::Texture(int width, int height, uint64_t owner, SDL_Texture* handle, std::weak_ptr<void> deviceAlive,
                  bool opaque)
     : id_(g_nextTextureId++), width_(width), height_(height), owner_(owner), handle_(handle), deviceAlive_(std::move(deviceAlive)),
-      opaque_(opaque) {}
+      opaque_(opaque) {
+    size_t now = g_liveBytes += bytesOf(width, height);
+    size_t peak = g_peakBytes;
+    while (now > peak && !g_peakBytes.compare_exchange_weak(peak, now)) {
+    }
+}
 
 Texture::~Texture() {
+    g_liveBytes -= bytesOf(width_, height_);
     // Destroying the renderer already freed its textures.
     if (handle_ && !deviceAlive_.expired()) SDL_DestroyTexture(handle_);
 }

@@ -26,6 +26,9 @@ public:
     uint64_t id() const { return id_; }
     uint64_t version() const { return version_; }
     void pixelsChanged() const { ++version_; }
+    // Pixel bytes of every texture alive, and the most there have been at once.
+    static size_t liveBytes();
+    static size_t peakBytes();
 
 private:
     uint64_t id_;
