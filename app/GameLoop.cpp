@@ -91,6 +91,7 @@ bool GameLoop::start() {
 
     // A frame that draws what the last one did is not drawn again (an idle screen costs nothing).
     device_->setSkipUnchanged(true);
+    engine::SceneRenderer::setPaintOffFrame(true);  // no frame waits for a large picture
     engine::Graphics::setDevice(device_.get());
     engine::Audio::init();
     engine::UiSystem::init();
@@ -118,8 +119,13 @@ void GameLoop::step(int64_t dtMicros) {
     engine::World::get().frame(dtMicros);
     if (!stats_) return;
     stats_->beginFrame(msSince(start));
-    // Headless runs draw only for screenshots; measured, every frame is drawn as a window would.
-    if (options_.headless) draw();
+    if (!options_.headless) return;
+    // Headless runs draw only for screenshots; measured, every frame is drawn and paced to 60 a
+    // second as a window would be, so that work off the frame gets the time it would have.
+    draw();
+    const uint64_t next = start + SDL_GetPerformanceFrequency() / 60;
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (now < next) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / SDL_GetPerformanceFrequency()));
 }
 
 void GameLoop::draw() {

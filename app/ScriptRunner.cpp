@@ -15,6 +15,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/services/PrefStore.h"
 #include "platform/ui/Text.h"
 #include "shell/CPlayerPrefs.h"
@@ -193,7 +194,12 @@ bool ScriptRunner::execute(const script::Command& c) {
             return true;
         }
         case Op::Shot: {
+            // A screenshot shows every picture finished, as play shows them a moment later.
             game_.draw();
+            for (int i = 0; i < 4 && engine::SceneRenderer::picturesPending(); ++i) {
+                engine::SceneRenderer::finishPictures();
+                game_.draw();
+            }
             std::string path = (!c.key.empty() && c.key[0] == '/') ? c.key : dir_ + "/" + c.key;
             if (!game_.device().screenshot(path)) return expect(c, false, "screenshot to " + path + " failed");
             return true;

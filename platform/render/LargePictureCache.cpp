@@ -1,5 +1,6 @@
 #include "platform/render/LargePictureCache.h"
 
+#include <atomic>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -39,36 +40,61 @@ Rect largestOpaqueRect(const RgbaImage& img) {
     return best;
 }
 
-LargePictureCache::LargePictureCache(RenderDevice& device, const Light& light, size_t capacity)
-    : device_(device), light_(light), cache_(capacity) {}
+namespace {
+// Every cache and every light it had get numbers of their own, so that a picture painted for
+// another cache or under another light is never taken for this one's.
+std::atomic<uint64_t> g_generations{1};
+}  // namespace
+
+LargePictureCache::LargePictureCache(RenderDevice& device, const Light& light, size_t byteBudget)
+    : device_(device), light_(light), cache_(256, byteBudget), generation_(g_generations++) {}
 
 void LargePictureCache::setLight(const Light& light) {
     light_ = light;
     cache_.clear();
+    generation_ = g_generations++;
 }
 
-LargePicture LargePictureCache::get(const Mesh& mesh, Color color, int sizePx, const SpriteLook& look) {
-    if (mesh.empty() || sizePx <= 2 || sizePx > 2048) {
-        Log::warn("Render: no picture for mesh '" + mesh.id + "' at " + std::to_string(sizePx) + " px");
-        return {};
-    }
-    std::string key = pictureKey(mesh.id, color, sizePx, look);
-    if (LargePicture* hit = mesh.id.empty() ? nullptr : cache_.find(key)) return *hit;
+namespace {
+size_t bytesOf(const LargePicture& p) {
+    size_t n = 0;
+    for (const Texture* t : {p.whole.texture.get(), p.core.get()})
+        if (t) n += static_cast<size_t>(t->width()) * t->height() * 4;
+    return n;
+}
 
-    const Mat4 model = Mat4::rotate(look.rotation.normalized());
-    const float extent = meshExtent(mesh, model) * sizePx / (sizePx - 2.0f);  // a pixel of margin
+bool sizeOk(const Mesh& mesh, int sizePx) {
+    if (!mesh.empty() && sizePx > 2 && sizePx <= 2048) return true;
+    Log::warn("Render: no picture for mesh '" + mesh.id + "' at " + std::to_string(sizePx) + " px");
+    return false;
+}
+}  // namespace
+
+PicturePainter::Job LargePictureCache::job(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx,
+                                           const SpriteLook& look, const std::shared_ptr<const RgbaImage>& texture) const {
+    // Everything by value or shared: the job may run after the caller's frame has moved on.
     Surface s;
     s.color = color;
     s.specular = look.specular;
     s.shininess = look.shininess;
     s.doubleSided = look.doubleSided;
-    RgbaImage img = rasterizeShaded(mesh, model, s, light_, sizePx, extent, look.texture);
-    ++renders_;
-    if (img.rgba.empty()) return {};
+    return [mesh, texture, s, light = light_, sizePx, rotation = look.rotation, generation = generation_] {
+        const Mat4 model = Mat4::rotate(rotation.normalized());
+        PicturePainter::Painted p;
+        p.generation = generation;
+        p.extent = meshExtent(*mesh, model) * sizePx / (sizePx - 2.0f);  // a pixel of margin
+        p.image = rasterizeShaded(*mesh, model, s, light, sizePx, p.extent, texture.get());
+        if (!p.image.rgba.empty()) p.core = largestOpaqueRect(p.image);
+        return p;
+    };
+}
+
+LargePicture LargePictureCache::upload(const RgbaImage& img, float extent, Rect core) {
     LargePicture pic;
+    if (img.rgba.empty()) return pic;
+    const int sizePx = img.width;
     pic.whole = {device_.createTexture(img), extent};
     if (!pic.whole) return {};
-    Rect core = largestOpaqueRect(img);
     // A small core saves less than its extra copies cost.
     if (core.w * core.h >= 0.25f * sizePx * sizePx) {
         RgbaImage part(static_cast<int>(core.w), static_cast<int>(core.h));
@@ -77,8 +103,49 @@ LargePicture LargePictureCache::get(const Mesh& mesh, Color color, int sizePx, c
         pic.core = device_.createTexture(part, true);
         pic.corePx = {core.x, sizePx - core.y - core.h, core.w, core.h};
     }
-    if (mesh.id.empty()) return pic;  // nothing to key it by: made again next time
-    return cache_.put(key, pic);
+    return pic;
+}
+
+LargePicture LargePictureCache::get(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx,
+                                    const SpriteLook& look, const std::shared_ptr<const RgbaImage>& texture) {
+    if (!mesh || !sizeOk(*mesh, sizePx)) return {};
+    std::string key = pictureKey(mesh->id, color, sizePx, look);
+    if (LargePicture* hit = mesh->id.empty() ? nullptr : cache_.find(key)) return *hit;
+    // Off the frame when the painter can hold all it needs (a texture it cannot keep is painted here).
+    if (painter_ && !mesh->id.empty() && (!look.texture || texture.get() == look.texture)) {
+        painter_->submit(key, job(mesh, color, sizePx, look, texture));
+        return {};
+    }
+    PicturePainter::Painted p = job(mesh, color, sizePx, look, texture)();
+    ++renders_;
+    LargePicture pic = upload(p.image, p.extent, p.core);
+    if (!pic || mesh->id.empty()) return pic;  // nothing to key it by: made again next time
+    return cache_.put(key, pic, bytesOf(pic));
+}
+
+void LargePictureCache::paintAhead(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx,
+                                   const SpriteLook& look, const std::shared_ptr<const RgbaImage>& texture) {
+    if (!painter_ || !mesh || mesh->id.empty() || mesh->empty() || sizePx <= 2 || sizePx > 2048) return;
+    if (look.texture && texture.get() != look.texture) return;
+    std::string key = pictureKey(mesh->id, color, sizePx, look);
+    // The whole square and (about) its core: what it would add to the budget.
+    const size_t estimate = static_cast<size_t>(sizePx) * sizePx * 4 * 2;
+    if (cache_.contains(key) || painter_->inFlight(key) || cache_.bytes() + estimate > cache_.byteBudget()) return;
+    painter_->submit(key, job(mesh, color, sizePx, look, texture), true);
+}
+
+bool LargePictureCache::collect() {
+    if (!painter_) return false;
+    bool any = false;
+    for (PicturePainter::Painted& p : painter_->takeDone()) {
+        if (p.generation != generation_) continue;  // painted under a light that has gone
+        ++renders_;
+        LargePicture pic = upload(p.image, p.extent, p.core);
+        if (!pic) continue;
+        cache_.put(p.key, pic, bytesOf(pic));
+        any = true;
+    }
+    return any;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "platform/math/Rect.h"
 #include "platform/render/LruCache.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/PicturePainter.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/ShadedSpriteCache.h"
 
@@ -23,18 +24,39 @@ struct LargePicture {
 
 class LargePictureCache {
 public:
-    LargePictureCache(RenderDevice& device, const Light& light, size_t capacity = 8);
+    // Texture bytes kept: a board's body and rim on both sides (about 7.5 MB a side at full width).
+    static constexpr size_t kDefaultBytes = 16u << 20;
+
+    LargePictureCache(RenderDevice& device, const Light& light, size_t byteBudget = kDefaultBytes);
 
     // Keyed by (mesh id, colour, size, look, texture), like ShadedSpriteCache. Empty when it cannot
-    // be made.
-    LargePicture get(const Mesh& mesh, Color color, int sizePx, const SpriteLook& look);
+    // be made, or, with a painter, while it is being painted (it is there in a later frame).
+    // `texture` holds look.texture's pixels for the painter.
+    LargePicture get(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look,
+                     const std::shared_ptr<const RgbaImage>& texture = nullptr);
+    // Asks for a picture to be painted ahead of need (with a painter; nothing without one), unless
+    // it is there already or would not fit in the budget beside what is kept.
+    void paintAhead(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look,
+                    const std::shared_ptr<const RgbaImage>& texture = nullptr);
+    // Off the frame from now on: misses are painted by `painter` (not owned); null paints in the
+    // frame again.
+    void setPainter(PicturePainter* painter) { painter_ = painter; }
+    // Uploads what the painter finished; true when anything new arrived.
+    bool collect();
     void setLight(const Light& light);  // forgets what was made under the old one
     int renders() const { return renders_; }
+    size_t bytes() const { return cache_.bytes(); }
 
 private:
+    PicturePainter::Job job(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look,
+                            const std::shared_ptr<const RgbaImage>& texture) const;
+    LargePicture upload(const RgbaImage& img, float extent, Rect core);
+
     RenderDevice& device_;
     Light light_;
     LruCache<LargePicture> cache_;
+    PicturePainter* painter_ = nullptr;
+    uint64_t generation_ = 0;  // moves with the light
     int renders_ = 0;
 };
 

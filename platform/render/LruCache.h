@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -6,36 +7,56 @@
 
 namespace engine {
 
-// A bounded map that forgets the least recently used entry first.
+// A bounded map that forgets the least recently used entry first: past `capacity` entries, or
+// past `byteBudget` bytes of what the entries say they hold (the newest entry always stays).
 template <class V>
 class LruCache {
 public:
-    explicit LruCache(size_t capacity) : capacity_(capacity < 1 ? 1 : capacity) {}
+    explicit LruCache(size_t capacity, size_t byteBudget = SIZE_MAX)
+        : capacity_(capacity < 1 ? 1 : capacity), budget_(byteBudget) {}
 
     V* find(const std::string& key) {
         auto it = index_.find(key);
         if (it == index_.end()) return nullptr;
         order_.splice(order_.begin(), order_, it->second);
-        return &it->second->second;
+        return &it->second->value;
     }
-    V& put(const std::string& key, V value) {
-        if (V* v = find(key)) return *v = std::move(value);
-        order_.emplace_front(key, std::move(value));
+    bool contains(const std::string& key) const { return index_.count(key) != 0; }
+    V& put(const std::string& key, V value, size_t bytes = 0) {
+        if (auto it = index_.find(key); it != index_.end()) {
+            bytes_ -= it->second->bytes;
+            order_.erase(it->second);
+            index_.erase(it);
+        }
+        order_.push_front({key, std::move(value), bytes});
         index_[key] = order_.begin();
-        while (order_.size() > capacity_) {
-            index_.erase(order_.back().first);
+        bytes_ += bytes;
+        while (order_.size() > 1 && (order_.size() > capacity_ || bytes_ > budget_)) {
+            bytes_ -= order_.back().bytes;
+            index_.erase(order_.back().key);
             order_.pop_back();
         }
-        return order_.front().second;
+        return order_.front().value;
     }
     size_t size() const { return order_.size(); }
     size_t capacity() const { return capacity_; }
-    void clear() { order_.clear(); index_.clear(); }
+    size_t bytes() const { return bytes_; }
+    size_t byteBudget() const { return budget_; }
+    void clear() {
+        order_.clear();
+        index_.clear();
+        bytes_ = 0;
+    }
 
 private:
-    size_t capacity_;
-    std::list<std::pair<std::string, V>> order_;
-    std::unordered_map<std::string, typename std::list<std::pair<std::string, V>>::iterator> index_;
+    struct Entry {
+        std::string key;
+        V value;
+        size_t bytes;
+    };
+    size_t capacity_, budget_, bytes_ = 0;
+    std::list<Entry> order_;
+    std::unordered_map<std::string, typename std::list<Entry>::iterator> index_;
 };
 
 }  // namespace engine

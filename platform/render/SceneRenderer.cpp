@@ -11,6 +11,7 @@
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/PicturePainter.h"
 #include "platform/render/ShadedSpriteCache.h"
 #include "platform/render/SpritePath.h"
 #include "platform/render/SpriteRenderer.h"
@@ -121,6 +122,8 @@ struct SceneRenderer::State {
     uint64_t device = 0;
     std::unique_ptr<ShadedSpriteCache> cache;
     std::unique_ptr<LargePictureCache> large;
+    std::unique_ptr<PicturePainter> painter;
+    bool offFrame = false;
     uint64_t generation = 0;  // bumped whenever cached pictures may no longer match
     MeshDrawer litDrawer, flatDrawer;
     CameraView view;
@@ -160,6 +163,23 @@ Light SceneRenderer::light() {
 }
 
 int SceneRenderer::lastDrawnRenderers() { return state().drawn; }
+
+void SceneRenderer::setPaintOffFrame(bool on) {
+    State& s = state();
+    s.offFrame = on;
+    if (on && !s.painter) s.painter = std::make_unique<PicturePainter>();
+    if (s.large) s.large->setPainter(on ? s.painter.get() : nullptr);
+}
+
+bool SceneRenderer::picturesPending() {
+    State& s = state();
+    return s.offFrame && s.painter && s.painter->busy();
+}
+
+void SceneRenderer::finishPictures() {
+    State& s = state();
+    if (s.painter) s.painter->waitIdle();
+}
 int SceneRenderer::spriteRenders() { return state().cache ? state().cache->renders() + state().large->renders() : 0; }
 
 void SceneRenderer::draw(RenderDevice& device) {
@@ -171,8 +191,10 @@ void SceneRenderer::draw(RenderDevice& device) {
         s.device = device.serial();
         s.cache = std::make_unique<ShadedSpriteCache>(device, Light{});
         s.large = std::make_unique<LargePictureCache>(device, Light{});
+        s.large->setPainter(s.offFrame ? s.painter.get() : nullptr);
         ++s.generation;
     }
+    s.large->collect();
     s.view = viewOf(*cam);
     s.cameraRotation = cam->transform().rotation().normalized();
     s.cameraPos = cam->transform().position();
@@ -426,10 +448,14 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
         m.shininess = look.shininess;
         m.doubleSided = look.doubleSided;
         if (sizePx >= kLargePicture) {
-            LargePicture pic = s.large->get(*mesh, mat.color(), sizePx, look);
+            LargePicture pic = s.large->get(r.mesh, mat.color(), sizePx, look, m.texture);
             m.sprite = pic.whole;
             m.core = pic.core;
             m.corePx = pic.corePx;
+            // What a turn shows next: the other side, at the same size.
+            SpriteLook other = look;
+            other.rotation = behind ? Quat::identity() : Quat::angleAxis(180, Vec3::up());
+            s.large->paintAhead(r.mesh, mat.color(), sizePx, other, m.texture);
         } else {
             m.sprite = s.cache->get(*mesh, mat.color(), sizePx, look);
             m.core = nullptr;

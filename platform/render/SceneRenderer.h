@@ -35,6 +35,13 @@ public:
     // Pictures rendered for cacheAsSprite renderers on the current device (tests, benchmarks).
     static int spriteRenders();
 
+    // Large pictures (a board's body) painted off the frame, on a thread of their own: until one is
+    // there its mesh is drawn as geometry, and the other side of what is shown is painted ahead.
+    // Off (painted in the frame that needs them) unless asked for.
+    static void setPaintOffFrame(bool on);
+    static bool picturesPending();  // something is being painted or waits to be uploaded
+    static void finishPictures();   // waits until everything asked for so far is painted
+
 private:
     struct State;
     static State& state();

@@ -52,7 +52,7 @@ std::string pictureKey(const std::string& meshKey, Color color, int sizePx, cons
 }
 
 ShadedSpriteCache::ShadedSpriteCache(RenderDevice& device, const Light& light, size_t capacity)
-    : device_(device), light_(light), cache_(capacity) {}
+    : device_(device), light_(light), cache_(capacity, kBytes) {}
 
 void ShadedSpriteCache::setLight(const Light& light) {
     light_ = light;
@@ -79,7 +79,7 @@ ShadedSprite ShadedSpriteCache::get(const Mesh& mesh, Color color, int sizePx, c
     ShadedSprite sprite{img.rgba.empty() ? nullptr : device_.createTexture(img), extent};
     ++renders_;
     if (!sprite) return {};
-    return cache_.put(key, sprite);
+    return cache_.put(key, sprite, static_cast<size_t>(sizePx) * sizePx * 4);
 }
 
 }  // namespace engine

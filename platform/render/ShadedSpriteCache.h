@@ -45,6 +45,8 @@ struct ShadedSprite {
 // copied: far cheaper than geometry on a software renderer. It must not outlive its device.
 class ShadedSpriteCache {
 public:
+    static constexpr size_t kBytes = 6u << 20;  // texture bytes kept: every bubble look of a board and more
+
     ShadedSpriteCache(RenderDevice& device, const Light& light, size_t capacity = 256);
 
     // Keyed by (mesh id, colour, size, look, texture). An empty sprite when it cannot be made.

@@ -13,6 +13,7 @@ namespace engine {
 
 namespace {
 constexpr size_t kMaxMeasured = 8192;
+constexpr size_t kTextBytes = 6u << 20;  // rendered strings kept, in texture bytes
 int clampSize(int sizePx) { return std::clamp(sizePx, 1, 512); }
 }  // namespace
 
@@ -20,7 +21,7 @@ TextCache::TextCache(size_t capacity)
     : TextCache(Assets::path("fonts/DejaVuSans.ttf"), Assets::path("fonts/DejaVuSans-Bold.ttf"), capacity) {}
 
 TextCache::TextCache(std::string regularFont, std::string boldFont, size_t capacity)
-    : paths_{std::move(regularFont), std::move(boldFont)}, cache_(capacity) {
+    : paths_{std::move(regularFont), std::move(boldFont)}, cache_(capacity, kTextBytes) {
     if (TTF_Init() != 0) {
         Log::error(std::string("Text: cannot start SDL_ttf (") + TTF_GetError() + "); text is skipped");
         return;
@@ -181,7 +182,8 @@ void TextCache::drawText(RenderDevice& device, const std::string& text, Rect box
         if (!font(sizePx, bold)) return;
         tex = render(device, wrapLines(text, sizePx, bold, static_cast<float>(wrapWidth)), sizePx, bold, keyAlign,
                      opaque);
-        cache_.put(key_, tex);  // a failed render is kept too, so it is not retried every frame
+        // A failed render is kept too, so it is not retried every frame.
+        cache_.put(key_, tex, tex ? static_cast<size_t>(tex->width()) * tex->height() * 4 : 0);
     }
     if (!tex) return;
     float w = static_cast<float>(tex->width()), ht = static_cast<float>(tex->height());

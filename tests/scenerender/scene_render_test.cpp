@@ -530,3 +530,33 @@ TEST_F(SceneRender, ParticlesPlayEndAndLeaveNothing) {
     EXPECT_FALSE(ps->isPlaying());
     EXPECT_EQ(ps->particleCount(), 0);
 }
+
+// Off the frame: a large picture not painted yet is drawn as geometry, never waited for; once it
+// is painted it is the picture, and the other side, painted ahead, is there when the body turns.
+TEST_F(SceneRender, LargePicturesPaintedOffTheFrameAndTheOtherSideAhead) {
+    auto slab = std::make_shared<Mesh>(makeRoundedSlab(roundedRectOutline(3, 2, 0.4f), 0.3f, 0.1f));
+    slab->id = "test-off-frame-slab";
+    MeshRenderer* r = meshAt("body", slab, {0, 0, 0}, Color::rgb(0xa6c8f3), true);
+    r->cacheAsSprite = true;
+    SceneRenderer::setPaintOffFrame(true);
+    render();
+    EXPECT_FALSE(r->drewAsSprite());
+    const Color middle = at(screen({0, 0, -0.15f}));
+    EXPECT_FALSE(near(middle, kBack)) << "drawn as geometry meanwhile";
+    SceneRenderer::finishPictures();
+    EXPECT_TRUE(SceneRenderer::picturesPending()) << "finished, not uploaded yet";
+    render();
+    EXPECT_TRUE(r->drewAsSprite());
+    EXPECT_TRUE(near(at(screen({0, 0, -0.15f})), middle, 24.0f / 255));
+    // Another colour: geometry in the new colour at once, its picture a moment later.
+    r->material().setColor(Color::rgb(0xf3c8a6));
+    render();
+    EXPECT_FALSE(r->drewAsSprite());
+    SceneRenderer::finishPictures();
+    // Turned: the back was painted while the front was shown.
+    r->transform().setRotation(Quat::angleAxis(180, Vec3::up()));
+    render();
+    EXPECT_TRUE(r->drewAsSprite());
+    EXPECT_FALSE(SceneRenderer::picturesPending());
+    SceneRenderer::setPaintOffFrame(false);
+}

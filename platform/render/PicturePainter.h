@@ -1,0 +1,55 @@
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/math/Rect.h"
+#include "platform/render/RgbaImage.h"
+
+namespace engine {
+
+// Paints pictures on a thread of its own, below the frame's priority, so that a picture that takes
+// a few hundred milliseconds never holds a frame up. Jobs only compute pixels from what they
+// captured; the frame takes the finished pixels and uploads them (textures belong to the frame).
+class PicturePainter {
+public:
+    struct Painted {
+        std::string key;
+        uint64_t generation = 0;  // what the cache was when it asked; a stale one is dropped
+        RgbaImage image;
+        float extent = 0;
+        Rect core;  // a large picture's opaque core, in pixels from the top-left (empty: none)
+    };
+    using Job = std::function<Painted()>;
+
+    PicturePainter();
+    ~PicturePainter();  // waits for the job in hand, drops the rest
+    PicturePainter(const PicturePainter&) = delete;
+    PicturePainter& operator=(const PicturePainter&) = delete;
+
+    // Pictures wanted now go first, the newest first; then those painted ahead of need, in order.
+    // A key already queued or in hand is not queued again.
+    void submit(const std::string& key, Job job, bool ahead = false);
+    bool inFlight(const std::string& key) const;
+    bool busy() const;                // something queued, in hand or finished and not taken
+    std::vector<Painted> takeDone();  // finished since the last call, in the order they finished
+    void waitIdle();                  // until everything submitted so far is finished
+
+private:
+    void run();
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<std::pair<std::string, Job>> queue_, aheadQueue_;
+    std::unordered_set<std::string> inFlight_;
+    std::vector<Painted> done_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+}  // namespace engine
