@@ -149,6 +149,48 @@ void BM_PressFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PressFrame)->Unit(benchmark::kMicrosecond);
 
+// A swatch tapped on the busiest board with large pictures painted off the frame: the frame that
+// asks for the new look (body and rim drawn as geometry until their pictures arrive), UI included.
+void BM_SwatchTapFrame(benchmark::State& state) {
+    Scene s;
+    SceneRenderer::setPaintOffFrame(true);
+    Scene::pressAll();
+    Scene::turn(0);
+    s.draw(true);
+    SceneRenderer::finishPictures();
+    int swatch = 0;
+    for (auto _ : state) {
+        FidgetManager::instance->onColorChange(swatch = (swatch + 1) % 8);
+        Scene::step(1);
+        s.draw(true);
+        state.PauseTiming();
+        SceneRenderer::finishPictures();
+        state.ResumeTiming();
+    }
+    SceneRenderer::setPaintOffFrame(false);
+    state.counters["draw_calls"] = s.device.drawCalls();
+}
+BENCHMARK(BM_SwatchTapFrame)->Unit(benchmark::kMillisecond);
+
+// The first frame at rest on side B after a turn, with the back painted ahead while side A showed.
+void BM_FirstRestSideB(benchmark::State& state) {
+    Scene s;
+    SceneRenderer::setPaintOffFrame(true);
+    Scene::pressAll();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scene::turn(0);
+        s.draw(true);
+        SceneRenderer::finishPictures();  // side A's pictures and, ahead, side B's
+        s.draw(true);
+        Scene::turn(180);
+        state.ResumeTiming();
+        s.draw(true);
+    }
+    SceneRenderer::setPaintOffFrame(false);
+}
+BENCHMARK(BM_FirstRestSideB)->Unit(benchmark::kMillisecond);
+
 // Loading the board scene: 46 boards with every bubble made, meshes and pictures already cached.
 void BM_BoardSceneLoad(benchmark::State& state) {
     Scene s;

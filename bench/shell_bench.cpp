@@ -9,6 +9,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/Time.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/services/PrefStore.h"
 #include "shell/SceneNames.h"
 
@@ -28,27 +30,60 @@ static void BM_ColdStartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// One offscreen frame of a shell screen, after it has settled.
-static void BM_DrawScreen(benchmark::State& state) {
-    static GameLoop* game = [] {
+namespace {
+GameLoop& game() {
+    static GameLoop* g = [] {
         setenv("ALSOFT_DRIVERS", "null", 0);
         engine::Log::setQuiet(true);
         Options o;
         o.headless = true;
         o.dataDir = (fs::temp_directory_path() / "popit-bench-draw").string();
-        auto* g = new GameLoop(o);
-        g->start();
+        auto* loop = new GameLoop(o);
+        loop->start();
         engine::Prefs::store().setInt("PolicyAgreed", 1);
-        return g;
+        return loop;
     }();
+    return *g;
+}
+
+// Loads a scene (by build index, or the board selection for -1) and lets it settle.
+void settle(benchmark::State& state) {
     int index = static_cast<int>(state.range(0));
-    engine::Scenes::load(index);
-    for (int i = 0; i < 90; ++i) game->step(engine::Time::kFixedStep60);
+    if (index >= 0) engine::Scenes::load(index);
+    else engine::Scenes::load(SceneNames::MainMenu);
+    for (int i = 0; i < 90; ++i) game().step(engine::Time::kFixedStep60);
+    game().draw();
+    engine::SceneRenderer::finishPictures();
     state.SetLabel(engine::Scenes::activeName());
-    for (auto _ : state) game->draw();
+}
+}  // namespace
+
+// One offscreen frame of a screen after it has settled, drawn whole every time (an unchanged frame
+// would otherwise not be drawn again).
+static void BM_DrawScreen(benchmark::State& state) {
+    settle(state);
+    for (auto _ : state) {
+        game().device().invalidate();
+        game().draw();
+    }
 }
 BENCHMARK(BM_DrawScreen)
     ->Arg(SceneNames::kOpening)
     ->Arg(SceneNames::kHome)
     ->Arg(SceneNames::kModeSelection)
+    ->Arg(-1)  // the board selection
     ->Unit(benchmark::kMillisecond);
+
+// A still screen: a whole game frame (step, then a draw that finds nothing changed and presents
+// nothing), what an idle home screen costs each time it wakes.
+static void BM_UnchangedFrame(benchmark::State& state) {
+    settle(state);
+    int presented = 0;
+    for (auto _ : state) {
+        game().step(engine::Time::kFixedStep60);
+        game().draw();
+        presented += game().device().lastFramePresented();
+    }
+    state.counters["presented"] = presented;
+}
+BENCHMARK(BM_UnchangedFrame)->Arg(SceneNames::kHome)->Unit(benchmark::kMicrosecond);
