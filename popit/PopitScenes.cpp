@@ -27,12 +27,6 @@ constexpr int kColumns = 3;
 constexpr float kCardW = 310, kCardH = 410, kPitchX = 340, kPitchY = 440, kTopPad = 40;
 constexpr float kPillW = 250, kPillH = 68;
 
-void setScene(const char* name, Scenes::Assemble fn) {
-    int i = Scenes::indexOf(name);
-    if (i >= 0) Scenes::set(i, name, std::move(fn));
-    else Scenes::add(name, std::move(fn));
-}
-
 // A pill along the card's foot: a white disc holding a coloured play mark, a word, and an
 // optional trailing icon. Part of the card's picture only: the card takes the touch.
 SceneObject* pill(SceneObject* card, const std::string& name, Color color, const std::string& word,
@@ -79,8 +73,8 @@ void boardCard(SceneObject* content, int id, Ref<MainMenu> menu, const CardIcons
 }  // namespace
 
 void Register() {
-    setScene(SceneNames::MainMenu, BuildMainMenu);
-    setScene(SceneNames::Board, BuildBoard);
+    Scenes::put(SceneNames::MainMenu, BuildMainMenu);
+    Scenes::put(SceneNames::Board, BuildBoard);
 }
 
 void BuildMainMenu() {

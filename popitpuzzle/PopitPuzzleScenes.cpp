@@ -110,23 +110,13 @@ void Register() {
             Puzzles::prepare(PP_GameManager::shownIndex(Prefs::store().getInt(Keys::FidgetPuzzle, 0), popitpuzzle::kLevelCount));
         });
     }
-    const char* name = SceneNames::PopItPuzzle;
-    int i = Scenes::indexOf(name);
-    if (i >= 0) Scenes::set(i, name, BuildGamePlay);
-    else Scenes::add(name, BuildGamePlay);
+    Scenes::put(SceneNames::PopItPuzzle, BuildGamePlay);
 }
 
 void BuildGamePlay() {
     auto& w = World::get();
-    SceneObject* camObj = w.create("Main Camera");
-    camObj->tag = "MainCamera";
-    camObj->transform.localPosition = {0, 0, -10};
-    auto* cam = camObj->addComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 9.6f;
-    cam->nearClipPlane = 0.3f;
+    Camera* cam = SceneKit::mainCamera(Look::Background);
     cam->farClipPlane = 100;
-    cam->backgroundColor = Look::Background;
 
     // The scrolling backdrop.
     auto bg = std::make_shared<Material>(Color::white());

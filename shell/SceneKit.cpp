@@ -160,15 +160,19 @@ void dialogButton(SceneObject* panel, const std::string& name, const std::string
 
 }  // namespace
 
-SceneObject* screen(const std::string& sceneName, Color background) {
-    auto& w = World::get();
-    SceneObject* camObj = w.create("Main Camera");
+Camera* mainCamera(Color background) {
+    SceneObject* camObj = World::get().create("Main Camera");
     camObj->tag = "MainCamera";
     camObj->transform.localPosition = {0, 0, -10};
     auto* cam = camObj->addComponent<Camera>();
     cam->orthographic = true;
     cam->orthographicSize = 9.6f;
     cam->backgroundColor = background;
+    return cam;
+}
+
+SceneObject* screen(const std::string& sceneName, Color background) {
+    mainCamera(background);
     SceneObject* canvas = makeCanvas("Canvas");
     makePanel(canvas, "Background", UiPlace::fill(), background, 0)->getComponent<Image>()->raycastTarget = false;
     decoBubbles(canvas);

@@ -5,6 +5,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/math/Color.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/UiPlace.h"
 #include "shell/Icons.h"
 #include "shell/Pictures.h"
@@ -25,6 +26,8 @@ T* component(const std::string& name, engine::SceneObject* parent, Setup setup) 
 
 // A camera, a canvas and a soft pastel backdrop with a few floating bubbles; returns the canvas.
 engine::SceneObject* screen(const std::string& sceneName, engine::Color background);
+// The main camera of a screen: orthographic, showing the 1080 x 1920 canvas one to one.
+engine::Camera* mainCamera(engine::Color background);
 // The template of the persistent holder (screen fader, music, sounds), made on first use.
 engine::SceneObject* holder();
 // The controller that keeps the persistent holder alive and counts visits (every scene has one).

@@ -200,22 +200,12 @@ void Register() {
         return true;
     }();
     (void)listening;
-    int i = Scenes::indexOf(SceneNames::Trading);
-    if (i >= 0) Scenes::set(i, SceneNames::Trading, BuildGame);
-    else Scenes::add(SceneNames::Trading, BuildGame);
+    Scenes::put(SceneNames::Trading, BuildGame);
 }
 
 void BuildGame() {
-    auto& w = World::get();
     // The world: an orthographic camera that shows the canvas one to one.
-    SceneObject* camObj = w.create("Main Camera");
-    camObj->tag = "MainCamera";
-    camObj->transform.localPosition = {0, 0, -10};
-    auto* cam = camObj->addComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 9.6f;
-    cam->backgroundColor = Look::BackgroundAlt;
-    camObj->addComponent<maycam>()->mnlayer = 1u << kTableLayer;
+    SceneKit::mainCamera(Look::BackgroundAlt)->object().addComponent<maycam>()->mnlayer = 1u << kTableLayer;
 
     SceneObject* back = point("Backdrop", {540, 960});
     back->transform.localPosition.z = 5;

@@ -29,6 +29,11 @@ void set(int index, const std::string& name, Assemble fn) {
     if (static_cast<int>(list().size()) <= index) list().resize(index + 1);
     list()[index] = {name, std::move(fn)};
 }
+void put(const std::string& name, Assemble fn) {
+    const int i = indexOf(name);
+    if (i >= 0) set(i, name, std::move(fn));
+    else add(name, std::move(fn));
+}
 void clearBuildList() {
     list().clear();
     g_active.clear();

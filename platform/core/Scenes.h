@@ -11,6 +11,7 @@ namespace Scenes {
 using Assemble = std::function<void()>;
 int add(const std::string& name, Assemble fn);  // appends to the build list, returns the index
 void set(int index, const std::string& name, Assemble fn);
+void put(const std::string& name, Assemble fn);  // the scene of that name is made by fn; a new name is appended
 void clearBuildList();
 int count();
 int indexOf(const std::string& name);  // -1 when not in the build list
