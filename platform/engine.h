@@ -12,7 +12,7 @@
                                         // onPause · pointer and trigger hooks · startRoutine · invokeAfter
 #include "platform/core/Ref.h"          // Ref<T>: empty once its target is destroyed
 #include "platform/core/Routine.h"      // co_await seconds(s) · secondsRealtime(s) · nextFrame() · until(f)
-#include "platform/core/Scenes.h"       // add · set · load(index|name) · reload · activeName · loaded()
+#include "platform/core/Scenes.h"       // add · set · put · load(index|name) · reload · activeName · loaded()
 #include "platform/core/Signal.h"       // add · remove · invoke · hasListeners
 #include "platform/core/Time.h"         // deltaTime · time · timeScale · frameCount · kFixedStep60
 #include "platform/core/Random.h"       // seed · range(int, int exclusive) · range(float, float) · value
