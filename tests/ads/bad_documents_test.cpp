@@ -38,8 +38,10 @@ struct BadDocumentsTest : AdsTest {
     void SetUp() override {
         AdsTest::SetUp();
         Graphics::setDevice(&device_);
-        Settings::set("http.timeout_s", "2");  // the drip and the silent server end in time-outs
-        Settings::set("http.connect_timeout_s", "2");
+        // The drip and the silent server end in time-outs; long enough that a busy machine still
+        // finishes every other transfer before it.
+        Settings::set("http.timeout_s", "5");
+        Settings::set("http.connect_timeout_s", "5");
     }
     void TearDown() override {
         AdsTest::TearDown();

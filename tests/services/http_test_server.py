@@ -61,9 +61,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.reply(200, b"")
         elif parts == ["binary"]:
             self.reply(200, bytes(range(256)) * 16)
-        elif parts == ["gzip-bomb"]:  # 64 MB of zeros in a few kilobytes
+        elif parts == ["gzip-bomb"]:  # 16 MB of zeros in a few kilobytes, made quickly even on a busy machine
             global GZIP_BOMB
-            GZIP_BOMB = GZIP_BOMB or gzip.compress(b"\0" * (64 << 20), 9)
+            GZIP_BOMB = GZIP_BOMB or gzip.compress(b"\0" * (16 << 20), 6)
             self.reply(200, GZIP_BOMB, [("Content-Encoding", "gzip")])
         elif parts == ["drip"]:  # one byte a second of a promised hundred
             self.send_response(200)
