@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "tests/common/fresh_game.h"
+
 #include <string>
 
 #include "app/GameScenes.h"
@@ -28,20 +30,7 @@
 struct TileSceneTest : ::testing::Test {
     void SetUp() override {
         using namespace engine;
-        World::reset();
-        Scenes::clearBuildList();
-        Prefs::setStore(nullptr);
-        CPlayerPrefs::resetForTests();
-        Log::clear();
-        Log::setQuiet(true);
-        Audio::init();
-        UiSystem::init();
-        Input::init();
-        AnimSystem::ensure();
-        Random::seed(7);
-        Vibration::clearRequests();
-        AudioDevice::clearPlayLog();
-        AdHooks::Register({});
+        freshGame();
         Graphics::setDevice(&device());
         GameState::chosenWorld = 1;
         GameState::chosenLevel = 1;
