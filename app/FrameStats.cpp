@@ -1,6 +1,7 @@
 #include "app/FrameStats.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,18 @@
 
 #include "platform/core/Log.h"
 
-void FrameStats::beginFrame(double stepMs) { frames_.push_back({stepMs, 0, false}); }
+void FrameStats::beginFrame(double stepMs) {
+    frames_.emplace_back();
+    frames_.back().stepMs = stepMs;
+}
+
+void FrameStats::note(const std::string& scene, double resident, double textures) {
+    if (frames_.empty()) return;
+    Frame& f = frames_.back();
+    f.scene = scene;
+    f.residentMb = static_cast<float>(resident);
+    f.texturesMb = static_cast<float>(textures);
+}
 
 void FrameStats::addDraw(double drawMs, bool drawn) {
     if (frames_.empty()) frames_.push_back({});
@@ -56,11 +68,13 @@ FrameStats::Summary FrameStats::summarize(const std::vector<Frame>& frames) {
 }
 
 std::string FrameStats::report(const std::vector<Frame>& frames, double peakMb, double texturesMb) {
-    std::string out = "# frame step_ms draw_ms total_ms drawn\n";
-    char line[160];
+    std::string out = "# frame step_ms draw_ms total_ms drawn resident_mb textures_mb scene\n";
+    char line[256];
     for (size_t i = 0; i < frames.size(); ++i) {
         const Frame& f = frames[i];
-        std::snprintf(line, sizeof line, "%zu %.3f %.3f %.3f %d\n", i, f.stepMs, f.drawMs, f.totalMs(), f.drawn ? 1 : 0);
+        std::snprintf(line, sizeof line, "%zu %.3f %.3f %.3f %d %.1f %.1f %s\n", i, f.stepMs, f.drawMs, f.totalMs(),
+                      f.drawn ? 1 : 0, static_cast<double>(f.residentMb), static_cast<double>(f.texturesMb),
+                      f.scene.empty() ? "-" : f.scene.c_str());
         out += line;
     }
     Summary s = summarize(frames);
@@ -92,6 +106,16 @@ bool FrameStats::write(const std::string& path, double peakMb, double texturesMb
         return false;
     }
     return true;
+}
+
+double residentMb() {
+    // The second field of statm: resident pages.
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    unsigned long size = 0, resident = 0;
+    const bool ok = std::fscanf(f, "%lu %lu", &size, &resident) == 2;
+    std::fclose(f);
+    return ok ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0 : 0;
 }
 
 double peakResidentMb() {

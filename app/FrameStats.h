@@ -9,6 +9,8 @@ public:
     struct Frame {
         double stepMs = 0, drawMs = 0;
         bool drawn = false;  // the draw reached the screen (an unchanged frame is not drawn again)
+        float residentMb = 0, texturesMb = 0;  // at the frame's end (0: not taken)
+        std::string scene;                     // the active scene while it ran
         double totalMs() const { return stepMs + drawMs; }
     };
     struct Summary {
@@ -21,6 +23,8 @@ public:
 
     void beginFrame(double stepMs);
     void addDraw(double drawMs, bool drawn);  // to the frame begun last (a frame drawn twice adds up)
+    // Where the frame begun last ran and the memory in use after it, so a spike can be found.
+    void note(const std::string& scene, double residentMb, double texturesMb);
     const std::vector<Frame>& frames() const { return frames_; }
 
     static Summary summarize(const std::vector<Frame>& frames);
@@ -34,3 +38,5 @@ private:
 
 // Peak resident memory of this process so far, in MB (0 when unknown).
 double peakResidentMb();
+// Resident memory of this process now, in MB (0 when unknown).
+double residentMb();

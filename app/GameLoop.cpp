@@ -119,6 +119,7 @@ void GameLoop::step(int64_t dtMicros) {
     engine::World::get().frame(dtMicros);
     if (!stats_) return;
     stats_->beginFrame(msSince(start));
+    stats_->note(engine::Scenes::activeName(), residentMb(), engine::Texture::liveBytes() / 1048576.0);
     if (!options_.headless) return;
     // Headless runs draw only for screenshots; measured, every frame is drawn and paced to 60 a
     // second as a window would be, so that work off the frame gets the time it would have.

@@ -25,8 +25,8 @@ const char* usageText() {
            "  --fullscreen    the window fills the screen\n"
            "  --size WxH      the window's size (default 540x960; the game is letterboxed portrait)\n"
            "  --frames N      without a script: stop after N frames\n"
-           "  --frame-stats FILE  write every frame's step and draw time and a summary (headless: every\n"
-           "                  frame is drawn)\n"
+           "  --frame-stats FILE  write every frame's step and draw time, memory and scene, and a summary\n"
+           "                  (headless: every frame is drawn)\n"
            "  --maker W L     open the tile puzzle's level maker on world W, level L\n"
            "  --maker-dir DIR where the maker keeps MakeLevels/World_W/Level_L.txt (default: the data folder)\n";
 }

@@ -12,11 +12,21 @@ namespace fs = std::filesystem;
 
 TEST(FrameStats, SummaryOfKnownFrames) {
     // 100 frames: 97 quick ones, one of 9 ms, one of 17 ms, and the worst (30 ms) as frame 42.
+    auto frame = [](double step, double draw, bool drawn) {
+        FrameStats::Frame f;
+        f.stepMs = step;
+        f.drawMs = draw;
+        f.drawn = drawn;
+        return f;
+    };
     std::vector<FrameStats::Frame> frames;
-    for (int i = 0; i < 100; ++i) frames.push_back({1.0, 1.0, i % 2 == 0});
-    frames[10] = {4.0, 5.0, true};
-    frames[20] = {7.0, 10.0, true};
-    frames[42] = {10.0, 20.0, true};
+    for (int i = 0; i < 100; ++i) frames.push_back(frame(1.0, 1.0, i % 2 == 0));
+    frames[10] = frame(4.0, 5.0, true);
+    frames[20] = frame(7.0, 10.0, true);
+    frames[42] = frame(10.0, 20.0, true);
+    frames[42].scene = "FidgetBoard";
+    frames[42].residentMb = 48.25f;
+    frames[42].texturesMb = 9.5f;
     FrameStats::Summary s = FrameStats::summarize(frames);
     EXPECT_EQ(s.frames, 100);
     EXPECT_EQ(s.drawn, 50);
@@ -30,7 +40,8 @@ TEST(FrameStats, SummaryOfKnownFrames) {
 
     EXPECT_EQ(FrameStats::summarize({}).frames, 0);
     std::string text = FrameStats::report(frames, 12.5);
-    EXPECT_NE(text.find("\n42 10.000 20.000 30.000 1\n"), std::string::npos);
+    EXPECT_NE(text.find("\n42 10.000 20.000 30.000 1 48.2 9.5 FidgetBoard\n"), std::string::npos);
+    EXPECT_NE(text.find("\n43 1.000 1.000 2.000 0 0.0 0.0 -\n"), std::string::npos);
     EXPECT_NE(text.find("# over 8 ms 3 over 16.7 ms 2"), std::string::npos);
     EXPECT_NE(text.find("# peak memory 12.5 MB"), std::string::npos);
 }
@@ -69,13 +80,23 @@ TEST(FrameStats, HeadlessRunWritesEveryFrame) {
         << out;
     std::ifstream in(dir / "stats.txt");
     std::string line;
-    int rows = 0;
+    int rows = 0, inOpening = 0;
     bool summary = false;
     while (std::getline(in, line)) {
         if (line.rfind("# frames 20 ", 0) == 0) summary = true;
-        if (!line.empty() && line[0] != '#') ++rows;
+        if (line.empty() || line[0] == '#') continue;
+        ++rows;
+        // ... resident_mb textures_mb scene: the process holds some memory, the scene is the opening
+        double resident = 0, textures = 0;
+        std::istringstream fields(line);
+        std::string skip, scene;
+        for (int i = 0; i < 5; ++i) fields >> skip;
+        fields >> resident >> textures;
+        std::getline(fields >> std::ws, scene);
+        inOpening += resident > 1 && scene == "0. Splash";
     }
     EXPECT_EQ(rows, 20);
+    EXPECT_EQ(inOpening, 20);
     EXPECT_TRUE(summary);
     fs::remove_all(dir);
 }
