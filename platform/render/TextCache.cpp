@@ -160,10 +160,10 @@ RgbaImage TextCache::paint(const std::string& text, int sizePx, bool bold, Color
 }
 
 void TextCache::drawText(RenderDevice& device, const std::string& text, Rect box, int sizePx, Color color,
-                         HAlign h, VAlign v, bool wrap, bool bold) {
-    if (text.empty() || color.a <= 0) return;
+                         HAlign h, VAlign v, bool wrap, bool bold, float scale) {
+    if (text.empty() || color.a <= 0 || !(scale > 0)) return;
     sizePx = clampSize(sizePx);
-    int wrapWidth = wrap ? std::max(1, static_cast<int>(std::floor(box.w))) : 0;
+    int wrapWidth = wrap ? std::max(1, static_cast<int>(std::floor(box.w / scale))) : 0;
     bool multiLine = wrap || text.find('\n') != std::string::npos;
     // Alignment shapes the picture only when lines of different widths share it.
     HAlign keyAlign = multiLine ? h : HAlign::Left;
@@ -186,11 +186,12 @@ void TextCache::drawText(RenderDevice& device, const std::string& text, Rect box
         cache_.put(key_, tex, tex ? static_cast<size_t>(tex->width()) * tex->height() * 4 : 0);
     }
     if (!tex) return;
-    float w = static_cast<float>(tex->width()), ht = static_cast<float>(tex->height());
+    float w = static_cast<float>(tex->width()) * scale, ht = static_cast<float>(tex->height()) * scale;
     float x = h == HAlign::Left ? box.x : (h == HAlign::Center ? box.x + (box.w - w) * 0.5f : box.x + box.w - w);
     float y = v == VAlign::Top ? box.y + box.h - ht : (v == VAlign::Middle ? box.y + (box.h - ht) * 0.5f : box.y);
     // Whole units keep glyphs sharp on the full-size canvas.
-    device.drawTexture(*tex, {std::round(x), std::round(y), w, ht}, Color{1, 1, 1, color.a});
+    if (scale == 1) device.drawTexture(*tex, {std::round(x), std::round(y), w, ht}, Color{1, 1, 1, color.a});
+    else device.drawTexture(*tex, {x, y, w, ht}, Color{1, 1, 1, color.a});
 }
 
 }  // namespace engine

@@ -35,9 +35,11 @@ public:
     float lineHeight(int sizePx, bool bold = false);  // baseline to baseline
 
     // Places the text in box (canvas units, y up) by the alignments; wrap breaks lines at the box's
-    // width. Text wider or taller than the box overflows it (push a clip to cut it).
+    // width. Text wider or taller than the box overflows it (push a clip to cut it). `scale` draws the
+    // text rendered at sizePx shrunk or grown by that much (and wraps at the box's width / scale).
     void drawText(RenderDevice& device, const std::string& text, Rect box, int sizePx, Color color,
-                  HAlign h = HAlign::Left, VAlign v = VAlign::Top, bool wrap = false, bool bold = false);
+                  HAlign h = HAlign::Left, VAlign v = VAlign::Top, bool wrap = false, bool bold = false,
+                  float scale = 1);
 
     // One line of text as straight-alpha pixels in the colour, for pictures painted on the CPU.
     // Empty (0 x 0) when the font cannot be read or the text is empty.

@@ -118,9 +118,11 @@ private:
             drawFill(img, r, col, radius);
             return;
         }
+        const float scale = std::fabs(pose.scale.y);
         if (img.shadow) {
             bool opaque = col.a >= 0.999f && !img.sprite;
-            shapes_.shadow(r, radius, img.shadowBlur, img.shadowOffset, img.shadowColor, alpha * img.color.a, opaque);
+            shapes_.shadow(r, radius, img.shadowBlur, img.shadowOffset, img.shadowColor, alpha * img.color.a, opaque,
+                           scale);
         }
         if (img.sprite) {
             if (img.type == ImageType::Sliced && img.cornerRadius > 0)
@@ -128,7 +130,10 @@ private:
             else
                 picture(*img.sprite, o, r, col, pose, {0, 0, 1, 1}, img.preserveAspect);
         } else if (radius > 0) {
-            shapes_.roundedRect(r, radius, col);
+            // The group's fade is applied when drawn, so a fading panel keeps its pictures.
+            Color own = col;
+            own.a = alpha > 0 ? std::min(1.0f, col.a / alpha) : 0;
+            shapes_.roundedRect(r, radius, own, alpha, scale);
         } else if (img.verticalGradient && !turned(pose)) {
             Color bottom = img.gradientBottom * img.tint;
             bottom.a *= alpha;
@@ -197,15 +202,19 @@ private:
 
     void drawText(const Text& t, Rect r, Color col, float alpha, const Pose& pose) {
         if (col.a <= 0 || t.text.empty()) return;
-        int size = static_cast<int>(std::lround(t.fontSize * std::fabs(pose.scale.y)));
-        if (size < 1) return;
+        // Scaled text (a panel popping in) is its resting picture drawn scaled, not a new one a frame.
+        const float scale = std::fabs(pose.scale.y);
+        if (std::lround(t.fontSize * scale) < 1) return;
+        const bool rest = std::fabs(scale - 1) < 1e-3f;
+        const int size = static_cast<int>(std::lround(rest ? t.fontSize * scale : t.fontSize));
+        const float drawScale = rest ? 1 : scale;
         if (t.shadow) {
             Color sc = t.shadowColor;
             sc.a *= alpha * t.color.a;
             Rect sr{r.x + t.shadowOffset.x, r.y + t.shadowOffset.y, r.w, r.h};
-            text_.drawText(dev_, t.text, sr, size, sc, t.hAlign, t.vAlign, t.wrap, t.bold);
+            text_.drawText(dev_, t.text, sr, size, sc, t.hAlign, t.vAlign, t.wrap, t.bold, drawScale);
         }
-        text_.drawText(dev_, t.text, r, size, col, t.hAlign, t.vAlign, t.wrap, t.bold);
+        text_.drawText(dev_, t.text, r, size, col, t.hAlign, t.vAlign, t.wrap, t.bold, drawScale);
     }
 
     static inline const std::vector<int> kQuadIndices{0, 1, 2, 0, 2, 3};

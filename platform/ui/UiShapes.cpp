@@ -104,53 +104,60 @@ void UiShapes::tiles(const Texture& tex, Rect dst, Rect uv, bool alongX, Color t
     }
 }
 
-void UiShapes::roundedRect(Rect r, float radius, Color color) {
-    if (color.a <= 0 || r.w <= 0 || r.h <= 0) return;
+void UiShapes::roundedRect(Rect r, float radius, Color color, float fade, float scale) {
+    fade = std::min(1.0f, fade);
+    if (color.a <= 0 || fade <= 0 || r.w <= 0 || r.h <= 0) return;
+    Color faded = color;
+    faded.a *= fade;
     radius = clampCornerRadius(r, radius);
-    int px = std::min(static_cast<int>(std::lround(radius)), kMaxRadiusPx);
-    if (px < 1) {
-        device_.drawRect(r, color);
+    int px = std::min(static_cast<int>(std::lround(radius / std::max(scale, 1e-3f))), kMaxRadiusPx);
+    if (px < 1 || radius < 0.5f) {
+        device_.drawRect(r, faded);
         return;
     }
     auto tex = roundedSquare(px, color);
     if (!tex) {
-        device_.drawRect(r, color);
+        device_.drawRect(r, faded);
         return;
     }
-    const Color none = Color::white();
+    const Color tint{1, 1, 1, fade};
     // Snapped to whole units so that the pieces meet without gaps or double blending.
     float x0 = snap(r.x), y0 = snap(r.y), x3 = snap(r.x + r.w), y3 = snap(r.y + r.h);
     float b = std::min(snap(radius), std::floor(std::min(x3 - x0, y3 - y0) * 0.5f));
     float x1 = x0 + b, x2 = x3 - b, y1 = y0 + b, y2 = y3 - b;
     float u = static_cast<float>(px) / static_cast<float>(tex->width());
-    device_.drawTexture(*tex, {x0, y0, b, b}, none, 0, {0, 0, u, u});
-    device_.drawTexture(*tex, {x2, y0, b, b}, none, 0, {1 - u, 0, u, u});
-    device_.drawTexture(*tex, {x0, y2, b, b}, none, 0, {0, 1 - u, u, u});
-    device_.drawTexture(*tex, {x2, y2, b, b}, none, 0, {1 - u, 1 - u, u, u});
-    if (x2 > x1) device_.drawRect({x1, y0, x2 - x1, y3 - y0}, color);
+    device_.drawTexture(*tex, {x0, y0, b, b}, tint, 0, {0, 0, u, u});
+    device_.drawTexture(*tex, {x2, y0, b, b}, tint, 0, {1 - u, 0, u, u});
+    device_.drawTexture(*tex, {x0, y2, b, b}, tint, 0, {0, 1 - u, u, u});
+    device_.drawTexture(*tex, {x2, y2, b, b}, tint, 0, {1 - u, 1 - u, u, u});
+    if (x2 > x1) device_.drawRect({x1, y0, x2 - x1, y3 - y0}, faded);
     if (y2 > y1) {
-        device_.drawRect({x0, y1, b, y2 - y1}, color);
-        device_.drawRect({x2, y1, b, y2 - y1}, color);
+        device_.drawRect({x0, y1, b, y2 - y1}, faded);
+        device_.drawRect({x2, y1, b, y2 - y1}, faded);
     }
 }
 
 void UiShapes::shadow(Rect panel, float radius, float blur, Vec2 offset, Color color, float fade,
-                      bool panelOpaque) {
+                      bool panelOpaque, float scale) {
     if (color.a <= 0 || fade <= 0 || panel.w <= 0 || panel.h <= 0) return;
+    scale = std::max(scale, 1e-3f);
     radius = clampCornerRadius(panel, radius);
-    int rp = std::min(static_cast<int>(std::lround(radius)), kMaxRadiusPx);
+    // A scaled panel's shadow is its resting one, scaled with it.
+    int rp = std::min(static_cast<int>(std::lround(radius / scale)), kMaxRadiusPx);
     int bp = std::clamp(static_cast<int>(std::lround(blur)), 1, 64);
     const ShadowPictures& pics = shadowPictures(rp, bp, color);
     if (!pics.corners || !pics.across || !pics.down) return;
     const Color tint{1, 1, 1, std::min(1.0f, fade)};
     const float n = static_cast<float>(pics.corners->width());
     const float border = static_cast<float>(pics.border);
-    float x0 = snap(panel.x + offset.x - bp), y0 = snap(panel.y + offset.y - bp);
-    float x3 = snap(panel.x + offset.x + panel.w + bp), y3 = snap(panel.y + offset.y + panel.h + bp);
-    float bx = std::min(border, std::floor((x3 - x0) * 0.5f));
-    float by = std::min(border, std::floor((y3 - y0) * 0.5f));
+    const float spread = scale == 1 ? static_cast<float>(bp) : bp * scale;
+    float x0 = snap(panel.x + offset.x - spread), y0 = snap(panel.y + offset.y - spread);
+    float x3 = snap(panel.x + offset.x + panel.w + spread), y3 = snap(panel.y + offset.y + panel.h + spread);
+    const float borderUnits = scale == 1 ? border : border * scale;
+    float bx = std::min(borderUnits, std::floor((x3 - x0) * 0.5f));
+    float by = std::min(borderUnits, std::floor((y3 - y0) * 0.5f));
     float x1 = x0 + bx, x2 = x3 - bx, y1 = y0 + by, y2 = y3 - by;
-    // Texels per unit: 1 unless the panel is too small for two borders.
+    // Texels per unit: 1 unless the panel is scaled or too small for two borders.
     float kx = border / bx, ky = border / by;
     float u = border / n;
     const Texture& corners = *pics.corners;

@@ -17,12 +17,16 @@ public:
     explicit UiShapes(RenderDevice& device) : device_(device) {}
 
     // A rect with corners rounded by radius (clamped to half the shorter side). 0: a plain rect.
-    void roundedRect(Rect r, float radius, Color color);
+    // `fade` multiplies the colour's alpha and `scale` says how much the shape is shrunk or grown
+    // from its resting size: a fading or scaling panel reuses the pictures of its resting look
+    // instead of making new ones every frame.
+    void roundedRect(Rect r, float radius, Color color, float fade = 1, float scale = 1);
     // The soft shadow of a rounded panel, moved by offset and spreading `blur` units past its
     // edges, faded by `fade`. Under an opaque panel only the parts that show are drawn. (On the
     // software renderer blended pixels are what costs, tinted ones about three times more: the
     // shadow's colour is baked into its picture.)
-    void shadow(Rect panel, float radius, float blur, Vec2 offset, Color color, float fade, bool panelOpaque);
+    void shadow(Rect panel, float radius, float blur, Vec2 offset, Color color, float fade, bool panelOpaque,
+                float scale = 1);
     // A top-to-bottom blend as flat bands a colour step apart (opaque bands cost next to nothing).
     void verticalGradient(Rect r, Color top, Color bottom);
     // A picture stretched into dst with its borders (texture pixels) kept at dstBorder units.

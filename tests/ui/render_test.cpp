@@ -118,6 +118,34 @@ TEST_F(UiRenderTest, RoundedPanelsHaveRoundCornersAndCastShadows) {
     EXPECT_TRUE(near({570, 230}, middle, 2 / 255.0f));
 }
 
+// A dialog popping in scales and fades its panel, shadow and text every frame: they are drawn from
+// the pictures of their resting look, not painted anew each frame.
+TEST_F(UiRenderTest, ScalingAndFadingPanelsReuseTheirRestingPictures) {
+    const Color c = Color::rgb(0x80c0ff);
+    SceneObject* p = makePanel(canvas, "Panel", UiPlace::center({600, 400}), c, 60, true);
+    auto* group = p->addComponent<AlphaGroup>();
+    makeText(p, "Label", "Daily gift!", 60, Color::black(), HAlign::Center);
+    draw(Color::white());
+    const size_t bytes = Texture::liveBytes();
+    const int renders = UiRenderer::textCache().renders();
+    for (float s : {0.6f, 0.73f, 0.81f, 0.9f, 0.97f, 1.04f, 1.1f, 1.02f}) {
+        p->transform.localScale = {s, s, 1};
+        group->alpha = s / 1.1f;
+        draw(Color::white());
+    }
+    EXPECT_EQ(Texture::liveBytes(), bytes);
+    EXPECT_EQ(UiRenderer::textCache().renders(), renders);
+    // Drawn at its scaled size: at half size the panel covers the middle and not its resting edges.
+    p->transform.localScale = {0.5f, 0.5f, 1};
+    group->alpha = 1;
+    draw(Color::white());
+    EXPECT_TRUE(near({540 - 140, 960}, c));
+    EXPECT_TRUE(near({540 - 250, 960}, Color::white()));
+    EXPECT_TRUE(near({540 - 140, 960 + 85}, c));
+    EXPECT_TRUE(near({540 - 147, 960 + 97}, Color::white()));  // a corner, curved at half the radius
+    EXPECT_EQ(Texture::liveBytes(), bytes);
+}
+
 TEST_F(UiRenderTest, ScrollViewClipsItsContent) {
     SceneObject* view = makeScrollView(canvas, "List", UiPlace::rect({100, 600, 600, 400}), 1200);
     SceneObject* content = view->getComponent<ScrollView>()->content.get();
