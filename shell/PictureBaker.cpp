@@ -68,14 +68,53 @@ Baker& baker() {
 }
 
 // Uploaded pictures, per device; main thread only.
-std::map<std::pair<std::string, uint64_t>, std::shared_ptr<engine::Texture>>& textures() {
-    static std::map<std::pair<std::string, uint64_t>, std::shared_ptr<engine::Texture>> t;
+struct Kept {
+    std::shared_ptr<engine::Texture> texture;
+    uint64_t lastUse = 0;
+};
+using KeptMap = std::map<std::pair<std::string, uint64_t>, Kept>;
+KeptMap& textures() {
+    static KeptMap t;
     return t;
+}
+size_t g_budget = kDefaultBudget;
+size_t g_keptBytes = 0;
+uint64_t g_uses = 0;
+
+size_t bytesOf(const engine::Texture& t) { return static_cast<size_t>(t.width()) * static_cast<size_t>(t.height()) * 4; }
+
+// Forgets the painting too, so that asking again paints it anew.
+void forget(Baker& b, KeptMap::iterator it) {
+    if (it->second.texture) g_keptBytes -= bytesOf(*it->second.texture);
+    {
+        std::lock_guard lock(b.m);
+        auto e = b.entries.find(it->first.first);
+        if (e != b.entries.end() && e->second.state == State::Painted && !e->second.pixels) b.entries.erase(e);
+    }
+    textures().erase(it);
+}
+
+// Only pictures that nothing else holds free memory when let go.
+void fitBudget(size_t budget) {
+    Baker& b = baker();
+    while (g_keptBytes > budget) {
+        auto oldest = textures().end();
+        for (auto it = textures().begin(); it != textures().end(); ++it)
+            if (it->second.texture.use_count() <= 1 && (oldest == textures().end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        if (oldest == textures().end()) return;
+        forget(b, oldest);
+    }
 }
 
 std::shared_ptr<engine::Texture> upload(const std::string& key, engine::RenderDevice& dev, const engine::RgbaImage& img) {
     auto tex = dev.createTexture(img);
-    textures()[{key, dev.serial()}] = tex;
+    Kept& k = textures()[{key, dev.serial()}];
+    if (k.texture) g_keptBytes -= bytesOf(*k.texture);
+    k.texture = tex;
+    k.lastUse = ++g_uses;
+    if (tex) g_keptBytes += bytesOf(*tex);
+    fitBudget(g_budget);
     return tex;
 }
 
@@ -91,7 +130,9 @@ void queueLocked(Baker& b, const std::string& key, const Paint& paint) {
 
 std::shared_ptr<engine::Texture> uploaded(const std::string& key, engine::RenderDevice& dev) {
     auto it = textures().find({key, dev.serial()});
-    return it == textures().end() ? nullptr : it->second;
+    if (it == textures().end()) return nullptr;
+    it->second.lastUse = ++g_uses;
+    return it->second.texture;
 }
 }  // namespace
 
@@ -150,6 +191,15 @@ std::shared_ptr<engine::Texture> now(const std::string& key, const Paint& paint)
     }
     return upload(key, *dev, *pixels);
 }
+
+void setBudget(size_t bytes) {
+    g_budget = bytes;
+    fitBudget(g_budget);
+}
+
+size_t keptBytes() { return g_keptBytes; }
+
+void trim() { fitBudget(0); }
 
 void waitIdle() {
     Baker& b = baker();

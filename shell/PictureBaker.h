@@ -8,7 +8,9 @@
 
 // Paints pictures on a thread of its own, ahead of need, so that the frame that first shows one
 // only uploads finished pixels. Pictures are named by a key that says everything about their look;
-// a texture, once uploaded, is kept per device for the rest of the run and its pixels let go.
+// a texture, once uploaded, is kept per device and its pixels let go. Kept textures are held within
+// a byte budget: when an upload goes over it, the pictures no screen shows any more go, least
+// recently asked for first, and a later request paints them again.
 // Painting must not draw text (the font library is not safe to share between threads).
 namespace PictureBaker {
 using Paint = std::function<engine::RgbaImage()>;
@@ -22,4 +24,10 @@ std::shared_ptr<engine::Texture> ready(const std::string& key, const Paint& pain
 std::shared_ptr<engine::Texture> now(const std::string& key, const Paint& paint);
 // Waits until nothing is queued or being painted (tools and tests).
 void waitIdle();
+
+constexpr size_t kDefaultBudget = 12u << 20;
+void setBudget(size_t bytes);
+size_t keptBytes();  // of the textures kept, on every device
+// Lets go of every kept picture that nothing shows (a scene was left; tests).
+void trim();
 }  // namespace PictureBaker

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <string>
 #include <tuple>
 
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderDevice.h"
 #include "shell/Icons.h"
+#include "shell/PictureBaker.h"
 
 using engine::Color;
 using engine::Vec2;
@@ -79,25 +82,14 @@ engine::RgbaImage paintHexFace(int size, Color color, bool bubble) {
     return img;
 }
 
-std::shared_ptr<engine::Texture> hexFaceTexture(int size, Color color, bool bubble) {
-    auto* dev = engine::Graphics::device();
-    if (!dev) return nullptr;
-    static std::map<std::tuple<int, uint32_t, bool, uint64_t>, std::shared_ptr<engine::Texture>> cache;
-    const auto c8 = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    const uint32_t packed = c8(color.r) << 24 | c8(color.g) << 16 | c8(color.b) << 8 | c8(color.a);
-    auto key = std::make_tuple(size, packed, bubble, dev->serial());
-    auto it = cache.find(key);
-    if (it != cache.end() && it->second) return it->second;
-    return cache[key] = engine::Graphics::texture(paintHexFace(size, color, bubble));
+namespace {
+std::string faceKey(int size, Color color, bool bubble) {
+    char k[48];
+    std::snprintf(k, sizeof k, "hexface %d %02x%02x%02x%02x %d", size, color.r8(), color.g8(), color.b8(), color.a8(),
+                  bubble ? 1 : 0);
+    return k;
 }
-
-std::shared_ptr<engine::Texture> lockedFaceTexture(int size) {
-    auto* dev = engine::Graphics::device();
-    if (!dev) return nullptr;
-    static std::map<std::pair<int, uint64_t>, std::shared_ptr<engine::Texture>> cache;
-    auto key = std::make_pair(size, dev->serial());
-    auto it = cache.find(key);
-    if (it != cache.end() && it->second) return it->second;
+engine::RgbaImage paintLockedFace(int size) {
     engine::RgbaImage img = paintHexFace(size, Color::rgb(0xd4cce0), false);
     const int s = std::max(8, size * 2 / 5);
     engine::RgbaImage lock = paintIcon(Icon::Lock, s, Color::rgb(0xffffff));
@@ -110,7 +102,26 @@ std::shared_ptr<engine::Texture> lockedFaceTexture(int size) {
             for (int i = 0; i < 3; ++i)
                 dst[i] = static_cast<uint8_t>(static_cast<float>(src[i]) * a + static_cast<float>(dst[i]) * (1 - a) + 0.5f);
         }
-    return cache[key] = engine::Graphics::texture(img);
+    return img;
+}
+std::string lockedKey(int size) { return "hexlocked " + std::to_string(size); }
+std::string cellKey(bool popped) { return popped ? "bubblecell popped" : "bubblecell armed"; }
+}  // namespace
+
+std::shared_ptr<engine::Texture> hexFaceTexture(int size, Color color, bool bubble) {
+    return PictureBaker::now(faceKey(size, color, bubble), [=] { return paintHexFace(size, color, bubble); });
+}
+
+void bakeHexFace(int size, Color color, bool bubble) {
+    PictureBaker::request(faceKey(size, color, bubble), [=] { return paintHexFace(size, color, bubble); });
+}
+
+std::shared_ptr<engine::Texture> lockedFaceTexture(int size) {
+    return PictureBaker::now(lockedKey(size), [size] { return paintLockedFace(size); });
+}
+
+void bakeLockedFace(int size) {
+    PictureBaker::request(lockedKey(size), [size] { return paintLockedFace(size); });
 }
 
 engine::RgbaImage paintBubbleCell(bool popped) {
@@ -160,11 +171,9 @@ engine::RgbaImage paintBubbleCell(bool popped) {
 }
 
 std::shared_ptr<engine::Texture> bubbleCellTexture(bool popped) {
-    auto* dev = engine::Graphics::device();
-    if (!dev) return nullptr;
-    static std::map<std::pair<bool, uint64_t>, std::shared_ptr<engine::Texture>> cache;
-    auto key = std::make_pair(popped, dev->serial());
-    auto it = cache.find(key);
-    if (it != cache.end() && it->second) return it->second;
-    return cache[key] = engine::Graphics::texture(paintBubbleCell(popped));
+    return PictureBaker::now(cellKey(popped), [popped] { return paintBubbleCell(popped); });
+}
+
+void bakeBubbleCells() {
+    for (bool popped : {false, true}) PictureBaker::request(cellKey(popped), [popped] { return paintBubbleCell(popped); });
 }

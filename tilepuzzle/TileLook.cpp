@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <string>
 
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderDevice.h"
+#include "shell/PictureBaker.h"
 #include "tilepuzzle/HexGrid.h"
 
 using engine::Color;
@@ -163,25 +166,34 @@ engine::RgbaImage paint(Kind kind, Color colour) {
     return img;
 }
 
+namespace {
+std::string key(Kind kind, Color colour) {
+    char k[48];
+    std::snprintf(k, sizeof k, "tile %d %02x%02x%02x%02x", static_cast<int>(kind), colour.r8(), colour.g8(), colour.b8(),
+                  colour.a8());
+    return k;
+}
+PictureBaker::Paint painter(Kind kind, Color colour) {
+    return [kind, colour] { return paint(kind, colour); };
+}
+}  // namespace
+
 std::shared_ptr<engine::Texture> texture(Kind kind) {
-    auto* dev = engine::Graphics::device();
-    if (!dev) return nullptr;
-    static std::map<std::pair<int, uint64_t>, std::shared_ptr<engine::Texture>> cache;
-    auto key = std::make_pair(static_cast<int>(kind), dev->serial());
-    auto it = cache.find(key);
-    if (it != cache.end() && it->second) return it->second;
-    return cache[key] = engine::Graphics::texture(paint(kind));
+    return PictureBaker::now(key(kind, Color::white()), painter(kind, Color::white()));
 }
 
-const std::vector<std::shared_ptr<engine::Texture>>& tileSprites() {
-    static std::map<uint64_t, std::vector<std::shared_ptr<engine::Texture>>> cache;
-    static const std::vector<std::shared_ptr<engine::Texture>> none(kPieceColours);  // flat cells
-    auto* dev = engine::Graphics::device();
-    if (!dev) return none;
-    auto& list = cache[dev->serial()];
-    if (list.empty())
-        for (int i = 0; i < kPieceColours; ++i) list.push_back(engine::Graphics::texture(paint(Kind::Cell, pieceColour(i))));
+std::vector<std::shared_ptr<engine::Texture>> tileSprites() {
+    std::vector<std::shared_ptr<engine::Texture>> list(kPieceColours);  // null: flat cells
+    if (!engine::Graphics::device()) return list;
+    for (int i = 0; i < kPieceColours; ++i)
+        list[static_cast<size_t>(i)] = PictureBaker::now(key(Kind::Cell, pieceColour(i)), painter(Kind::Cell, pieceColour(i)));
     return list;
+}
+
+void bake() {
+    for (int i = 0; i < kPieceColours; ++i) PictureBaker::request(key(Kind::Cell, pieceColour(i)), painter(Kind::Cell, pieceColour(i)));
+    for (Kind k : {Kind::Cell, Kind::Stone, Kind::Slot, Kind::Plate, Kind::Shadow, Kind::Rest, Kind::Highlight})
+        PictureBaker::request(key(k, Color::white()), painter(k, Color::white()));
 }
 
 }  // namespace TileLook

@@ -21,8 +21,10 @@ int heightOf(Kind kind);
 
 engine::RgbaImage paint(Kind kind, engine::Color colour = engine::Color::white());
 
-// Cached per device; null where nothing draws.
+// Kept by the picture baker; null where nothing draws. `bake` starts painting a level's pictures
+// on the picture thread while the level list shows.
 std::shared_ptr<engine::Texture> texture(Kind kind);
-const std::vector<std::shared_ptr<engine::Texture>>& tileSprites();
+std::vector<std::shared_ptr<engine::Texture>> tileSprites();  // a cell in each piece colour
+void bake();
 
 }  // namespace TileLook

@@ -1,11 +1,41 @@
 #include "tilepuzzle/TilePuzzleScenes.h"
 
 #include "platform/core/Scenes.h"
+#include "shell/Icons.h"
+#include "shell/Look.h"
+#include "shell/Pictures.h"
 #include "shell/SceneNames.h"
+#include "tilepuzzle/HexPictures.h"
+#include "tilepuzzle/TileLook.h"
 
 namespace TilePuzzleScenes {
 
+namespace {
+// Each screen's pictures are painted on the picture thread while the screen before it shows, so the
+// tap that opens it finds them ready.
+void bakeAheadOf(const std::string& shown) {
+    if (shown == SceneNames::ModeSelection) {
+        bakeIcon(Icon::Star, 96);
+        bakeIcon(Icon::Star, 128);
+        bakeHexFace(256, Look::Panel, true);
+        bakeHexCluster(220);
+    } else if (shown == SceneNames::Worlds) {
+        bakeHexFace(200, Look::Mint);
+        bakeHexFace(200, Look::Coral, true);
+        bakeLockedFace(200);
+    } else if (shown == SceneNames::LevelList) {
+        TileLook::bake();
+        bakeBubbleCells();
+    }
+}
+}  // namespace
+
 void Register() {
+    static const bool listening = [] {
+        engine::Scenes::loaded().add([](const std::string& name, int) { bakeAheadOf(name); });
+        return true;
+    }();
+    (void)listening;
     engine::Scenes::set(SceneNames::kWorlds, SceneNames::Worlds, BuildWorlds);
     engine::Scenes::set(SceneNames::kLevelList, SceneNames::LevelList, BuildLevelList);
     engine::Scenes::set(SceneNames::kLevel, SceneNames::Level, BuildLevel);

@@ -115,3 +115,28 @@ TEST_F(BakerTest, FadeInShowsThePictureOverItsBackingOnceItIsPainted) {
     EXPECT_EQ(img->color.g, 1.0f);  // white: the picture as painted
     EXPECT_FALSE(fade->enabled());
 }
+
+TEST_F(BakerTest, OverItsBudgetTheOldestUnshownPictureGoesAndIsPaintedAgainWhenAsked) {
+    PictureBaker::trim();
+    const size_t one = 8 * 8 * 4;
+    PictureBaker::setBudget(3 * one);
+    CountedPaint a, b, c, d;
+    auto shown = PictureBaker::now("budget shown", a.paint());  // held by a screen the whole time
+    ASSERT_TRUE(shown);
+    PictureBaker::now("budget old", b.paint());
+    PictureBaker::now("budget newer", c.paint());
+    EXPECT_EQ(PictureBaker::keptBytes(), 3 * one);
+    EXPECT_TRUE(PictureBaker::now("budget shown", a.paint()));  // asked again: now the newest
+    PictureBaker::now("budget newest", d.paint());               // over: "old" goes, not "shown"
+    EXPECT_EQ(PictureBaker::keptBytes(), 3 * one);
+    EXPECT_FALSE(PictureBaker::ready("budget old", b.paint()));  // asked again: painted anew
+    PictureBaker::waitIdle();
+    EXPECT_TRUE(PictureBaker::ready("budget old", b.paint()));
+    EXPECT_EQ(*b.calls, 2);
+    EXPECT_EQ(*a.calls, 1);
+    EXPECT_EQ(PictureBaker::ready("budget shown", a.paint()), shown);
+    // Leaving every screen: only what is still shown stays.
+    PictureBaker::trim();
+    EXPECT_EQ(PictureBaker::keptBytes(), one);
+    PictureBaker::setBudget(PictureBaker::kDefaultBudget);
+}
