@@ -5,7 +5,11 @@
 #include "bench/AllocationCounter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <thread>
 #include <cstdlib>
 #include <new>
 
@@ -213,5 +217,57 @@ void BM_BodyTexturePaint(benchmark::State& state) {
     state.counters["px"] = size;
 }
 BENCHMARK(BM_BodyTexturePaint)->Arg(0)->Arg(2)->Arg(12)->Arg(34)->Arg(38)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// A scene's load frame as the game has it, on a first visit (a fresh device: no picture made yet):
+// the frame that makes the scene and its first draw, coming from the scene the player comes from.
+// The work ahead of it (the selection's pictures from the mode selection, the board's meshes from
+// the loading bar) is finished first, as the seconds before the tap allow. worst_ms: the slowest of
+// the load frame and the 30 frames after it (wall time), pictures painted off the frame as in play.
+void loadFrame(benchmark::State& state, const char* from, const char* scene, int board) {
+    double worst = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<Scene>(board);
+        SceneRenderer::setPaintOffFrame(true);
+        Scenes::load(from);
+        Scene::step(2);
+        s->draw(true);
+        if (std::string(from) == SceneNames::ModeSelection) Boards::release();
+        if (std::string(scene) == SceneNames::MainMenu) Boards::warmPictures();
+        else Boards::warmBoard(board);
+        Boards::waitWarm();
+        Scenes::load(scene);
+        state.ResumeTiming();
+        Scene::step(1);
+        s->draw(true);
+        state.PauseTiming();
+        for (int i = 0; i < 30; ++i) {
+            auto t0 = std::chrono::steady_clock::now();
+            Scene::step(1);
+            s->draw(true);
+            worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the rest of a 60 Hz frame
+        }
+        SceneRenderer::finishPictures();
+        SceneRenderer::setPaintOffFrame(false);
+        s.reset();
+        state.ResumeTiming();
+    }
+    state.counters["worst_ms"] = worst;
+}
+
+void BM_SelectionLoadFrame(benchmark::State& state) {
+    loadFrame(state, SceneNames::ModeSelection, SceneNames::MainMenu, kBusiest);
+}
+BENCHMARK(BM_SelectionLoadFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_BoardLoadFrame(benchmark::State& state) {
+    loadFrame(state, SceneNames::MainMenu, SceneNames::Board, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_BoardLoadFrame)->Arg(kBusiest)->Arg(kMultiColour)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

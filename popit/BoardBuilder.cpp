@@ -110,11 +110,12 @@ FidgetManager* build(int id, SceneObject* parent, const std::vector<Ref<Image>>&
     auto texture = multi && shown ? Boards::bodyTexture(id) : nullptr;
     // The rim first, then the face and back plates with the bubbles over them (see BoardMesh).
     SceneObject* rimObj = w.create("Rim", turn);
-    auto* rimRenderer = rimObj->addComponent<MeshRenderer>(Boards::rim(id));
+    // A board not shown has no meshes until it is (see BodyRim): the scene shows one board.
+    auto* rimRenderer = rimObj->addComponent<MeshRenderer>(shown ? Boards::rim(id) : nullptr);
     rimRenderer->sortingOrder = kBodyOrder - 1;
     rimRenderer->cacheAsSprite = true;
     SceneObject* body = w.create("Body", turn);
-    auto* bodyRenderer = body->addComponent<MeshRenderer>(Boards::plates(id),
+    auto* bodyRenderer = body->addComponent<MeshRenderer>(shown ? Boards::plates(id) : nullptr,
                                                           bodyMaterial(multi ? Color::white() : def->bodyColor, texture,
                                                                        multi && shown ? Boards::bodyPixels(id) : nullptr));
     bodyRenderer->sortingOrder = kBodyOrder;
@@ -123,6 +124,7 @@ FidgetManager* build(int id, SceneObject* parent, const std::vector<Ref<Image>>&
     auto* rimLook = rimObj->addComponent<BodyRim>();
     rimLook->body = bodyRenderer;
     rimLook->rim = rimRenderer;
+    rimLook->board = id;
 
     fm->multiColor = multi;
     fm->multiColorTextures = texture;

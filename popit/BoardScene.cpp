@@ -22,6 +22,7 @@
 #include "popit/GameManager.h"
 #include "popit/LoadingOverlay.h"
 #include "popit/ParticleDeactivate.h"
+#include "popit/PictureWait.h"
 #include "popit/PopitScenes.h"
 #include "popit/Rotate.h"
 #include "shell/Keys.h"
@@ -214,6 +215,8 @@ void BuildBoard() {
         boards.push_back(&BoardBuilder::build(id, fidgets, swatches, id == shown)->object());
 
     SceneObject* fx = completionEffect();
+    // Up until the board's pictures are painted: the card the selection's loading bar ended on.
+    SceneKit::component<PictureWait>("PictureWait", nullptr, [&](PictureWait& p) { p.card = LoadingOverlay::still("Preparing"); });
 
     auto* manager = SceneKit::component<GameManager>("GameManager", nullptr, [&](GameManager& g) {
         g.allFidgets = boards;

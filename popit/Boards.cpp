@@ -1,8 +1,16 @@
 #include "popit/Boards.h"
 
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <future>
 
 #include "platform/core/Assets.h"
 #include "platform/render/GraphicsContext.h"
@@ -13,14 +21,37 @@
 namespace Boards {
 namespace {
 
+// What a board scene needs of one board, made ahead of it.
+struct BodyParts {
+    std::shared_ptr<engine::Mesh> plates, rim;
+    std::shared_ptr<const engine::RgbaImage> pixels;
+};
+using Pictures = std::shared_ptr<std::vector<engine::RgbaImage>>;
+
 struct Store {
     std::array<const popit::BoardDef*, popit::kBoardCount> byId{};
     std::vector<popit::BoardDef> all;
     std::array<std::shared_ptr<engine::Mesh>, popit::kBoardCount> plates, rims;
     std::array<std::shared_ptr<const engine::RgbaImage>, popit::kBoardCount> bodyPixels;
+    // Work ahead, until taken. A future of a running task blocks when it is dropped, so only
+    // finished ones are let go.
+    std::array<std::shared_future<BodyParts>, popit::kBoardCount> bodyAhead;
+    std::shared_future<Pictures> picturesAhead;
     uint64_t device = 0;
     std::array<std::shared_ptr<engine::Texture>, popit::kBoardCount> textures, pictures;
 };
+
+template <class T>
+bool ready(const std::shared_future<T>& f) {
+    return f.valid() && f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+// Below the frame: on a busy core the frame goes first.
+void belowTheFrame() {
+    sched_param none{};
+    if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &none) != 0)
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+}
 
 Store& store() {
     static Store s;
@@ -55,15 +86,118 @@ const popit::BoardDef* get(int id) {
 }
 
 namespace {
+int texturePixels(const popit::BoardDef& b) {
+    engine::Vec2 lo = b.outline[0], hi = b.outline[0];
+    for (engine::Vec2 p : b.outline) lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)}, hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    const float span = std::max(hi.x - lo.x, hi.y - lo.y);
+    return std::clamp(static_cast<int>(std::ceil(span * kTexturePixelsPerUnit)), 64, kMaxTextureSize);
+}
+
+BodyParts makeParts(const popit::BoardDef& b, bool pixels) {
+    BodyParts p;
+    BoardMesh::Body body = BoardMesh::makeBody(b, kThickness, kBevel);
+    p.plates = std::make_shared<engine::Mesh>(std::move(body.plates));
+    p.rim = std::make_shared<engine::Mesh>(std::move(body.rim));
+    if (pixels) p.pixels = std::make_shared<const engine::RgbaImage>(BoardPainter::bodyTexture(b, texturePixels(b)));
+    return p;
+}
+
+// Takes what was made ahead for the board, waiting for it if it is still being made.
+void takeAhead(Store& s, size_t i) {
+    auto& ahead = s.bodyAhead[i];
+    if (!ahead.valid()) return;
+    BodyParts p = ahead.get();
+    ahead = {};
+    if (!s.plates[i]) s.plates[i] = std::move(p.plates), s.rims[i] = std::move(p.rim);
+    if (!s.bodyPixels[i] && p.pixels) s.bodyPixels[i] = std::move(p.pixels);
+}
+
 void makeBody(int id) {
     Store& s = store();
     const size_t i = static_cast<size_t>(id);
     if (s.plates[i]) return;
-    BoardMesh::Body body = BoardMesh::makeBody(*get(id), kThickness, kBevel);
-    s.plates[i] = std::make_shared<engine::Mesh>(std::move(body.plates));
-    s.rims[i] = std::make_shared<engine::Mesh>(std::move(body.rim));
+    takeAhead(s, i);
+    if (s.plates[i]) return;
+    BodyParts p = makeParts(*get(id), false);
+    s.plates[i] = std::move(p.plates);
+    s.rims[i] = std::move(p.rim);
 }
 }  // namespace
+
+void warmBoard(int id) {
+    const popit::BoardDef* b = get(id);
+    if (!b) return;
+    Store& s = store();
+    const size_t i = static_cast<size_t>(id);
+    if (s.plates[i] || s.bodyAhead[i].valid()) return;
+    const bool pixels = b->multiColor() && !s.bodyPixels[i];
+    s.bodyAhead[i] = std::async(std::launch::async, [b, pixels] {
+                         belowTheFrame();
+                         return makeParts(*b, pixels);
+                     }).share();
+}
+
+void warmPictures() {
+    Store& s = store();
+    if (s.picturesAhead.valid()) return;
+    std::array<bool, popit::kBoardCount> want{};
+    bool any = false;
+    for (size_t i = 0; i < want.size(); ++i) any |= want[i] = s.byId[i] && !s.pictures[i];
+    if (!any) return;
+    std::array<const popit::BoardDef*, popit::kBoardCount> boards = s.byId;
+    s.picturesAhead = std::async(std::launch::async, [boards, want] {
+                          belowTheFrame();
+                          auto out = std::make_shared<std::vector<engine::RgbaImage>>(boards.size());
+                          for (size_t i = 0; i < boards.size(); ++i)
+                              if (want[i]) (*out)[i] = BoardPainter::picture(*boards[i], kPictureSize);
+                          return out;
+                      }).share();
+}
+
+void release() {
+    Store& s = store();
+    s.plates = {};
+    s.rims = {};
+    s.bodyPixels = {};
+    s.textures = {};
+    s.pictures = {};
+    for (auto& f : s.bodyAhead)
+        if (ready(f)) f = {};
+    if (ready(s.picturesAhead)) s.picturesAhead = {};
+}
+
+void waitWarm() {
+    Store& s = store();
+    for (auto& f : s.bodyAhead)
+        if (f.valid()) f.wait();
+    if (s.picturesAhead.valid()) s.picturesAhead.wait();
+}
+
+size_t heldBytes() {
+    Store& s = store();
+    size_t n = 0;
+    for (const auto& meshes : {&s.plates, &s.rims})
+        for (const auto& m : *meshes)
+            if (m)
+                n += m->positions.size() * sizeof(engine::Vec3) * 2 + m->uvs.size() * sizeof(engine::Vec2) +
+                     m->indices.size() * sizeof(int);
+    for (const auto& p : s.bodyPixels)
+        if (p) n += p->rgba.size();
+    for (const auto& textures : {&s.textures, &s.pictures})
+        for (const auto& t : *textures)
+            if (t) n += static_cast<size_t>(t->width()) * t->height() * 4;
+    if (ready(s.picturesAhead))
+        for (const auto& img : *s.picturesAhead.get()) n += img.rgba.size();
+    for (const auto& f : s.bodyAhead)
+        if (ready(f)) {
+            const BodyParts& p = f.get();
+            for (const auto* m : {p.plates.get(), p.rim.get()})
+                n += m->positions.size() * sizeof(engine::Vec3) * 2 + m->uvs.size() * sizeof(engine::Vec2) +
+                     m->indices.size() * sizeof(int);
+            if (p.pixels) n += p.pixels->rgba.size();
+        }
+    return n;
+}
 
 std::shared_ptr<engine::Mesh> plates(int id) {
     if (!get(id)) return nullptr;
@@ -86,11 +220,8 @@ std::shared_ptr<const engine::RgbaImage> bodyPixels(int id) {
         // Each is a few megabytes: keep those still on a material, let the rest go.
         for (auto& other : s.bodyPixels)
             if (other && other.use_count() == 1) other.reset();
-        engine::Vec2 lo = b->outline[0], hi = b->outline[0];
-        for (engine::Vec2 p : b->outline) lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)}, hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-        const float span = std::max(hi.x - lo.x, hi.y - lo.y);
-        const int size = std::clamp(static_cast<int>(std::ceil(span * kTexturePixelsPerUnit)), 64, kMaxTextureSize);
-        slot = std::make_shared<const engine::RgbaImage>(BoardPainter::bodyTexture(*b, size));
+        takeAhead(s, static_cast<size_t>(id));
+        if (!slot) slot = std::make_shared<const engine::RgbaImage>(BoardPainter::bodyTexture(*b, texturePixels(*b)));
     }
     return slot;
 }
@@ -112,8 +243,21 @@ std::shared_ptr<engine::Texture> bodyTexture(int id) {
 std::shared_ptr<engine::Texture> picture(int id) {
     const popit::BoardDef* b = get(id);
     if (!b || !engine::Graphics::device()) return nullptr;
-    auto& slot = onDevice().pictures[static_cast<size_t>(id)];
-    if (!slot) slot = engine::Graphics::texture(BoardPainter::picture(*b, kPictureSize));
+    Store& s = onDevice();
+    const size_t i = static_cast<size_t>(id);
+    auto& slot = s.pictures[i];
+    if (slot) return slot;
+    if (s.picturesAhead.valid()) {
+        std::vector<engine::RgbaImage>& painted = *s.picturesAhead.get();
+        if (!painted[i].rgba.empty()) {
+            slot = engine::Graphics::texture(painted[i]);
+            painted[i] = {};  // uploaded: the pixels go
+        }
+        if (std::all_of(painted.begin(), painted.end(), [](const engine::RgbaImage& p) { return p.rgba.empty(); }))
+            s.picturesAhead = {};
+        if (slot) return slot;
+    }
+    slot = engine::Graphics::texture(BoardPainter::picture(*b, kPictureSize));
     return slot;
 }
 

@@ -23,6 +23,18 @@ std::shared_ptr<engine::Texture> bodyTexture(int id);
 std::shared_ptr<const engine::RgbaImage> bodyPixels(int id);
 std::shared_ptr<engine::Texture> picture(int id);
 
+// Ahead of need, on a thread below the frame's priority: the selection's pictures (asked for while
+// the mode selection shows), and one board's meshes and body pixels (asked for when the
+// selection's loading bar starts). What is not finished when it is wanted is made then.
+void warmPictures();
+void warmBoard(int id);
+// Lets go of the pictures, meshes and pixels made so far (the pop-it scenes are left); work still
+// running finishes on its thread and is dropped.
+void release();
+void waitWarm();  // until the work ahead asked for so far is finished (tests, benchmarks)
+// Bytes of pixels and meshes held on the CPU, and of textures made (tests, benchmarks).
+size_t heldBytes();
+
 constexpr float kThickness = 0.6f;  // a slab, seen edge-on in the turn
 constexpr float kBevel = 0.1f;  // its rounded edge; a wider one pinches the face of sharp or narrow parts
 constexpr int kPictureSize = 250;  // drawn at its own size on the selection cards

@@ -1,5 +1,15 @@
 #include "popit/BodyRim.h"
 
+#include "popit/Boards.h"
+
+void BodyRim::onFirstFrame() {
+    if (board >= 0 && body && rim && !body->mesh) {
+        body->mesh = Boards::plates(board);
+        rim->mesh = Boards::rim(board);
+    }
+    follow();
+}
+
 void BodyRim::follow() {
     // A swatch writes the body's material through material(), which gives the body a copy of its
     // own the first time: wear that copy from then on.

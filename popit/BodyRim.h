@@ -9,8 +9,9 @@ class BodyRim : public engine::Component {
 public:
     engine::Ref<engine::MeshRenderer> body;  // whose material it wears
     engine::Ref<engine::MeshRenderer> rim;
+    int board = -1;  // whose meshes to put on, if it has none yet
 
-    void onFirstFrame() override { follow(); }
+    void onFirstFrame() override;
     void onFrame() override { follow(); }
     void follow();
 };

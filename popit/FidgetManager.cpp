@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/ui/RawImage.h"
 #include "popit/GameManager.h"
 #include "popit/PopDown2.h"
@@ -14,6 +15,7 @@ Ref<FidgetManager> FidgetManager::instance;
 
 void FidgetManager::onFirstFrame() {
     instance = this;
+    SceneRenderer::setAheadColours(allColors);  // each swatch's bubble pictures, before its tap
     for (size_t i = 0; i < allColorsObj.size() && i < allColors.size(); ++i)
         if (allColorsObj[i]) allColorsObj[i]->color = allColors[i];
     GameManager* gm = GameManager::instance.get();
@@ -24,6 +26,10 @@ void FidgetManager::onFirstFrame() {
     } else {
         gm->multiColor->setActive(false);
     }
+}
+
+void FidgetManager::onDestroy() {
+    if (!instance || instance.get() == this) SceneRenderer::setAheadColours({});
 }
 
 void FidgetManager::onFrame() {

@@ -39,6 +39,7 @@ public:
 
     void onFirstFrame() override;
     void onFrame() override;
+    void onDestroy() override;
 
     void onColorChange(int num);
     void reActivate();

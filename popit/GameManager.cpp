@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
 #include "platform/services/PrefStore.h"
+#include "popit/Boards.h"
 #include "popit/FidgetManager.h"
 #include "shell/Keys.h"
 #include "shell/SceneNames.h"
@@ -42,7 +43,9 @@ int GameManager::nextId(int id) { return id > 44 ? 0 : id + 1; }
 void GameManager::goNext() {
     if (cpLoading) cpLoading->setActive(true);
     auto& store = Prefs::store();
-    store.setInt(Keys::Fidget, nextId(store.getInt(Keys::Fidget, 0)));
+    const int next = nextId(store.getInt(Keys::Fidget, 0));
+    store.setInt(Keys::Fidget, next);
+    Boards::warmBoard(next);  // made while the loading bar runs
 }
 
 void GameManager::yeahNextNow() { Scenes::load(Scenes::activeName()); }

@@ -4,6 +4,7 @@
 
 #include "platform/core/Scenes.h"
 #include "platform/services/PrefStore.h"
+#include "popit/Boards.h"
 #include "shell/AdHooks.h"
 #include "shell/Keys.h"
 #include "shell/RewardHandlers.h"
@@ -42,6 +43,7 @@ void MainMenu::selectFidget(int ID) {
     if (isFree(ID) || store.getInt(Keys::lock(ID), 0) == 2) {
         if (loading) loading->setActive(true);
         store.setInt(Keys::Fidget, ID);
+        Boards::warmBoard(ID);  // made while the loading bar runs
         return;
     }
     AdHooks::RewardVideo(kReward);

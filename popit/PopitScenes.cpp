@@ -73,6 +73,17 @@ void boardCard(SceneObject* content, int id, Ref<MainMenu> menu, const CardIcons
 }  // namespace
 
 void Register() {
+    // The selection's pictures are painted while the player is one tap away, on the mode
+    // selection; everything of the boards goes once neither pop-it scene is on.
+    static const bool listening = [] {
+        Scenes::loaded().add([](const std::string& name, int) {
+            if (name == SceneNames::MainMenu || name == SceneNames::Board) return;
+            Boards::release();
+            if (name == SceneNames::ModeSelection) Boards::warmPictures();
+        });
+        return true;
+    }();
+    (void)listening;
     Scenes::put(SceneNames::MainMenu, BuildMainMenu);
     Scenes::put(SceneNames::Board, BuildBoard);
 }

@@ -40,19 +40,25 @@ Rect largestOpaqueRect(const RgbaImage& img) {
     return best;
 }
 
-namespace {
 // Every cache and every light it had get numbers of their own, so that a picture painted for
 // another cache or under another light is never taken for this one's.
-std::atomic<uint64_t> g_generations{1};
-}  // namespace
-
 LargePictureCache::LargePictureCache(RenderDevice& device, const Light& light, size_t byteBudget)
-    : device_(device), light_(light), cache_(256, byteBudget), generation_(g_generations++) {}
+    : device_(device), light_(light), cache_(256, byteBudget), owner_(nextPictureGeneration()),
+      generation_(nextPictureGeneration()) {}
+
+LargePictureCache::~LargePictureCache() {
+    if (painter_) painter_->takeDone(owner_);
+}
+
+void LargePictureCache::setPainter(PicturePainter* painter) {
+    if (painter_ && painter_ != painter) painter_->takeDone(owner_);
+    painter_ = painter;
+}
 
 void LargePictureCache::setLight(const Light& light) {
     light_ = light;
     cache_.clear();
-    generation_ = g_generations++;
+    generation_ = nextPictureGeneration();
 }
 
 namespace {
@@ -113,7 +119,7 @@ LargePicture LargePictureCache::get(const std::shared_ptr<const Mesh>& mesh, Col
     if (LargePicture* hit = mesh->id.empty() ? nullptr : cache_.find(key)) return *hit;
     // Off the frame when the painter can hold all it needs (a texture it cannot keep is painted here).
     if (painter_ && !mesh->id.empty() && (!look.texture || texture.get() == look.texture)) {
-        painter_->submit(key, job(mesh, color, sizePx, look, texture));
+        painter_->submit(key, job(mesh, color, sizePx, look, texture), false, owner_);
         return {};
     }
     PicturePainter::Painted p = job(mesh, color, sizePx, look, texture)();
@@ -131,13 +137,13 @@ void LargePictureCache::paintAhead(const std::shared_ptr<const Mesh>& mesh, Colo
     // The whole square and (about) its core: what it would add to the budget.
     const size_t estimate = static_cast<size_t>(sizePx) * sizePx * 4 * 2;
     if (cache_.contains(key) || painter_->inFlight(key) || cache_.bytes() + estimate > cache_.byteBudget()) return;
-    painter_->submit(key, job(mesh, color, sizePx, look, texture), true);
+    painter_->submit(key, job(mesh, color, sizePx, look, texture), true, owner_);
 }
 
 bool LargePictureCache::collect() {
     if (!painter_) return false;
     bool any = false;
-    for (PicturePainter::Painted& p : painter_->takeDone()) {
+    for (PicturePainter::Painted& p : painter_->takeDone(owner_)) {
         if (p.generation != generation_) continue;  // painted under a light that has gone
         ++renders_;
         LargePicture pic = upload(p.image, p.extent, p.core);

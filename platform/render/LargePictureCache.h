@@ -28,6 +28,9 @@ public:
     static constexpr size_t kDefaultBytes = 16u << 20;
 
     LargePictureCache(RenderDevice& device, const Light& light, size_t byteBudget = kDefaultBytes);
+    ~LargePictureCache();
+    LargePictureCache(const LargePictureCache&) = delete;
+    LargePictureCache& operator=(const LargePictureCache&) = delete;
 
     // Keyed by (mesh id, colour, size, look, texture), like ShadedSpriteCache. Empty when it cannot
     // be made, or, with a painter, while it is being painted (it is there in a later frame).
@@ -40,7 +43,7 @@ public:
                     const std::shared_ptr<const RgbaImage>& texture = nullptr);
     // Off the frame from now on: misses are painted by `painter` (not owned); null paints in the
     // frame again.
-    void setPainter(PicturePainter* painter) { painter_ = painter; }
+    void setPainter(PicturePainter* painter);
     // Uploads what the painter finished; true when anything new arrived.
     bool collect();
     void setLight(const Light& light);  // forgets what was made under the old one
@@ -56,7 +59,8 @@ private:
     Light light_;
     LruCache<LargePicture> cache_;
     PicturePainter* painter_ = nullptr;
-    uint64_t generation_ = 0;  // moves with the light
+    uint64_t owner_;
+    uint64_t generation_;  // moves with the light
     int renders_ = 0;
 };
 

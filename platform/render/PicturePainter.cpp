@@ -6,7 +6,16 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+
 namespace engine {
+
+uint64_t nextPictureGeneration() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
 
 PicturePainter::PicturePainter() : thread_([this] { run(); }) {}
 
@@ -21,11 +30,11 @@ PicturePainter::~PicturePainter() {
     thread_.join();
 }
 
-void PicturePainter::submit(const std::string& key, Job job, bool ahead) {
+void PicturePainter::submit(const std::string& key, Job job, bool ahead, uint64_t owner) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!inFlight_.insert(key).second) return;
-        (ahead ? aheadQueue_ : queue_).emplace_back(key, std::move(job));
+        (ahead ? aheadQueue_ : queue_).push_back({key, std::move(job), owner});
     }
     wake_.notify_one();
 }
@@ -40,6 +49,14 @@ bool PicturePainter::busy() const {
     return !inFlight_.empty() || !done_.empty();
 }
 
+bool PicturePainter::wanting() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!queue_.empty() || wantedInHand_ > 0) return true;
+    for (const Painted& p : done_)
+        if (p.wanted) return true;
+    return false;
+}
+
 std::vector<PicturePainter::Painted> PicturePainter::takeDone() {
     std::vector<Painted> out;
     std::lock_guard<std::mutex> lock(mutex_);
@@ -47,9 +64,37 @@ std::vector<PicturePainter::Painted> PicturePainter::takeDone() {
     return out;
 }
 
+std::vector<PicturePainter::Painted> PicturePainter::takeDone(uint64_t owner) {
+    std::vector<Painted> out, rest;
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Painted& p : done_) (p.owner == owner ? out : rest).push_back(std::move(p));
+    done_.swap(rest);
+    return out;
+}
+
 void PicturePainter::waitIdle() {
     std::unique_lock<std::mutex> lock(mutex_);
     idle_.wait(lock, [this] { return inFlight_.empty(); });
+}
+
+void PicturePainter::help(uint64_t owner, double ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(ms);
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (std::chrono::steady_clock::now() < end) {
+        auto it = std::find_if(queue_.rbegin(), queue_.rend(), [owner](const Entry& e) { return e.owner == owner; });
+        if (it == queue_.rend()) return;
+        Entry next = std::move(*it);
+        queue_.erase(std::next(it).base());
+        lock.unlock();
+        Painted p = next.job();
+        p.key = next.key;
+        p.owner = next.owner;
+        p.wanted = true;
+        lock.lock();
+        inFlight_.erase(next.key);
+        done_.push_back(std::move(p));
+        if (inFlight_.empty()) idle_.notify_all();
+    }
 }
 
 void PicturePainter::run() {
@@ -63,20 +108,24 @@ void PicturePainter::run() {
         wake_.wait(lock, [this] { return stop_ || !queue_.empty() || !aheadQueue_.empty(); });
         if (stop_) return;
         // The newest wanted picture first: after a few quick changes of look, the one on show now.
-        std::pair<std::string, Job> next;
-        if (!queue_.empty()) {
+        Entry next;
+        const bool wanted = !queue_.empty();
+        if (wanted) {
             next = std::move(queue_.back());
             queue_.pop_back();
         } else {
             next = std::move(aheadQueue_.front());
             aheadQueue_.pop_front();
         }
-        auto& [key, job] = next;
+        wantedInHand_ = wanted ? 1 : 0;
         lock.unlock();
-        Painted p = job();
-        p.key = key;
+        Painted p = next.job();
+        p.key = next.key;
+        p.owner = next.owner;
+        p.wanted = wanted;
         lock.lock();
-        inFlight_.erase(key);
+        wantedInHand_ = 0;
+        inFlight_.erase(next.key);
         done_.push_back(std::move(p));
         if (inFlight_.empty()) idle_.notify_all();
     }

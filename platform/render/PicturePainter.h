@@ -16,11 +16,16 @@ namespace engine {
 // Paints pictures on a thread of its own, below the frame's priority, so that a picture that takes
 // a few hundred milliseconds never holds a frame up. Jobs only compute pixels from what they
 // captured; the frame takes the finished pixels and uploads them (textures belong to the frame).
+// A number no cache or light has had yet: what a painted picture is matched by.
+uint64_t nextPictureGeneration();
+
 class PicturePainter {
 public:
     struct Painted {
         std::string key;
         uint64_t generation = 0;  // what the cache was when it asked; a stale one is dropped
+        uint64_t owner = 0;       // the cache that asked (one painter serves several)
+        bool wanted = false;      // asked for now, not ahead
         RgbaImage image;
         float extent = 0;
         Rect core;  // a large picture's opaque core, in pixels from the top-left (empty: none)
@@ -34,19 +39,30 @@ public:
 
     // Pictures wanted now go first, the newest first; then those painted ahead of need, in order.
     // A key already queued or in hand is not queued again.
-    void submit(const std::string& key, Job job, bool ahead = false);
+    void submit(const std::string& key, Job job, bool ahead = false, uint64_t owner = 0);
     bool inFlight(const std::string& key) const;
     bool busy() const;                // something queued, in hand or finished and not taken
+    bool wanting() const;             // a picture wanted now (not ahead) is queued, in hand or not taken
     std::vector<Painted> takeDone();  // finished since the last call, in the order they finished
+    std::vector<Painted> takeDone(uint64_t owner);  // only the owner's
     void waitIdle();                  // until everything submitted so far is finished
+    // Paints the owner's wanted pictures on the calling thread, newest first, until `ms` have
+    // passed: on a core the frame keeps busy, the painter's thread gets no turn.
+    void help(uint64_t owner, double ms);
 
 private:
     void run();
 
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
-    std::deque<std::pair<std::string, Job>> queue_, aheadQueue_;
+    struct Entry {
+        std::string key;
+        Job job;
+        uint64_t owner;
+    };
+    std::deque<Entry> queue_, aheadQueue_;
     std::unordered_set<std::string> inFlight_;
+    int wantedInHand_ = 0;  // the job in hand was wanted now
     std::vector<Painted> done_;
     bool stop_ = false;
     std::thread thread_;

@@ -120,10 +120,11 @@ Light flatLight() {
 
 struct SceneRenderer::State {
     uint64_t device = 0;
+    std::unique_ptr<PicturePainter> painter;  // outlives the caches it paints for
     std::unique_ptr<ShadedSpriteCache> cache;
     std::unique_ptr<LargePictureCache> large;
-    std::unique_ptr<PicturePainter> painter;
-    bool offFrame = false;
+    bool offFrame = false, hidden = false;
+    std::vector<Color> aheadColours;
     uint64_t generation = 0;  // bumped whenever cached pictures may no longer match
     MeshDrawer litDrawer, flatDrawer;
     CameraView view;
@@ -169,7 +170,17 @@ void SceneRenderer::setPaintOffFrame(bool on) {
     s.offFrame = on;
     if (on && !s.painter) s.painter = std::make_unique<PicturePainter>();
     if (s.large) s.large->setPainter(on ? s.painter.get() : nullptr);
+    if (s.cache) s.cache->setPainter(on ? s.painter.get() : nullptr);
 }
+
+bool SceneRenderer::picturesWanted() {
+    State& s = state();
+    return s.offFrame && s.painter && s.painter->wanting();
+}
+
+void SceneRenderer::setWorldHidden(bool hidden) { state().hidden = hidden; }
+
+void SceneRenderer::setAheadColours(std::vector<Color> colours) { state().aheadColours = std::move(colours); }
 
 bool SceneRenderer::picturesPending() {
     State& s = state();
@@ -192,9 +203,11 @@ void SceneRenderer::draw(RenderDevice& device) {
         s.cache = std::make_unique<ShadedSpriteCache>(device, Light{});
         s.large = std::make_unique<LargePictureCache>(device, Light{});
         s.large->setPainter(s.offFrame ? s.painter.get() : nullptr);
+        s.cache->setPainter(s.offFrame ? s.painter.get() : nullptr);
         ++s.generation;
     }
     s.large->collect();
+    s.cache->collect();
     s.view = viewOf(*cam);
     s.cameraRotation = cam->transform().rotation().normalized();
     s.cameraPos = cam->transform().position();
@@ -233,6 +246,7 @@ void SceneRenderer::draw(RenderDevice& device) {
         }
     }
     std::sort(s.items.begin(), s.items.end(), drawsBefore);
+    if (s.hidden) return;  // the pictures are asked for; nothing shows
 
     MeshDrawer* open = nullptr;
     int openSorting = 0, batch = 0, pictures = 0;
@@ -297,6 +311,7 @@ void SceneRenderer::draw(RenderDevice& device) {
     }
     flush();
     if (pictures > 0 && !litGeometry) warmTurn(s, device);
+
 }
 
 void SceneRenderer::warmTurn(State& s, RenderDevice& device) {
@@ -457,8 +472,13 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
             other.rotation = behind ? Quat::identity() : Quat::angleAxis(180, Vec3::up());
             s.large->paintAhead(r.mesh, mat.color(), sizePx, other, m.texture);
         } else {
-            m.sprite = s.cache->get(*mesh, mat.color(), sizePx, look);
+            // Under a card off the frame; on show in it, since many small ones drawn as geometry
+            // meanwhile would cost more than painting them.
+            m.sprite = s.hidden ? s.cache->get(r.mesh, mat.color(), sizePx, look) : s.cache->get(*mesh, mat.color(), sizePx, look);
             m.core = nullptr;
+            // The looks a tap may ask for next.
+            for (Color c : s.aheadColours)
+                if (packColor(c) != color) s.cache->paintAhead(r.mesh, c, sizePx, look);
         }
     }
     if (!m.sprite) return Picture::None;

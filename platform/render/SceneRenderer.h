@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "platform/math/Color.h"
 #include "platform/math/Matrix.h"
@@ -41,6 +42,12 @@ public:
     static void setPaintOffFrame(bool on);
     static bool picturesPending();  // something is being painted or waits to be uploaded
     static void finishPictures();   // waits until everything asked for so far is painted
+    static bool picturesWanted();   // a picture on show now is still being painted (not ahead ones)
+    // Under an opaque card: the world's pictures are asked for, but nothing of it is drawn.
+    static void setWorldHidden(bool hidden);
+    // Colours the shown meshes may be given next (a swatch row): their small pictures are painted
+    // ahead of need, within the cache's byte budget.
+    static void setAheadColours(std::vector<Color> colours);
 
 private:
     struct State;

@@ -52,11 +52,83 @@ std::string pictureKey(const std::string& meshKey, Color color, int sizePx, cons
 }
 
 ShadedSpriteCache::ShadedSpriteCache(RenderDevice& device, const Light& light, size_t capacity)
-    : device_(device), light_(light), cache_(capacity, kBytes) {}
+    : device_(device), light_(light), cache_(capacity, kBytes), owner_(nextPictureGeneration()),
+      generation_(nextPictureGeneration()) {}
+
+ShadedSpriteCache::~ShadedSpriteCache() {
+    if (painter_) painter_->takeDone(owner_);  // what is left of ours goes with us
+}
 
 void ShadedSpriteCache::setLight(const Light& light) {
     light_ = light;
     cache_.clear();
+    generation_ = nextPictureGeneration();
+}
+
+void ShadedSpriteCache::setPainter(PicturePainter* painter) {
+    if (painter_ && painter_ != painter) painter_->takeDone(owner_);
+    painter_ = painter;
+}
+
+bool ShadedSpriteCache::offFrame(const Mesh& mesh, const SpriteLook& look) const {
+    // The job keeps the mesh alive by its pointer; a texture the caller only lends stays in the frame.
+    return painter_ && !mesh.id.empty() && !look.texture;
+}
+
+PicturePainter::Job ShadedSpriteCache::job(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx,
+                                           const SpriteLook& look) const {
+    Surface m;
+    m.color = color;
+    m.specular = look.specular;
+    m.shininess = look.shininess;
+    m.doubleSided = look.doubleSided;
+    return [mesh, m, light = light_, sizePx, rotation = look.rotation, generation = generation_] {
+        const Mat4 model = Mat4::rotate(rotation.normalized());
+        PicturePainter::Painted p;
+        p.generation = generation;
+        p.extent = meshExtent(*mesh, model) * sizePx / (sizePx - 2.0f);  // a pixel of margin
+        p.image = rasterizeShaded(*mesh, model, m, light, sizePx, p.extent);
+        return p;
+    };
+}
+
+ShadedSprite ShadedSpriteCache::get(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx,
+                                    const SpriteLook& look) {
+    if (!mesh) return {};
+    if (!offFrame(*mesh, look) || mesh->empty() || sizePx <= 2 || sizePx > 2048) return get(*mesh, color, sizePx, look);
+    std::string key = pictureKey(mesh->id, color, sizePx, look);
+    if (ShadedSprite* hit = cache_.find(key)) return *hit;
+    painter_->submit(key, job(mesh, color, sizePx, look), false, owner_);
+    return {};
+}
+
+void ShadedSpriteCache::paintAhead(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx,
+                                   const SpriteLook& look) {
+    if (!mesh || !offFrame(*mesh, look) || mesh->empty() || sizePx <= 2 || sizePx > 2048) return;
+    std::string key = pictureKey(mesh->id, color, sizePx, look);
+    const size_t estimate = static_cast<size_t>(sizePx) * sizePx * 4;
+    if (cache_.contains(key) || painter_->inFlight(key) || cache_.bytes() + estimate > cache_.byteBudget()) return;
+    painter_->submit(key, job(mesh, color, sizePx, look), true, owner_);
+}
+
+void ShadedSpriteCache::help(double ms) {
+    if (!painter_) return;
+    painter_->help(owner_, ms);
+    collect();
+}
+
+bool ShadedSpriteCache::collect() {
+    if (!painter_) return false;
+    bool any = false;
+    for (PicturePainter::Painted& p : painter_->takeDone(owner_)) {
+        if (p.generation != generation_ || p.image.rgba.empty()) continue;  // painted under a light that has gone
+        ++renders_;
+        ShadedSprite sprite{device_.createTexture(p.image), p.extent};
+        if (!sprite) continue;
+        cache_.put(p.key, sprite, static_cast<size_t>(p.image.width) * p.image.height * 4);
+        any = true;
+    }
+    return any;
 }
 
 ShadedSprite ShadedSpriteCache::get(const Mesh& mesh, Color color, int sizePx, const SpriteLook& look) {

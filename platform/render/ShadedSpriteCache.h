@@ -5,6 +5,7 @@
 #include "platform/math/Quaternion.h"
 #include "platform/render/LruCache.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/PicturePainter.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RgbaImage.h"
 #include "platform/render/Shading.h"
@@ -48,9 +49,23 @@ public:
     static constexpr size_t kBytes = 6u << 20;  // texture bytes kept: every bubble look of a board and more
 
     ShadedSpriteCache(RenderDevice& device, const Light& light, size_t capacity = 256);
+    ~ShadedSpriteCache();
+    ShadedSpriteCache(const ShadedSpriteCache&) = delete;
+    ShadedSpriteCache& operator=(const ShadedSpriteCache&) = delete;
 
     // Keyed by (mesh id, colour, size, look, texture). An empty sprite when it cannot be made.
     ShadedSprite get(const Mesh& mesh, Color color, int sizePx, const SpriteLook& look = {});
+    // The same, painted off the frame when there is a painter and the mesh has an id and the look
+    // no texture: empty until it is painted (it is there in a later frame, after collect()).
+    ShadedSprite get(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look = {});
+    // Asks for a picture to be painted ahead of need (with a painter), unless it is there, on its
+    // way, or would not fit in the byte budget beside what is kept.
+    void paintAhead(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look = {});
+    void setPainter(PicturePainter* painter);  // not owned; null paints in the frame
+    bool collect();  // uploads what the painter finished; true when anything new arrived
+    // Paints wanted pictures in this frame for up to `ms`, then uploads what is finished.
+    void help(double ms);
+    size_t bytes() const { return cache_.bytes(); }
     void setLight(const Light& light);  // forgets what was made under the old one
     const Light& light() const { return light_; }
     size_t size() const { return cache_.size(); }
@@ -60,7 +75,12 @@ public:
 private:
     RenderDevice& device_;
     Light light_;
+    bool offFrame(const Mesh& mesh, const SpriteLook& look) const;
+    PicturePainter::Job job(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look) const;
+
     LruCache<ShadedSprite> cache_;
+    PicturePainter* painter_ = nullptr;
+    uint64_t owner_, generation_;
     int renders_ = 0;
 };
 

@@ -263,6 +263,32 @@ TEST_F(BoardTest, NextWrapsFromTheLastBoardToTheFirst) {
     }
 }
 
+// The scene shows one board: the others get their meshes only when shown. The shown board's
+// meshes, made ahead while the selection's loading bar ran, are the ones the board wears, and
+// everything goes once the pop-it scenes are left.
+TEST_F(BoardTest, OnlyTheShownBoardHasMeshesAndItsPartsAreMadeAhead) {
+    Boards::release();
+    Boards::warmBoard(kSquare);
+    Boards::waitWarm();
+    const size_t ahead = Boards::heldBytes();
+    EXPECT_GT(ahead, 0u);
+    openBoard(kSquare);
+    auto bodyOf = [&](int id) { return gm->allFidgets[static_cast<size_t>(id)]->getComponent<FidgetManager>()->fidget.get(); };
+    EXPECT_EQ(bodyOf(kSquare)->mesh, Boards::plates(kSquare));
+    ASSERT_NE(bodyOf(kSquare)->mesh, nullptr);
+    EXPECT_EQ(bodyOf(kTriangle)->mesh, nullptr);
+    gm->allFidgets[static_cast<size_t>(kTriangle)]->setActive(true);  // shown after all
+    frames(1);
+    ASSERT_NE(bodyOf(kTriangle)->mesh, nullptr);
+    EXPECT_EQ(bodyOf(kTriangle)->mesh, Boards::plates(kTriangle));
+    EXPECT_FALSE(bodyOf(kTriangle)->mesh->empty());
+
+    // On the mode selection only the selection's pictures are held, painted ahead of its tap.
+    open(SceneNames::ModeSelection);
+    Boards::waitWarm();
+    EXPECT_EQ(Boards::heldBytes(), static_cast<size_t>(popit::kBoardCount) * Boards::kPictureSize * Boards::kPictureSize * 4);
+}
+
 TEST_F(BoardTest, SwatchesRepaintTheBoard) {
     // One colour: body and bubbles take the swatch.
     openBoard(kTriangle);

@@ -2,6 +2,7 @@
 
 #include "platform/render/MeshGenerators.h"
 #include "platform/render/NullDevice.h"
+#include "platform/render/PicturePainter.h"
 #include "platform/render/ShadedSpriteCache.h"
 #include "platform/render/SpriteRasterizer.h"
 
@@ -65,4 +66,48 @@ TEST(ShadedSpriteCache, RendersEachKeyOnce) {
     Rect r = a.rectAt({500, 600}, 100);
     EXPECT_NEAR(r.w, 2 * a.extent * 100, 1e-3);
     EXPECT_NEAR(r.center().x, 500, 1e-3);
+}
+
+// Off the frame: a picture asked for is empty until painted, then there without a second paint;
+// one painted ahead is a hit when asked for; ahead work stays within the byte budget; pictures
+// painted for one cache never land in another sharing the painter.
+TEST(ShadedSpriteCache, PaintsOffTheFrameAndAheadWithinItsBudget) {
+    NullDevice d;
+    PicturePainter painter;
+    ShadedSpriteCache cache(d, Light{}), other(d, Light{});
+    cache.setPainter(&painter);
+    other.setPainter(&painter);
+    auto dome = std::make_shared<Mesh>(makeDome(0.5f, 0.3f, 6, 24));
+    ASSERT_FALSE(dome->id.empty());
+    const Color pink = Color::rgb(0xff80c0), mint = Color::rgb(0x80ffc0);
+
+    EXPECT_FALSE(cache.get(dome, pink, 48));
+    EXPECT_TRUE(painter.wanting());
+    painter.waitIdle();
+    EXPECT_TRUE(painter.wanting());  // finished but not taken yet
+    EXPECT_FALSE(other.collect());
+    EXPECT_TRUE(cache.collect());
+    EXPECT_FALSE(painter.wanting());
+    ShadedSprite a = cache.get(dome, pink, 48);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a.texture->width(), 48);
+    EXPECT_EQ(cache.renders(), 1);
+
+    cache.paintAhead(dome, mint, 48);
+    EXPECT_FALSE(painter.wanting());  // ahead work is not waited for
+    painter.waitIdle();
+    cache.collect();
+    EXPECT_TRUE(cache.get(dome, mint, 48));
+    EXPECT_EQ(cache.renders(), 2);
+
+    // A picture that would not fit beside what is kept is not painted ahead.
+    const int big = 900;  // 3.1 MB: two are over the 6 MB budget
+    cache.paintAhead(dome, pink, big);
+    painter.waitIdle();
+    cache.collect();
+    cache.paintAhead(dome, mint, big);
+    painter.waitIdle();
+    cache.collect();
+    EXPECT_EQ(cache.renders(), 3);
+    EXPECT_LE(cache.bytes(), ShadedSpriteCache::kBytes);
 }
