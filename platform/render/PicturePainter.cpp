@@ -6,9 +6,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
-#include <chrono>
 
 namespace engine {
 
@@ -75,26 +73,6 @@ std::vector<PicturePainter::Painted> PicturePainter::takeDone(uint64_t owner) {
 void PicturePainter::waitIdle() {
     std::unique_lock<std::mutex> lock(mutex_);
     idle_.wait(lock, [this] { return inFlight_.empty(); });
-}
-
-void PicturePainter::help(uint64_t owner, double ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(ms);
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (std::chrono::steady_clock::now() < end) {
-        auto it = std::find_if(queue_.rbegin(), queue_.rend(), [owner](const Entry& e) { return e.owner == owner; });
-        if (it == queue_.rend()) return;
-        Entry next = std::move(*it);
-        queue_.erase(std::next(it).base());
-        lock.unlock();
-        Painted p = next.job();
-        p.key = next.key;
-        p.owner = next.owner;
-        p.wanted = true;
-        lock.lock();
-        inFlight_.erase(next.key);
-        done_.push_back(std::move(p));
-        if (inFlight_.empty()) idle_.notify_all();
-    }
 }
 
 void PicturePainter::run() {

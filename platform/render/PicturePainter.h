@@ -46,9 +46,6 @@ public:
     std::vector<Painted> takeDone();  // finished since the last call, in the order they finished
     std::vector<Painted> takeDone(uint64_t owner);  // only the owner's
     void waitIdle();                  // until everything submitted so far is finished
-    // Paints the owner's wanted pictures on the calling thread, newest first, until `ms` have
-    // passed: on a core the frame keeps busy, the painter's thread gets no turn.
-    void help(uint64_t owner, double ms);
 
 private:
     void run();

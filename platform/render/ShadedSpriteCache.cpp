@@ -111,12 +111,6 @@ void ShadedSpriteCache::paintAhead(const std::shared_ptr<const Mesh>& mesh, Colo
     painter_->submit(key, job(mesh, color, sizePx, look), true, owner_);
 }
 
-void ShadedSpriteCache::help(double ms) {
-    if (!painter_) return;
-    painter_->help(owner_, ms);
-    collect();
-}
-
 bool ShadedSpriteCache::collect() {
     if (!painter_) return false;
     bool any = false;

@@ -63,8 +63,6 @@ public:
     void paintAhead(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look = {});
     void setPainter(PicturePainter* painter);  // not owned; null paints in the frame
     bool collect();  // uploads what the painter finished; true when anything new arrived
-    // Paints wanted pictures in this frame for up to `ms`, then uploads what is finished.
-    void help(double ms);
     size_t bytes() const { return cache_.bytes(); }
     void setLight(const Light& light);  // forgets what was made under the old one
     const Light& light() const { return light_; }
