@@ -12,6 +12,8 @@
 #include <thread>
 #include <cstdlib>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "app/GameScenes.h"
 #include "platform/audio/AudioSource.h"
@@ -90,18 +92,44 @@ void report(benchmark::State& state, size_t before, Scene& s) {
 }
 
 // The world alone (board, bubbles, effect): board id, then turned by degrees (0 is at rest).
+// With POPIT_BENCH_SHOTS=DIR set, each case also writes what it drew to DIR/<name>.png.
+void shoot(benchmark::State& state, Scene& s, const char* what) {
+    const char* dir = std::getenv("POPIT_BENCH_SHOTS");
+    if (!dir || !*dir) return;
+    std::string name = std::string(dir) + "/" + what;
+    for (int64_t i = 0; i < 2; ++i) name += "_" + std::to_string(state.range(i));
+    s.device.screenshot(name + ".png");
+}
+
+const std::vector<int64_t> kTurnAngles{0, 15, 30, 45, 60, 75, 90, 105, 120, 135, 150, 165, 180};
+
 void BM_BoardWorld(benchmark::State& state) {
     Scene s(static_cast<int>(state.range(0)));
     Scene::pressAll();
     Scene::turn(static_cast<float>(state.range(1)));
     s.draw(false);  // fills the caches
+    shoot(state, s, "world");
     size_t before = g_allocations;
     for (auto _ : state) s.draw(false);
     report(state, before, s);
 }
 BENCHMARK(BM_BoardWorld)
-    ->ArgsProduct({{kBusiest}, {0, 30, 60, 90, 120, 150, 180}})
-    ->ArgsProduct({{kMultiColour}, {0, 90, 180}})
+    ->ArgsProduct({{kBusiest, kMultiColour}, kTurnAngles})
+    ->Unit(benchmark::kMillisecond);
+
+// A whole frame of the turn, world and UI: board id, degrees.
+void BM_TurnFrame(benchmark::State& state) {
+    Scene s(static_cast<int>(state.range(0)));
+    Scene::pressAll();
+    Scene::turn(static_cast<float>(state.range(1)));
+    s.draw(true);
+    shoot(state, s, "frame");
+    size_t before = g_allocations;
+    for (auto _ : state) s.draw(true);
+    report(state, before, s);
+}
+BENCHMARK(BM_TurnFrame)
+    ->ArgsProduct({{kBusiest, kMultiColour}, {30, 60, 120, 150}})
     ->Unit(benchmark::kMillisecond);
 
 // The multi-coloured board at rest in a swatch's look: 0 is its own (the textured body), others

@@ -120,6 +120,7 @@ FidgetManager* build(int id, SceneObject* parent, const std::vector<Ref<Image>>&
                                                                        multi && shown ? Boards::bodyPixels(id) : nullptr));
     bodyRenderer->sortingOrder = kBodyOrder;
     bodyRenderer->cacheAsSprite = true;  // at rest one picture
+    bodyRenderer->warpWhenTurned = true;  // and turning, that picture in perspective
     rimRenderer->setSharedMaterial(bodyRenderer->sharedMaterial());
     auto* rimLook = rimObj->addComponent<BodyRim>();
     rimLook->body = bodyRenderer;
@@ -170,6 +171,7 @@ FidgetManager* build(int id, SceneObject* parent, const std::vector<Ref<Image>>&
         front->transform.localScale = {a, a, a};
         auto* frontRenderer = front->addComponent<MeshRenderer>(BubbleShapes::dome(BubbleShapes::kSteps), material);
         frontRenderer->cacheAsSprite = true;
+        frontRenderer->warpWhenTurned = true;
         frontRenderer->sortingOrder = kBodyOrder;
         SceneObject* rear = w.create("Shell " + n + " Back", body);
         rear->transform.localPosition = {bubble.center.x, bubble.center.y, face};
@@ -177,6 +179,7 @@ FidgetManager* build(int id, SceneObject* parent, const std::vector<Ref<Image>>&
         rear->transform.localScale = {a, a, a};
         auto* rearRenderer = rear->addComponent<MeshRenderer>(BubbleShapes::dome(-BubbleShapes::kSteps), material);
         rearRenderer->cacheAsSprite = true;
+        rearRenderer->warpWhenTurned = true;
         rearRenderer->sortingOrder = kBodyOrder;
 
         auto* skin = b->addComponent<BubbleSkin>();

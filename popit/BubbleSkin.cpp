@@ -24,8 +24,10 @@ void BubbleSkin::onFrame() {
         if (s != step_ || coarse_ != shapesCoarse_) {
             step_ = s;
             shapesCoarse_ = coarse_;
-            if (face) face->mesh = BubbleShapes::dome(s, coarse_);
-            if (back) back->mesh = BubbleShapes::dome(-s, coarse_);
+            // The fine shape stays the mesh (its picture is laid on the turning board); the coarse
+            // one stands in while it has to be drawn as geometry.
+            if (face) face->mesh = BubbleShapes::dome(s), face->coarseMesh = coarse_ ? BubbleShapes::dome(s, true) : nullptr;
+            if (back) back->mesh = BubbleShapes::dome(-s), back->coarseMesh = coarse_ ? BubbleShapes::dome(-s, true) : nullptr;
         }
     }
 }

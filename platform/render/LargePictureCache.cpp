@@ -99,7 +99,7 @@ LargePicture LargePictureCache::upload(const RgbaImage& img, float extent, Rect 
     LargePicture pic;
     if (img.rgba.empty()) return pic;
     const int sizePx = img.width;
-    pic.whole = {device_.createTexture(img), extent};
+    pic.whole = {device_.createTexture(img, false, true), extent};  // warped while the board turns
     if (!pic.whole) return {};
     // A small core saves less than its extra copies cost.
     if (core.w * core.h >= 0.25f * sizePx * sizePx) {

@@ -18,9 +18,15 @@ namespace engine {
 // instead of as geometry; turned further, it falls back to geometry. Made for shapes that do not
 // deform and are many, such as bubbles, and for large still ones, such as a board's body.
 //
+// warpWhenTurned: turned off facing, a cacheAsSprite renderer keeps the picture of the side towards
+// the camera, laid in perspective on the plane of its outline with the light's turn applied,
+// instead of becoming geometry: exact for a flat plate, close for a low dome on it. Until that
+// picture is there it is drawn as geometry.
+//
 // coarseMesh: drawn as geometry instead of mesh while the object is seen from the side, more than
 // 60 degrees off its face (its local -z): there half the triangles face away and the rest are
 // slivers that the software renderer walks pixel by pixel, and the outline is what the eye reads.
+// With warpWhenTurned, at any angle it falls back to geometry.
 class MeshRenderer final : public Renderer {
     ENGINE_COMPONENT(MeshRenderer)
 public:
@@ -28,6 +34,7 @@ public:
     std::shared_ptr<Mesh> coarseMesh;
     bool lit = true;
     bool cacheAsSprite = false;
+    bool warpWhenTurned = false;
 
     MeshRenderer() = default;
     explicit MeshRenderer(std::shared_ptr<Mesh> m, std::shared_ptr<Material> mat = nullptr);

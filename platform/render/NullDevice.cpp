@@ -9,7 +9,7 @@ bool NullDevice::screenshot(const std::string& path) {
     return false;
 }
 
-std::shared_ptr<Texture> NullDevice::onCreateTexture(const uint8_t*, int width, int height, bool opaque) {
+std::shared_ptr<Texture> NullDevice::onCreateTexture(const uint8_t*, int width, int height, bool opaque, bool) {
     return std::make_shared<Texture>(width, height, serial(), nullptr, std::weak_ptr<void>(), opaque);
 }
 

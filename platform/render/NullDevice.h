@@ -17,7 +17,8 @@ protected:
     void onDrawTexture(const Texture&, Rect, Color, float, Rect) override {}
     void onDrawRect(Rect, Color) override {}
     void onClip(const Rect*) override {}
-    std::shared_ptr<Texture> onCreateTexture(const uint8_t* rgba, int width, int height, bool opaque) override;
+    std::shared_ptr<Texture> onCreateTexture(const uint8_t* rgba, int width, int height, bool opaque,
+                                             bool warpable) override;
     void onUpdateTexture(const Texture&, int, int, int, int, const uint8_t*, int) override {}
 
 private:

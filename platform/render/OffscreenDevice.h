@@ -23,6 +23,7 @@ protected:
     // A part is filled here with plain stores: SDL's fill streams past the cache, which is quick for
     // the whole surface but several times slower than this for a narrow band of rows.
     void onClear(Color clear, const Rect* part) override;
+    SDL_Surface* softwareTarget() override { return surface_; }
 
 private:
     SDL_Surface* surface_ = nullptr;

@@ -1,9 +1,12 @@
 #include "platform/render/RenderDevice.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 
 #include "platform/core/Log.h"
+#include "platform/render/PictureWarp.h"
 
 namespace engine {
 
@@ -124,6 +127,12 @@ void RenderDevice::replay() {
                 break;
             case Command::Op::Texture: runTexture(*c.tex, c.rect, c.color, c.rotation, c.uv); break;
             case Command::Op::Rect: runRect(c.rect, c.color); break;
+            case Command::Op::Warped: {
+                const Vertex2D* v = rec_.verts.data() + c.vertStart;
+                const Vec2 corners[4] = {v[0].pos, v[1].pos, v[2].pos, v[3].pos};
+                runWarped(*c.tex, corners, c.uv, c.color);
+                break;
+            }
             case Command::Op::PushClip: runPushClip(c.rect); break;
             case Command::Op::PopClip: runPopClip(); break;
         }
@@ -251,6 +260,58 @@ void RenderDevice::runRect(Rect r, Color color) {
     onDrawRect(r, color);
 }
 
+void RenderDevice::drawWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint) {
+    if (!recording_) return runWarped(tex, corners, srcUv, tint);
+    if (clipEmpty_ || tint.a <= 0) return;
+    Command& c = record(Command::Op::Warped, &tex);
+    c.uv = srcUv;
+    c.color = tint;
+    c.vertStart = static_cast<uint32_t>(rec_.verts.size());
+    c.vertCount = 4;
+    for (const Vec2& p : corners) rec_.verts.push_back({p, Color::white(), {}});
+}
+
+void RenderDevice::runWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint) {
+    if (clipEmpty_ || !usable(&tex) || tint.a <= 0 || srcUv.w <= 0 || srcUv.h <= 0) return;
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vec2& p : corners) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    Homography check;
+    if (!rectToQuad(0, 0, 1, 1, corners, check)) return;  // edge-on, or not a quad at all
+    settleClear(false);
+    touch({x0, y0, x1 - x0, y1 - y0});
+    ++drawCalls_;
+    onDrawWarped(tex, corners, srcUv, tint);
+}
+
+void RenderDevice::onDrawWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint) {
+    // A grid of textured triangles, each corner put exactly where the projective map sends it.
+    constexpr int kCells = 8;
+    const Vec2 src[4] = {{srcUv.x, srcUv.y}, {srcUv.x + srcUv.w, srcUv.y}, {srcUv.x + srcUv.w, srcUv.y + srcUv.h},
+                         {srcUv.x, srcUv.y + srcUv.h}};
+    Homography toCanvas;
+    if (!rectToQuad(src[0].x, src[0].y, src[2].x, src[2].y, corners, toCanvas)) return;
+    const Color capped{std::min(tint.r, 1.0f), std::min(tint.g, 1.0f), std::min(tint.b, 1.0f), std::min(tint.a, 1.0f)};
+    warpVerts_.clear();
+    warpIndices_.clear();
+    for (int j = 0; j <= kCells; ++j) {
+        for (int i = 0; i <= kCells; ++i) {
+            Vec2 uv{srcUv.x + srcUv.w * i / kCells, srcUv.y + srcUv.h * j / kCells};
+            warpVerts_.push_back({toCanvas.apply(uv), capped, uv});
+        }
+    }
+    for (int j = 0; j < kCells; ++j) {
+        for (int i = 0; i < kCells; ++i) {
+            int a = j * (kCells + 1) + i, b = a + 1, c = a + kCells + 1, d = c + 1;
+            warpIndices_.insert(warpIndices_.end(), {a, b, d, a, d, c});
+        }
+    }
+    onDrawTriangles(warpVerts_, warpIndices_, &tex);
+}
+
 Rect RenderDevice::clip() const {
     return clips_.empty() ? Rect{0, 0, kCanvasWidth, kCanvasHeight} : clips_.back();
 }
@@ -295,22 +356,23 @@ void RenderDevice::runPopClip() {
     onClip(clips_.empty() ? nullptr : &c);
 }
 
-std::shared_ptr<Texture> RenderDevice::createTexture(const uint8_t* rgba, int width, int height, bool opaque) {
+std::shared_ptr<Texture> RenderDevice::createTexture(const uint8_t* rgba, int width, int height, bool opaque,
+                                                     bool warpable) {
     if (!rgba || width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide) {
         Log::error("Render: cannot create a texture of " + std::to_string(width) + "x" + std::to_string(height) +
                    (rgba ? "" : " without pixels"));
         return nullptr;
     }
-    return onCreateTexture(rgba, width, height, opaque);
+    return onCreateTexture(rgba, width, height, opaque, warpable);
 }
 
-std::shared_ptr<Texture> RenderDevice::createTexture(const RgbaImage& image, bool opaque) {
+std::shared_ptr<Texture> RenderDevice::createTexture(const RgbaImage& image, bool opaque, bool warpable) {
     if (image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4 || image.rgba.empty()) {
         Log::error("Render: picture of " + std::to_string(image.width) + "x" + std::to_string(image.height) +
                    " has " + std::to_string(image.rgba.size()) + " bytes; no texture");
         return nullptr;
     }
-    return createTexture(image.rgba.data(), image.width, image.height, opaque);
+    return createTexture(image.rgba.data(), image.width, image.height, opaque, warpable);
 }
 
 bool RenderDevice::updateTexture(const Texture& tex, int x, int y, int w, int h, const uint8_t* rgba, int pitch) {

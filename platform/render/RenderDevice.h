@@ -52,6 +52,13 @@ public:
     void drawTexture(const Texture& tex, Rect dst, Color tint = Color::white(), float rotationDeg = 0,
                      Rect srcUv = {0, 0, 1, 1});
     void drawRect(Rect r, Color color);
+    // Part of a picture (srcUv, uv units, y up) in perspective inside a convex quad: its corners
+    // bottom-left, bottom-right, top-right, top-left land on corners[0..3] (canvas units), by the
+    // projective map that takes the one to the other (exact for a flat picture seen turned). Each
+    // colour channel is times `tint` (0..2; alpha 0..1). Nothing for a quad with no area. The
+    // software target gets one texel per pixel, row by row; other targets a mesh of textured
+    // triangles (where a tint above 1 counts as 1).
+    void drawWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint = Color::white());
 
     void pushClip(Rect r);  // intersects with the clip in force
     void popClip();
@@ -60,8 +67,11 @@ public:
     // rgba: width * height straight-alpha pixels, top row first. Null (and a log line) on bad input.
     // An opaque texture ignores alpha and replaces what is under it; on the software renderer,
     // unmodulated triangles sample it fastest.
-    std::shared_ptr<Texture> createTexture(const uint8_t* rgba, int width, int height, bool opaque = false);
-    std::shared_ptr<Texture> createTexture(const RgbaImage& image, bool opaque = false);
+    // warpable: drawn by drawWarped too; the software target then keeps its pixels where the warp
+    // can read them (other textures are left as they were).
+    std::shared_ptr<Texture> createTexture(const uint8_t* rgba, int width, int height, bool opaque = false,
+                                           bool warpable = false);
+    std::shared_ptr<Texture> createTexture(const RgbaImage& image, bool opaque = false, bool warpable = false);
     // Replaces the pixels of a part of a texture (texture pixels, top row first) with straight-alpha
     // rgba rows pitch bytes apart: far cheaper than a new texture when a little of a big one changes.
     // False (and a log line) for a part outside the texture or a texture of another device.
@@ -99,13 +109,16 @@ protected:
                                  const Texture* tex) = 0;
     virtual void onDrawTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv) = 0;
     virtual void onDrawRect(Rect r, Color color) = 0;
+    // The mesh of textured triangles; a target that can do better overrides it.
+    virtual void onDrawWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint);
     virtual void onClip(const Rect* r) = 0;  // null: no clip
-    virtual std::shared_ptr<Texture> onCreateTexture(const uint8_t* rgba, int width, int height, bool opaque) = 0;
+    virtual std::shared_ptr<Texture> onCreateTexture(const uint8_t* rgba, int width, int height, bool opaque,
+                                                     bool warpable) = 0;
     virtual void onUpdateTexture(const Texture& tex, int x, int y, int w, int h, const uint8_t* rgba, int pitch) = 0;
 
 private:
     struct Command {
-        enum class Op : uint8_t { Triangles, Texture, Rect, PushClip, PopClip };
+        enum class Op : uint8_t { Triangles, Texture, Rect, PushClip, PopClip, Warped };
         Op op = Op::Rect;
         const Texture* tex = nullptr;
         uint64_t texId = 0, texVersion = 0;
@@ -128,6 +141,9 @@ private:
     void runTriangles(const std::vector<Vertex2D>& verts, const std::vector<int>& indices, const Texture* tex);
     void runTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv);
     void runRect(Rect r, Color color);
+    void runWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint);
+    std::vector<Vertex2D> warpVerts_;
+    std::vector<int> warpIndices_;
     void runPushClip(Rect r);
     void runPopClip();
 

@@ -27,7 +27,7 @@ constexpr float kOnFace = 1e-3f;        // world units off a body's plane that c
 constexpr int kLargePicture = 256;      // pictures this wide and more get an opaque core
 constexpr float kSideOnCos = 0.5f;      // seen more than 60 degrees off its face, a coarse mesh stands in
 
-enum class Path : uint8_t { Geometry, Cached, Sprite, Particles };
+enum class Path : uint8_t { Geometry, Cached, Sprite, Particles, Warped };
 
 struct Item {
     Renderer* renderer;
@@ -39,6 +39,7 @@ struct Item {
     bool lit;
     // Cached: the picture's square on the canvas and the part of it (in its pixels, y up) that shows.
     Rect square, crop;
+    uint32_t warp = 0;  // Warped: its place in State::warps
 };
 
 bool drawsBefore(const Item& a, const Item& b) {
@@ -133,6 +134,7 @@ struct SceneRenderer::State {
     Light light;
     std::vector<Item> items;
     std::vector<Group> groups;
+    std::vector<SceneRenderer::Warp> warps;
     std::vector<Vertex2D> verts;
     std::vector<int> indices;
     uint64_t frame = 0;
@@ -225,6 +227,7 @@ void SceneRenderer::draw(RenderDevice& device) {
 
     ++s.frame;
     s.items.clear();
+    s.warps.clear();
     collectMeshes(s);
     for (Renderer* r : Renderer::enabledRenderers()) {
         if (!r->isActiveAndEnabled() || r->object().destroyed()) continue;
@@ -282,7 +285,9 @@ void SceneRenderer::draw(RenderDevice& device) {
                 auto& mr = static_cast<MeshRenderer&>(*it.renderer);
                 const Material& mat = mr.drawMaterial();
                 Surface surface = surfaceOf(mat);
-                const Mesh& mesh = mr.coarseMesh && seenFromSide(s, it.world) ? *mr.coarseMesh : *mr.mesh;
+                // A turned picture that fell back to geometry takes the coarse stand-in at any angle.
+                const Mesh& mesh =
+                    mr.coarseMesh && (mr.warpWhenTurned || seenFromSide(s, it.world)) ? *mr.coarseMesh : *mr.mesh;
                 Vec2 offset = mat.mainTextureOffset();
                 if (surface.texture && (offset.x != 0 || offset.y != 0)) {
                     wrapTextureCoords(mesh, offset, mr.wrapped_);
@@ -299,6 +304,14 @@ void SceneRenderer::draw(RenderDevice& device) {
                 ++s.drawn;
                 ++pictures;
                 break;
+            case Path::Warped: {
+                flush();
+                const Warp& w = s.warps[it.warp];
+                device.drawWarped(*static_cast<MeshRenderer&>(*it.renderer).memo_.sprite.texture, w.corners, w.uv, w.tint);
+                ++s.drawn;
+                ++pictures;
+                break;
+            }
             case Path::Sprite:
                 flush();
                 if (static_cast<SpriteRenderer&>(*it.renderer).draw(device, s.view, s.verts)) ++s.drawn;
@@ -392,15 +405,23 @@ void SceneRenderer::addMesh(State& s, MeshRenderer& r) {
         float off = Vec3::dot(pos - g.anchor, g.front);
         it.layer = off > kOnFace ? 1 : (off < -kOnFace ? -1 : 0);
     }
+    float restDepth = it.depth;
     if (it.group) {
         const Group& g = s.groups[it.group];
         it.key = g.depth;
         it.order = g.facing ? it.layer : -it.layer;
+        restDepth = g.depth - std::fabs(Vec3::dot(pos - g.anchor, g.front));
     }
-    Picture picture = r.cacheAsSprite ? cachedSprite(s, r, pos, it.depth, it.square, it.crop) : Picture::None;
+    Warp warp;
+    Picture picture =
+        r.cacheAsSprite ? cachedSprite(s, r, pos, it.depth, restDepth, it.square, it.crop, warp) : Picture::None;
     if (picture == Picture::Empty) return;  // a shell seen from behind shows nothing
-    if (picture == Picture::Made) {
-        it.path = Path::Cached;
+    if (picture == Picture::Made || picture == Picture::Warped) {
+        it.path = picture == Picture::Made ? Path::Cached : Path::Warped;
+        if (picture == Picture::Warped) {
+            it.warp = static_cast<uint32_t>(s.warps.size());
+            s.warps.push_back(warp);
+        }
         r.drewAsSprite_ = true;
     } else {
         it.path = Path::Geometry;
@@ -409,8 +430,8 @@ void SceneRenderer::addMesh(State& s, MeshRenderer& r) {
     s.items.push_back(it);
 }
 
-SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Vec3 pos, float depth, Rect& square,
-                                                   Rect& crop) {
+SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Vec3 pos, float depth, float restDepth,
+                                                   Rect& square, Rect& crop, Warp& warp) {
     const Material& mat = r.drawMaterial();
     // The picture bakes the light in; a texture only when its pixels are at hand and it stays put.
     if (!r.lit || depth < s.view.nearClip || depth > s.view.farClip) return Picture::None;
@@ -422,7 +443,14 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
     }
     const Transform& t = r.transform();
     SpriteFacing facing = spriteFacing(s.cameraRotation.inverse() * t.rotation().normalized(), kFacingDegrees);
-    if (facing == SpriteFacing::None) return Picture::None;
+    const bool turned = facing == SpriteFacing::None;
+    if (turned) {
+        // Turned: the picture of the side towards the camera, as big as it was at rest.
+        if (!r.warpWhenTurned) return Picture::None;
+        Vec3 toCamera = s.view.isOrthographic ? -s.cameraForward : s.cameraPos - pos;
+        facing = Vec3::dot(t.rotation() * Vec3{0, 0, -1}, toCamera) >= 0 ? SpriteFacing::Front : SpriteFacing::Behind;
+        depth = restDepth;
+    }
     Vec3 scale = t.lossyScale();
     if (!nearlyUniform(scale, kUniformScale)) return Picture::None;
     const bool behind = facing == SpriteFacing::Behind;
@@ -493,7 +521,41 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
     const float x0 = pixel(b.x, -1), y0 = pixel(b.y, -1), x1 = pixel(b.x + b.w, 2), y1 = pixel(b.y + b.h, 2);
     crop = {x0, y0, x1 - x0, y1 - y0};
     square = {std::round(c.x - side * 0.5f), std::round(c.y - side * 0.5f), side, side};
-    return Picture::Made;
+    if (!turned) return Picture::Made;
+    return warpPicture(s, r, look.rotation, crop, warp) ? Picture::Warped : Picture::None;
+}
+
+bool SceneRenderer::warpPicture(const State& s, const MeshRenderer& r, Quat look, Rect crop, Warp& warp) {
+    // The picture sees the turned mesh along +z, its outline at silhouetteZ: a point of it is a
+    // point of that plane in the mesh, which the mesh's pose and the camera put on the canvas.
+    const MeshRenderer::SpriteMemo& m = r.memo_;
+    const float side = static_cast<float>(m.sizePx), e = m.sprite.extent, planeZ = m.shape.silhouetteZ;
+    const Mat4 world = r.transform().worldMatrix();
+    const Quat toMesh = look.inverse();
+    const Vec2 px[4] = {{crop.x, crop.y}, {crop.x + crop.w, crop.y}, {crop.x + crop.w, crop.y + crop.h},
+                        {crop.x, crop.y + crop.h}};
+    for (int i = 0; i < 4; ++i) {
+        Vec3 turned{px[i].x / side * 2 * e - e, px[i].y / side * 2 * e - e, planeZ};
+        Vec3 p = worldToScreen(s.view, world.transformPoint(toMesh * turned));
+        if (!(p.z > s.view.nearClip)) return false;
+        warp.corners[i] = {p.x, p.y};
+    }
+    warp.uv = {crop.x / side, crop.y / side, crop.w / side, crop.h / side};
+    // The light baked in fell on the plane straight on; turned, it falls at another angle. The
+    // tint takes the material's colour lit the one way to it lit the other: exact for a flat
+    // plate, and the same change for what stands on it.
+    const Light& light = s.cache->light();  // as the camera sees it
+    const Material& mat = r.drawMaterial();
+    const Vec3 centre = world.transformPoint(toMesh * Vec3{0, 0, planeZ});
+    const Vec3 normal = (s.cameraRotation.inverse() * (r.transform().rotation() * (toMesh * Vec3{0, 0, -1}))).normalized();
+    Vec3 toViewer = s.view.isOrthographic ? Vec3{0, 0, -1} : -s.view.view.transformPoint(centre);
+    toViewer = toViewer.sqrLength() > 0 ? toViewer.normalized() : Vec3{0, 0, -1};
+    Surface surface = surfaceOf(mat);
+    surface.color.a = 1;
+    const Color rest = shade({0, 0, -1}, {0, 0, -1}, light, surface), now = shade(normal, toViewer, light, surface);
+    auto ratio = [](float a, float b) { return std::clamp(b / std::max(a, 1e-3f), 0.0f, 2.0f); };
+    warp.tint = {ratio(rest.r, now.r), ratio(rest.g, now.g), ratio(rest.b, now.b), 1};
+    return true;
 }
 
 }  // namespace engine

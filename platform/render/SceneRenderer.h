@@ -54,8 +54,18 @@ private:
     static State& state();
     static void collectMeshes(State& s);
     static void addMesh(State& s, MeshRenderer& r);
-    enum class Picture { None, Made, Empty };  // Empty: nothing of it faces the camera
-    static Picture cachedSprite(State& s, MeshRenderer& r, Vec3 pos, float depth, Rect& square, Rect& crop);
+    enum class Picture { None, Made, Empty, Warped };  // Empty: nothing of it faces the camera
+    // A picture laid in perspective on the plane it was painted on (see MeshRenderer::warpWhenTurned).
+    struct Warp {
+        Vec2 corners[4];
+        Rect uv;
+        Color tint;  // the turned light
+    };
+    // restDepth: where it would be with its group facing the camera, which sizes a turned picture
+    // as it was at rest. warp: filled for Picture::Warped.
+    static Picture cachedSprite(State& s, MeshRenderer& r, Vec3 pos, float depth, float restDepth, Rect& square,
+                                Rect& crop, Warp& warp);
+    static bool warpPicture(const State& s, const MeshRenderer& r, Quat look, Rect crop, Warp& warp);
     static bool seenFromSide(const State& s, const Mat4& world);
     static void warmTurn(State& s, RenderDevice& device);
     static void drawPicture(RenderDevice& device, const MeshRenderer::SpriteMemo& m, Rect square, Rect crop);

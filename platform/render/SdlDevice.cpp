@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/render/PictureWarp.h"
 
 namespace engine {
 
@@ -144,6 +146,54 @@ void SdlDevice::onDrawRect(Rect r, Color color) {
     SDL_RenderFillRectF(renderer_, &fr);
 }
 
+namespace {
+bool warpable(Uint32 format) { return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888; }
+
+int q8(float v, float lo, float hi) { return static_cast<int>(std::lround(std::clamp(v, lo, hi) * 256)); }
+}  // namespace
+
+void SdlDevice::onDrawWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint) {
+    SDL_Texture* handle = tex.handle();
+    if (!renderer_ || !handle) return;
+    SDL_Surface* target = software_ ? softwareTarget() : nullptr;
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    if (!target || !warpable(target->format->format) || SDL_QueryTexture(handle, &format, &access, &tw, &th) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || !warpable(format)) {
+        RenderDevice::onDrawWarped(tex, corners, srcUv, tint);
+        return;
+    }
+    SDL_RenderFlush(renderer_);  // what SDL still holds lands first
+    void* pixels = nullptr;
+    int pitch = 0;
+    // A software renderer's streaming texture locks onto its own pixels.
+    if (SDL_LockTexture(handle, nullptr, &pixels, &pitch) != 0) {
+        RenderDevice::onDrawWarped(tex, corners, srcUv, tint);
+        return;
+    }
+    PixelView src{static_cast<uint32_t*>(pixels), tw, th, pitch / 4};
+    PixelView dst{static_cast<uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4};
+    // Texture rows go top first, so the part's top edge is 1 - (y + h).
+    PixelBox part{static_cast<int>(std::lround(srcUv.x * tw)), static_cast<int>(std::lround((1 - srcUv.y - srcUv.h) * th)),
+                  static_cast<int>(std::lround((srcUv.x + srcUv.w) * tw)), static_cast<int>(std::lround((1 - srcUv.y) * th))};
+    // The part's corners top-left, top-right, bottom-right, bottom-left are corners 3, 2, 1, 0.
+    Vec2 q[4];
+    for (int i = 0; i < 4; ++i) {
+        Vec2 c = corners[3 - i];
+        q[i] = {mapping_.offsetX + c.x * mapping_.scale, mapping_.offsetY + (kCanvasHeight - c.y) * mapping_.scale};
+    }
+    Rect cr = mapping_.toTargetRect(clip());
+    PixelBox box{static_cast<int>(std::lround(cr.x)), static_cast<int>(std::lround(cr.y)),
+                 static_cast<int>(std::lround(cr.x + cr.w)), static_cast<int>(std::lround(cr.y + cr.h))};
+    WarpShade shade;
+    shade.mul[0] = q8(tint.r, 0, 2);
+    shade.mul[1] = q8(tint.g, 0, 2);
+    shade.mul[2] = q8(tint.b, 0, 2);
+    shade.alphaMul = q8(tint.a, 0, 1);
+    warpPicture(src, part, format == SDL_PIXELFORMAT_RGB888, q, dst, box, shade);
+    SDL_UnlockTexture(handle);
+}
+
 void SdlDevice::onClip(const Rect* r) {
     if (!renderer_) return;
     if (!r) {
@@ -158,12 +208,15 @@ void SdlDevice::onClip(const Rect* r) {
     SDL_RenderSetClipRect(renderer_, &c);
 }
 
-std::shared_ptr<Texture> SdlDevice::onCreateTexture(const uint8_t* rgba, int width, int height, bool opaque) {
+std::shared_ptr<Texture> SdlDevice::onCreateTexture(const uint8_t* rgba, int width, int height, bool opaque,
+                                                   bool warpable) {
     if (!renderer_) return nullptr;
     // ARGB8888 (or XRGB for opaque pictures) is the software renderer's own format: copies need no
     // conversion, and SDL's fast triangle path wants the target's format exactly.
     const Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
+    // A warpable picture streams on the software renderer: the same pixels, which the warp may read.
+    const int access = warpable && software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, format, access, width, height);
     if (!t) {
         Log::error(std::string("Render: cannot create texture: ") + SDL_GetError());
         return nullptr;

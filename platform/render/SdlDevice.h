@@ -6,6 +6,7 @@
 
 struct SDL_Renderer;
 struct SDL_Vertex;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -33,8 +34,13 @@ protected:
                          const Texture* tex) override;
     void onDrawTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv) override;
     void onDrawRect(Rect r, Color color) override;
+    // On a software target whose pixels are at hand, the span rasteriser writes straight into them.
+    void onDrawWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint) override;
+    // The surface the software renderer draws into, when it may be written directly (null: not).
+    virtual SDL_Surface* softwareTarget() { return nullptr; }
     void onClip(const Rect* r) override;
-    std::shared_ptr<Texture> onCreateTexture(const uint8_t* rgba, int width, int height, bool opaque) override;
+    std::shared_ptr<Texture> onCreateTexture(const uint8_t* rgba, int width, int height, bool opaque,
+                                             bool warpable) override;
     void onUpdateTexture(const Texture& tex, int x, int y, int w, int h, const uint8_t* rgba, int pitch) override;
 
 private:

@@ -142,7 +142,7 @@ ShadedSprite ShadedSpriteCache::get(const Mesh& mesh, Color color, int sizePx, c
     m.shininess = look.shininess;
     m.doubleSided = look.doubleSided;
     RgbaImage img = rasterizeShaded(mesh, model, m, light_, sizePx, extent, look.texture);
-    ShadedSprite sprite{img.rgba.empty() ? nullptr : device_.createTexture(img), extent};
+    ShadedSprite sprite{img.rgba.empty() ? nullptr : device_.createTexture(img, false, true), extent};
     ++renders_;
     if (!sprite) return {};
     return cache_.put(key, sprite, static_cast<size_t>(sizePx) * sizePx * 4);

@@ -30,6 +30,8 @@ struct Scene {
     Rect clip{0, 0, 1080, 1000};
     std::vector<Vertex2D> tri{{{600, 600}, kGreen, {}}, {{700, 600}, kGreen, {}}, {{650, 700}, kGreen, {}}};
     bool extraRect = false;
+    Vec2 warp[4] = {{100, 1200}, {300, 1220}, {300, 1480}, {100, 1500}};
+    Color warpTint = Color::white();
 
     void draw(RenderDevice& d) const {
         d.beginFrame(clear);
@@ -38,6 +40,7 @@ struct Scene {
         d.drawTexture(*tex, texDst);
         d.popClip();
         d.drawTriangles(tri, {}, nullptr);
+        d.drawWarped(*tex, warp, {0, 0, 1, 1}, warpTint);
         if (extraRect) d.drawRect({900, 900, 10, 10}, kGreen);
         d.endFrame();
     }
@@ -64,6 +67,8 @@ TEST(UnchangedFrames, EveryKindOfChangeReachesTheTarget) {
         {"clip", [](Scene& s, RenderDevice&) { s.clip.h -= 1; }},
         {"triangle corner", [](Scene& s, RenderDevice&) { s.tri[2].pos.y += 0.001f; }},
         {"triangle colour", [](Scene& s, RenderDevice&) { s.tri[0].color = kRed; }},
+        {"warped corner", [](Scene& s, RenderDevice&) { s.warp[3].x += 0.01f; }},
+        {"warped tint", [](Scene& s, RenderDevice&) { s.warpTint.g = 0.9f; }},
         {"one more draw", [](Scene& s, RenderDevice&) { s.extraRect = true; }},
         {"invalidated", [](Scene&, RenderDevice& d) { d.invalidate(); }},
     };
@@ -91,12 +96,13 @@ TEST(UnchangedFrames, SkippedFramesKeepThePictureAndTheCountOfDraws) {
     ASSERT_TRUE(d.ok());
     d.setSkipUnchanged(true);
     Scene s;
-    s.tex = d.createTexture(solid(8, 0, 0, 255));
+    s.tex = d.createTexture(solid(8, 0, 0, 255), false, true);
     s.draw(d);
     ASSERT_TRUE(d.lastFramePresented());
     const int calls = d.drawCalls();
-    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(calls, 4);
     EXPECT_LT(std::fabs(d.pixel(150, 150).r - 1), 0.02f);
+    EXPECT_LT(std::fabs(d.pixel(200, 1350).b - 1), 0.02f) << "the warped picture, replayed";
     s.draw(d);
     EXPECT_FALSE(d.lastFramePresented());
     EXPECT_EQ(d.drawCalls(), calls);

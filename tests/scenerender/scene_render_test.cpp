@@ -24,6 +24,18 @@ bool near(Color a, Color b, float eps = 4.0f / 255) {
     return std::fabs(a.r - b.r) <= eps && std::fabs(a.g - b.g) <= eps && std::fabs(a.b - b.b) <= eps;
 }
 
+// The box of pixels that differ from the background (x0, y0, x1, y1, rows top first).
+std::array<int, 4> drawnBounds(const RgbaImage& img) {
+    int x0 = img.width, y0 = img.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const uint8_t* p = img.at(x, y);
+            if (std::abs(p[0] - 0x20) + std::abs(p[1] - 0x20) + std::abs(p[2] - 0x20) < 24) continue;
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    return {x0, y0, x1, y1};
+}
+
 // A unit cube about the origin, faces wound to face out.
 std::shared_ptr<Mesh> cube() {
     auto m = std::make_shared<Mesh>();
@@ -279,16 +291,6 @@ TEST_F(SceneRender, CachedPictureAndGeometryDrawTheSamePlace) {
 TEST_F(SceneRender, LargePictureMatchesGeometry) {
     auto slab = std::make_shared<Mesh>(makeRoundedSlab(roundedRectOutline(3, 2, 0.4f), 0.3f, 0.1f));
     MeshRenderer* r = meshAt("body", slab, {0.4f, 0.6f, 0}, Color::rgb(0xf3a6c8), true);
-    auto bounds = [](const RgbaImage& img) {
-        int x0 = img.width, y0 = img.height, x1 = -1, y1 = -1;
-        for (int y = 0; y < img.height; ++y)
-            for (int x = 0; x < img.width; ++x) {
-                const uint8_t* p = img.at(x, y);
-                if (std::abs(p[0] - 0x20) + std::abs(p[1] - 0x20) + std::abs(p[2] - 0x20) < 24) continue;
-                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-            }
-        return std::array<int, 4>{x0, y0, x1, y1};
-    };
     for (bool ortho : {true, false}) {
         SCOPED_TRACE(ortho ? "orthographic" : "perspective");
         cam->orthographic = ortho;
@@ -300,7 +302,7 @@ TEST_F(SceneRender, LargePictureMatchesGeometry) {
         r->cacheAsSprite = false;
         render();
         RgbaImage geometry = device.capture();
-        auto bc = bounds(cached), bg = bounds(geometry);
+        auto bc = drawnBounds(cached), bg = drawnBounds(geometry);
         for (int k = 0; k < 4; ++k) EXPECT_NEAR(bc[k], bg[k], 3) << k;
         // Inside, no gap and no seam: every pixel close to what geometry shows.
         int off = 0, total = 0;
@@ -560,3 +562,64 @@ TEST_F(SceneRender, LargePicturesPaintedOffTheFrameAndTheOtherSideAhead) {
     EXPECT_FALSE(SceneRenderer::picturesPending());
     SceneRenderer::setPaintOffFrame(false);
 }
+
+namespace {
+
+// A flat plate w x h, `thick` deep: its face at z = -thick / 2 towards -z, its back towards +z.
+std::shared_ptr<Mesh> plates(float w, float h, float thick) {
+    auto m = std::make_shared<Mesh>();
+    m->id = "test-plates";
+    for (float side : {-1.0f, 1.0f}) {
+        const int base = static_cast<int>(m->positions.size());
+        const float z = side * thick / 2;
+        for (Vec2 c : {Vec2{-w / 2, -h / 2}, Vec2{w / 2, -h / 2}, Vec2{w / 2, h / 2}, Vec2{-w / 2, h / 2}}) {
+            m->positions.push_back({c.x, c.y, z});
+            m->normals.push_back({0, 0, side});
+            m->uvs.push_back({c.x / w + 0.5f, c.y / h + 0.5f});
+        }
+        // Clockwise as seen from outside (left-handed): the face seen from -z, the back from +z.
+        if (side < 0) m->indices.insert(m->indices.end(), {base, base + 3, base + 2, base, base + 2, base + 1});
+        else m->indices.insert(m->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    return m;
+}
+
+}  // namespace
+
+// Turned off facing, a plate keeps its picture laid in perspective: the outline where geometry
+// puts it and the colour of the light that now falls on it, at every angle and from either side.
+TEST_F(SceneRender, TurnedPictureMatchesGeometry) {
+    auto mesh = plates(4, 3, 0.3f);
+    MeshRenderer* r = meshAt("body", mesh, {0.3f, -0.2f, 0}, Color::rgb(0x9fd0f0), true);
+    r->cacheAsSprite = true;
+    r->material().specular = 0.26f;
+    r->material().shininess = 14;
+    for (float degrees : {0.0f, 25.0f, 60.0f, 120.0f, 155.0f, 180.0f}) {
+        SCOPED_TRACE(degrees);
+        r->transform().setRotation(Quat::angleAxis(degrees, Vec3::up()) * Quat::angleAxis(10, Vec3::right()));
+        r->warpWhenTurned = true;
+        render();
+        ASSERT_TRUE(r->drewAsSprite());
+        RgbaImage warped = device.capture();
+        r->warpWhenTurned = false;
+        render();
+        EXPECT_FALSE(r->drewAsSprite()) << "turned (the tilt too) and not asked to warp: geometry";
+        r->cacheAsSprite = false;
+        render();
+        r->cacheAsSprite = true;
+        RgbaImage geometry = device.capture();
+        auto bw = drawnBounds(warped), bg = drawnBounds(geometry);
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(bw[k], bg[k], 3) << k;
+        int off = 0, total = 0;
+        for (int y = bg[1] + 6; y < bg[3] - 6; ++y)
+            for (int x = bg[0] + 6; x < bg[2] - 6; ++x) {
+                const uint8_t *a = warped.at(x, y), *b = geometry.at(x, y);
+                if (b[0] == 0x20 && b[1] == 0x20 && b[2] == 0x20) continue;  // beyond a slanting edge
+                ++total;
+                off += std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])}) > 12;
+            }
+        EXPECT_GT(total, 20000);
+        EXPECT_LT(off, total / 50);
+    }
+}
+

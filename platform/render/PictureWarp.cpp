@@ -1,0 +1,273 @@
+#include "platform/render/PictureWarp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+
+Vec2 Homography::apply(Vec2 p) const {
+    double w = m[2][0] * p.x + m[2][1] * p.y + m[2][2];
+    if (std::fabs(w) < 1e-300) w = 1e-300;
+    return {static_cast<float>((m[0][0] * p.x + m[0][1] * p.y + m[0][2]) / w),
+            static_cast<float>((m[1][0] * p.x + m[1][1] * p.y + m[1][2]) / w)};
+}
+
+bool Homography::inverse(Homography& out) const {
+    const auto& a = m;
+    double c00 = a[1][1] * a[2][2] - a[1][2] * a[2][1], c01 = a[1][2] * a[2][0] - a[1][0] * a[2][2],
+           c02 = a[1][0] * a[2][1] - a[1][1] * a[2][0];
+    double det = a[0][0] * c00 + a[0][1] * c01 + a[0][2] * c02;
+    if (!std::isfinite(det) || std::fabs(det) < 1e-300) return false;
+    double k = 1 / det;
+    out.m[0][0] = c00 * k;
+    out.m[0][1] = (a[0][2] * a[2][1] - a[0][1] * a[2][2]) * k;
+    out.m[0][2] = (a[0][1] * a[1][2] - a[0][2] * a[1][1]) * k;
+    out.m[1][0] = c01 * k;
+    out.m[1][1] = (a[0][0] * a[2][2] - a[0][2] * a[2][0]) * k;
+    out.m[1][2] = (a[0][2] * a[1][0] - a[0][0] * a[1][2]) * k;
+    out.m[2][0] = c02 * k;
+    out.m[2][1] = (a[0][1] * a[2][0] - a[0][0] * a[2][1]) * k;
+    out.m[2][2] = (a[0][0] * a[1][1] - a[0][1] * a[1][0]) * k;
+    return true;
+}
+
+namespace {
+
+double cross(Vec2 o, Vec2 a, Vec2 b) {
+    return static_cast<double>(a.x - o.x) * (b.y - o.y) - static_cast<double>(a.y - o.y) * (b.x - o.x);
+}
+
+// Twice the signed area, or 0 when the quad is not strictly convex.
+double convexArea(const Vec2 q[4]) {
+    double area = 0;
+    int positive = 0, negative = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (!std::isfinite(q[i].x) || !std::isfinite(q[i].y)) return 0;
+        double c = cross(q[i], q[(i + 1) % 4], q[(i + 2) % 4]);
+        positive += c > 0;
+        negative += c < 0;
+        area += static_cast<double>(q[i].x) * q[(i + 1) % 4].y - static_cast<double>(q[(i + 1) % 4].x) * q[i].y;
+    }
+    if (positive != 4 && negative != 4) return 0;
+    return std::fabs(area) < 1e-6 ? 0 : area;
+}
+
+}  // namespace
+
+bool rectToQuad(float x0, float y0, float x1, float y1, const Vec2 q[4], Homography& out) {
+    if (!(x1 > x0) || !(y1 > y0) || convexArea(q) == 0) return false;
+    // The unit square onto the quad (the classic closed form), after the rectangle onto the square.
+    const double dx1 = q[1].x - q[2].x, dx2 = q[3].x - q[2].x, dx3 = q[0].x - q[1].x + q[2].x - q[3].x;
+    const double dy1 = q[1].y - q[2].y, dy2 = q[3].y - q[2].y, dy3 = q[0].y - q[1].y + q[2].y - q[3].y;
+    double g = 0, h = 0;
+    if (dx3 != 0 || dy3 != 0) {
+        double det = dx1 * dy2 - dx2 * dy1;
+        if (std::fabs(det) < 1e-12) return false;
+        g = (dx3 * dy2 - dx2 * dy3) / det;
+        h = (dx1 * dy3 - dx3 * dy1) / det;
+    }
+    Homography sq;
+    sq.m[0][0] = q[1].x - q[0].x + g * q[1].x;
+    sq.m[0][1] = q[3].x - q[0].x + h * q[3].x;
+    sq.m[0][2] = q[0].x;
+    sq.m[1][0] = q[1].y - q[0].y + g * q[1].y;
+    sq.m[1][1] = q[3].y - q[0].y + h * q[3].y;
+    sq.m[1][2] = q[0].y;
+    sq.m[2][0] = g;
+    sq.m[2][1] = h;
+    sq.m[2][2] = 1;
+    const double sx = 1.0 / (x1 - x0), sy = 1.0 / (y1 - y0);
+    for (int r = 0; r < 3; ++r) {
+        double a = sq.m[r][0], b = sq.m[r][1];
+        out.m[r][0] = a * sx;
+        out.m[r][1] = b * sy;
+        out.m[r][2] = sq.m[r][2] - a * sx * x0 - b * sy * y0;
+    }
+    return true;
+}
+
+bool quadRow(const Vec2 q[4], int y, int clipX0, int clipX1, int& x0, int& x1) {
+    const double area = convexArea(q);
+    if (area == 0) return false;
+    const double sign = area > 0 ? 1 : -1, yc = y + 0.5;
+    double lo = clipX0 + 0.5, hi = clipX1 - 0.5;  // pixel centres allowed
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 a = q[i], b = q[(i + 1) % 4];
+        // Inside is where sign * cross(b - a, p - a) >= 0: A * x + B >= 0 along the row.
+        const double ex = b.x - a.x, ey = b.y - a.y;
+        const double A = -ey * sign, B = (ex * (yc - a.y) + ey * a.x) * sign;
+        if (A > 0) {
+            lo = std::max(lo, -B / A);
+        } else if (A < 0) {
+            hi = std::min(hi, -B / A);
+        } else if (B < 0) {
+            return false;
+        }
+    }
+    if (!(lo <= hi)) return false;
+    x0 = static_cast<int>(std::ceil(lo - 0.5));
+    x1 = static_cast<int>(std::floor(hi - 0.5)) + 1;
+    x0 = std::max(x0, clipX0);
+    x1 = std::min(x1, clipX1);
+    return x0 < x1;
+}
+
+namespace {
+
+constexpr int kSpan = 16;  // pixels between exact perspective divisions
+
+
+// The shade as three tables, one a channel, each giving its channel already in place.
+struct ShadeTables {
+    uint32_t r[256], g[256], b[256];
+    explicit ShadeTables(const WarpShade& sh) {
+        for (int i = 0; i < 256; ++i) {
+            r[i] = static_cast<uint32_t>(std::clamp(((i * sh.mul[0]) >> 8) + sh.add[0], 0, 255)) << 16;
+            g[i] = static_cast<uint32_t>(std::clamp(((i * sh.mul[1]) >> 8) + sh.add[1], 0, 255)) << 8;
+            b[i] = static_cast<uint32_t>(std::clamp(((i * sh.mul[2]) >> 8) + sh.add[2], 0, 255));
+        }
+    }
+};
+
+inline uint32_t blend(uint32_t src, uint32_t dst, uint32_t a) {
+    // Straight alpha over: two channels at a time, with the usual /255 by (x + 1 + (x >> 8)) >> 8.
+    const uint32_t ia = 255 - a;
+    uint32_t rb = (src & 0xff00ff) * a + (dst & 0xff00ff) * ia + 0x800080;
+    rb = ((rb + ((rb >> 8) & 0xff00ff)) >> 8) & 0xff00ff;
+    uint32_t g = (src & 0xff00) * a + (dst & 0xff00) * ia + 0x8000;
+    g = ((g + ((g >> 8) & 0xff00)) >> 8) & 0xff00;
+    return rb | g;
+}
+
+// Puts n fetched texels over out[0..n): shaded, then blended by their alpha (255 when opaque).
+class Put {
+public:
+    Put(const WarpShade& sh, bool opaque) : tables_(sh), opaque_(opaque), alphaMul_(static_cast<uint32_t>(sh.alphaMul)) {
+#if defined(__SSE2__)
+        simd_ = sh.alphaMul >= 256 && sh.add[0] == 0 && sh.add[1] == 0 && sh.add[2] == 0;
+        // Channel multipliers in 1/128ths (B, G, R, A in memory order), alpha untouched.
+        auto m7 = [](int m) { return static_cast<short>(std::clamp(m, 0, 512) >> 1); };
+        mul_ = _mm_setr_epi16(m7(sh.mul[2]), m7(sh.mul[1]), m7(sh.mul[0]), 128, m7(sh.mul[2]), m7(sh.mul[1]),
+                              m7(sh.mul[0]), 128);
+#endif
+    }
+
+    void operator()(uint32_t* out, const uint32_t* tex, int n) const {
+        int i = 0;
+#if defined(__SSE2__)
+        if (simd_) {
+            const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
+            const __m128i opaqueAlpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
+            for (; i + 4 <= n; i += 4) {
+                __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tex + i));
+                if (opaque_) s = _mm_or_si128(s, opaqueAlpha);
+                const __m128i alpha = _mm_srli_epi32(s, 24);
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xffff) continue;  // all clear
+                __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+                __m128i lo = blend2(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), c255, c128);
+                __m128i hi = blend2(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), c255, c128);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                                 _mm_or_si128(_mm_packus_epi16(lo, hi), opaqueAlpha));
+            }
+        }
+#endif
+        for (; i < n; ++i) {
+            const uint32_t s = tex[i];
+            uint32_t a = opaque_ ? 255 : s >> 24;
+            a = (a * alphaMul_) >> 8;
+            if (a == 0) continue;
+            const uint32_t c = tables_.r[s >> 16 & 255] | tables_.g[s >> 8 & 255] | tables_.b[s & 255];
+            out[i] = 0xff000000u | (a >= 255 ? c : blend(c, out[i], a));
+        }
+    }
+
+private:
+#if defined(__SSE2__)
+    // Two pixels as 16-bit channels: the source shaded (and clamped), then over the target.
+    __m128i blend2(__m128i s, __m128i d, __m128i c255, __m128i c128) const {
+        s = _mm_min_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, mul_), 7), c255);
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xff), 0xff);
+        __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(c255, a))), c128);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    }
+    __m128i mul_;
+    bool simd_ = false;
+#endif
+    ShadeTables tables_;
+    bool opaque_;
+    uint32_t alphaMul_;
+};
+
+int warpRows(const PixelView& src, PixelBox part, const Vec2 q[4], const PixelView& dst, PixelBox clip,
+             const Homography& toSrc, const Put& put) {
+    float qy0 = q[0].y, qy1 = q[0].y;
+    for (int i = 1; i < 4; ++i) qy0 = std::min(qy0, q[i].y), qy1 = std::max(qy1, q[i].y);
+    const int y0 = std::max(clip.y0, static_cast<int>(std::ceil(qy0 - 0.5f)));
+    const int y1 = std::min(clip.y1, static_cast<int>(std::floor(qy1 - 0.5f)) + 1);
+    // Fixed point 16.16, kept inside the part's texels.
+    const int64_t uLo = int64_t{part.x0} << 16, uHi = (int64_t{part.x1} << 16) - 1;
+    const int64_t vLo = int64_t{part.y0} << 16, vHi = (int64_t{part.y1} << 16) - 1;
+    const auto& m = toSrc.m;
+    // Locals, so that the stores into the target cannot be taken to change them.
+    const uint32_t* const texels = src.pixels;
+    const ptrdiff_t srcPitch = src.pitch;
+    uint32_t fetched[kSpan];
+    int visited = 0;
+    for (int y = y0; y < y1; ++y) {
+        int x0 = 0, x1 = 0;
+        if (!quadRow(q, y, clip.x0, clip.x1, x0, x1)) continue;
+        visited += x1 - x0;
+        const double yc = y + 0.5;
+        const double bu = m[0][1] * yc + m[0][2], bv = m[1][1] * yc + m[1][2], bw = m[2][1] * yc + m[2][2];
+        auto at = [&](int x, int32_t& u, int32_t& v) {
+            const double xc = x + 0.5, w = m[2][0] * xc + bw;
+            const double k = w > 1e-12 ? 65536.0 / w : 0.0;
+            u = static_cast<int32_t>(std::clamp(static_cast<int64_t>((m[0][0] * xc + bu) * k), uLo, uHi));
+            v = static_cast<int32_t>(std::clamp(static_cast<int64_t>((m[1][0] * xc + bv) * k), vLo, vHi));
+        };
+        uint32_t* out = dst.pixels + static_cast<ptrdiff_t>(y) * dst.pitch;
+        int32_t u = 0, v = 0;
+        at(x0, u, v);
+        for (int x = x0; x < x1; x += kSpan) {
+            const int n = std::min(kSpan, x1 - x);
+            // To the next span's first centre, or (the last span) to this one's last centre, so that
+            // no step aims at a point outside the quad.
+            const bool last = x + n == x1;
+            const int steps = last ? std::max(1, n - 1) : n;
+            int32_t ue = 0, ve = 0;
+            at(last ? x1 - 1 : x + n, ue, ve);
+            const int32_t du = (ue - u) / steps, dv = (ve - v) / steps;
+            // Rows of the picture slant across the target's: fetch ahead where the next span reads.
+            const int64_t pu = std::clamp<int64_t>(2 * int64_t{ue} - u, uLo, uHi);
+            const int64_t pv = std::clamp<int64_t>(2 * int64_t{ve} - v, vLo, vHi);
+            __builtin_prefetch(texels + (pv >> 16) * srcPitch + (pu >> 16));
+            for (int i = 0; i < n; ++i, u += du, v += dv) fetched[i] = texels[(v >> 16) * srcPitch + (u >> 16)];
+            put(out + x, fetched, n);
+            u = ue;
+            v = ve;
+        }
+    }
+    return visited;
+}
+
+}  // namespace
+
+int warpPicture(const PixelView& src, PixelBox part, bool opaque, const Vec2 q[4], const PixelView& dst, PixelBox clip,
+                const WarpShade& shade) {
+    if (!src.pixels || !dst.pixels) return 0;
+    part = {std::max(part.x0, 0), std::max(part.y0, 0), std::min(part.x1, src.width), std::min(part.y1, src.height)};
+    clip = {std::max(clip.x0, 0), std::max(clip.y0, 0), std::min(clip.x1, dst.width), std::min(clip.y1, dst.height)};
+    if (part.empty() || clip.empty()) return 0;
+    Homography toDst, toSrc;
+    if (!rectToQuad(static_cast<float>(part.x0), static_cast<float>(part.y0), static_cast<float>(part.x1),
+                    static_cast<float>(part.y1), q, toDst) ||
+        !toDst.inverse(toSrc))
+        return 0;
+    return warpRows(src, part, q, dst, clip, toSrc, Put(shade, opaque));
+}
+
+}  // namespace engine
