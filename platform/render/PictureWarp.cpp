@@ -120,19 +120,6 @@ namespace {
 
 constexpr int kSpan = 16;  // pixels between exact perspective divisions
 
-
-// The shade as three tables, one a channel, each giving its channel already in place.
-struct ShadeTables {
-    uint32_t r[256], g[256], b[256];
-    explicit ShadeTables(const WarpShade& sh) {
-        for (int i = 0; i < 256; ++i) {
-            r[i] = static_cast<uint32_t>(std::clamp(((i * sh.mul[0]) >> 8) + sh.add[0], 0, 255)) << 16;
-            g[i] = static_cast<uint32_t>(std::clamp(((i * sh.mul[1]) >> 8) + sh.add[1], 0, 255)) << 8;
-            b[i] = static_cast<uint32_t>(std::clamp(((i * sh.mul[2]) >> 8) + sh.add[2], 0, 255));
-        }
-    }
-};
-
 inline uint32_t blend(uint32_t src, uint32_t dst, uint32_t a) {
     // Straight alpha over: two channels at a time, with the usual /255 by (x + 1 + (x >> 8)) >> 8.
     const uint32_t ia = 255 - a;
@@ -143,63 +130,69 @@ inline uint32_t blend(uint32_t src, uint32_t dst, uint32_t a) {
     return rb | g;
 }
 
-// Puts n fetched texels over out[0..n): shaded, then blended by their alpha (255 when opaque).
+// Puts texels over the target: shaded, then blended by their alpha (255 when opaque), four at a
+// time where it can.
 class Put {
 public:
-    Put(const WarpShade& sh, bool opaque) : tables_(sh), opaque_(opaque), alphaMul_(static_cast<uint32_t>(sh.alphaMul)) {
+    Put(const WarpShade& sh, bool opaque) : opaque_(opaque) {
+        // Multipliers in 1/128ths: a channel of up to 255 times up to 256 stays within 16 bits.
+        for (int i = 0; i < 3; ++i) mul_[i] = std::clamp(sh.mul[i], 0, 512) >> 1;
+        mul_[3] = std::clamp(sh.alphaMul, 0, 256) >> 1;
+        whole_ = mul_[3] == 128;
 #if defined(__SSE2__)
-        simd_ = sh.alphaMul >= 256 && sh.add[0] == 0 && sh.add[1] == 0 && sh.add[2] == 0;
-        // Channel multipliers in 1/128ths (B, G, R, A in memory order), alpha untouched.
-        auto m7 = [](int m) { return static_cast<short>(std::clamp(m, 0, 512) >> 1); };
-        mul_ = _mm_setr_epi16(m7(sh.mul[2]), m7(sh.mul[1]), m7(sh.mul[0]), 128, m7(sh.mul[2]), m7(sh.mul[1]),
-                              m7(sh.mul[0]), 128);
+        // B, G, R, A in memory order, for two pixels.
+        mulv_ = _mm_setr_epi16(static_cast<short>(mul_[2]), static_cast<short>(mul_[1]), static_cast<short>(mul_[0]),
+                               static_cast<short>(mul_[3]), static_cast<short>(mul_[2]), static_cast<short>(mul_[1]),
+                               static_cast<short>(mul_[0]), static_cast<short>(mul_[3]));
 #endif
     }
 
-    void operator()(uint32_t* out, const uint32_t* tex, int n) const {
-        int i = 0;
-#if defined(__SSE2__)
-        if (simd_) {
-            const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
-            const __m128i opaqueAlpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
-            for (; i + 4 <= n; i += 4) {
-                __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tex + i));
-                if (opaque_) s = _mm_or_si128(s, opaqueAlpha);
-                const __m128i alpha = _mm_srli_epi32(s, 24);
-                if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xffff) continue;  // all clear
-                __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
-                __m128i lo = blend2(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), c255, c128);
-                __m128i hi = blend2(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), c255, c128);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                                 _mm_or_si128(_mm_packus_epi16(lo, hi), opaqueAlpha));
-            }
-        }
-#endif
-        for (; i < n; ++i) {
-            const uint32_t s = tex[i];
-            uint32_t a = opaque_ ? 255 : s >> 24;
-            a = (a * alphaMul_) >> 8;
-            if (a == 0) continue;
-            const uint32_t c = tables_.r[s >> 16 & 255] | tables_.g[s >> 8 & 255] | tables_.b[s & 255];
-            out[i] = 0xff000000u | (a >= 255 ? c : blend(c, out[i], a));
-        }
+    uint32_t one(uint32_t s, uint32_t d) const {
+        const uint32_t a = ((opaque_ ? 255 : s >> 24) * mul_[3]) >> 7;
+        if (a == 0) return d;
+        const uint32_t r = std::min(255u, ((s >> 16 & 255) * mul_[0]) >> 7);
+        const uint32_t g = std::min(255u, ((s >> 8 & 255) * mul_[1]) >> 7);
+        const uint32_t b = std::min(255u, ((s & 255) * mul_[2]) >> 7);
+        const uint32_t c = r << 16 | g << 8 | b;
+        return 0xff000000u | (a >= 255 ? c : blend(c, d, a));
     }
+
+#if defined(__SSE2__)
+    // Four texels over four target pixels.
+    void four(uint32_t* out, __m128i s) const {
+        const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
+        const __m128i opaqueAlpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
+        if (opaque_) s = _mm_or_si128(s, opaqueAlpha);
+        const __m128i alpha = _mm_srli_epi32(s, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xffff) return;  // all clear
+        if (whole_ && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xffff) {
+            // All opaque (most of a picture): the shaded texels replace the target.
+            const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), mulv_), 7);
+            const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), mulv_), 7);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(_mm_packus_epi16(lo, hi), opaqueAlpha));
+            return;
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+        const __m128i lo = blend2(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), c255, c128);
+        const __m128i hi = blend2(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), c255, c128);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(_mm_packus_epi16(lo, hi), opaqueAlpha));
+    }
+#endif
 
 private:
 #if defined(__SSE2__)
     // Two pixels as 16-bit channels: the source shaded (and clamped), then over the target.
     __m128i blend2(__m128i s, __m128i d, __m128i c255, __m128i c128) const {
-        s = _mm_min_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, mul_), 7), c255);
+        s = _mm_min_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, mulv_), 7), c255);
         const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xff), 0xff);
-        __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(c255, a))), c128);
+        const __m128i x =
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(c255, a))), c128);
         return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
     }
-    __m128i mul_;
-    bool simd_ = false;
+    __m128i mulv_;
 #endif
-    ShadeTables tables_;
-    bool opaque_;
-    uint32_t alphaMul_;
+    uint32_t mul_[4];
+    bool opaque_, whole_ = true;  // whole_: alpha is not scaled down
 };
 
 int warpRows(const PixelView& src, PixelBox part, const Vec2 q[4], const PixelView& dst, PixelBox clip,
@@ -215,7 +208,6 @@ int warpRows(const PixelView& src, PixelBox part, const Vec2 q[4], const PixelVi
     // Locals, so that the stores into the target cannot be taken to change them.
     const uint32_t* const texels = src.pixels;
     const ptrdiff_t srcPitch = src.pitch;
-    uint32_t fetched[kSpan];
     int visited = 0;
     for (int y = y0; y < y1; ++y) {
         int x0 = 0, x1 = 0;
@@ -245,8 +237,21 @@ int warpRows(const PixelView& src, PixelBox part, const Vec2 q[4], const PixelVi
             const int64_t pu = std::clamp<int64_t>(2 * int64_t{ue} - u, uLo, uHi);
             const int64_t pv = std::clamp<int64_t>(2 * int64_t{ve} - v, vLo, vHi);
             __builtin_prefetch(texels + (pv >> 16) * srcPitch + (pu >> 16));
-            for (int i = 0; i < n; ++i, u += du, v += dv) fetched[i] = texels[(v >> 16) * srcPitch + (u >> 16)];
-            put(out + x, fetched, n);
+            uint32_t* o = out + x;
+            int i = 0;
+#if defined(__SSE2__)
+            for (; i + 4 <= n; i += 4, o += 4) {
+                const uint32_t t0 = texels[(v >> 16) * srcPitch + (u >> 16)];
+                const uint32_t t1 = texels[((v + dv) >> 16) * srcPitch + ((u + du) >> 16)];
+                const uint32_t t2 = texels[((v + 2 * dv) >> 16) * srcPitch + ((u + 2 * du) >> 16)];
+                const uint32_t t3 = texels[((v + 3 * dv) >> 16) * srcPitch + ((u + 3 * du) >> 16)];
+                put.four(o, _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2),
+                                           static_cast<int>(t3)));
+                u += 4 * du;
+                v += 4 * dv;
+            }
+#endif
+            for (; i < n; ++i, ++o, u += du, v += dv) *o = put.one(texels[(v >> 16) * srcPitch + (u >> 16)], *o);
             u = ue;
             v = ve;
         }

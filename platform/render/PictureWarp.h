@@ -33,11 +33,10 @@ struct PixelBox {
     bool empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
-// Colours on their way through: each channel times mul / 256, plus add (-255..255), clamped;
-// alpha times alphaMul / 256.
+// Colours on their way through: each channel (R, G, B) times mul / 256 (up to 2), clamped; alpha
+// times alphaMul / 256 (up to 1).
 struct WarpShade {
     int mul[3] = {256, 256, 256};
-    int add[3] = {0, 0, 0};
     int alphaMul = 256;
 };
 
