@@ -4,6 +4,7 @@
 
 #include "bench/AllocationCounter.h"
 
+#include "app/FrameStats.h"
 #include "app/GameScenes.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scenes.h"
@@ -15,6 +16,7 @@
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/OffscreenDevice.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/Texture.h"
 #include "platform/services/PrefStore.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/UiSystem.h"
@@ -26,6 +28,8 @@
 #include "popitpuzzle/PuzzleArt.h"
 #include "popitpuzzle/Puzzles.h"
 #include "popit/BoardMesh.h"
+#include <chrono>
+#include <thread>
 #include "shell/Keys.h"
 #include "shell/SceneNames.h"
 
@@ -156,6 +160,42 @@ void BM_PopFrame(benchmark::State& state) {
     state.counters["allocs/iter"] = static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_PopFrame)->ArgName("confetti")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// The way a player comes in: home, the mode selection (where the shown level is painted off the
+// frame, waited for here untimed), then the scene's load frame, its step and drawing, timed. The
+// counters: resident memory and texture and picture bytes in the scene, then after leaving it for
+// home (what the scene lets go).
+void BM_PuzzleLoadFrame(benchmark::State& state) {
+    Scene s(Assembling);
+    double resident = 0, textures = 0, held = 0, residentAfter = 0, texturesAfter = 0, heldAfter = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scenes::load(SceneNames::Home);
+        s.step(1);
+        Scenes::load(SceneNames::ModeSelection);
+        s.step(1);
+        while (!Puzzles::isMade(kBusiest)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        state.ResumeTiming();
+        Scenes::load(SceneNames::PopItPuzzle);
+        s.step(1);
+        s.draw();
+        state.PauseTiming();
+        resident = residentMb(), textures = static_cast<double>(Texture::liveBytes()) / 1048576.0;
+        held = static_cast<double>(Puzzles::heldBytes()) / 1048576.0;
+        Scenes::load(SceneNames::Home);
+        s.step(1);
+        residentAfter = residentMb(), texturesAfter = static_cast<double>(Texture::liveBytes()) / 1048576.0;
+        heldAfter = static_cast<double>(Puzzles::heldBytes()) / 1048576.0;
+        state.ResumeTiming();
+    }
+    state.counters["resident_mb"] = resident;
+    state.counters["textures_mb"] = textures;
+    state.counters["held_mb"] = held;
+    state.counters["resident_after_mb"] = residentAfter;
+    state.counters["textures_after_mb"] = texturesAfter;
+    state.counters["held_after_mb"] = heldAfter;
+}
+BENCHMARK(BM_PuzzleLoadFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Loading the scene: 46 level objects, the shown one filled from its cached pictures and meshes.
 void BM_PuzzleSceneLoad(benchmark::State& state) {

@@ -5,6 +5,7 @@
 
 #include "bench/AllocationCounter.h"
 
+#include "app/FrameStats.h"
 #include "app/GameScenes.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scenes.h"
@@ -14,8 +15,11 @@
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/OffscreenDevice.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/UiSystem.h"
+#include <chrono>
+#include <thread>
 #include "shell/SceneNames.h"
 #include "trading/Toys.h"
 #include "trading/TradingPictures.h"
@@ -99,6 +103,58 @@ void BM_TradingWinFrame(benchmark::State& state) {
     state.counters["draw_calls"] = s.device.drawCalls();
 }
 BENCHMARK(BM_TradingWinFrame)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// The way a player comes in: home, the mode selection (where the pictures are painted off the
+// frame, waited for here untimed), then the game's load frame, its step and drawing, timed. The
+// counters: resident memory and texture and picture bytes in the game, then after leaving it for
+// home (what the game lets go).
+void BM_TradingLoadFrame(benchmark::State& state) {
+    Scene s;
+    double resident = 0, textures = 0, held = 0, residentAfter = 0, texturesAfter = 0, heldAfter = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scenes::load(SceneNames::Home);
+        s.frame();
+        Scenes::load(SceneNames::ModeSelection);
+        s.frame();
+        while (!TradingPictures::ready()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        state.ResumeTiming();
+        Scenes::load(SceneNames::Trading);
+        s.frame();
+        state.PauseTiming();
+        resident = residentMb(), textures = static_cast<double>(Texture::liveBytes()) / 1048576.0;
+        held = static_cast<double>(TradingPictures::heldBytes()) / 1048576.0;
+        Scenes::load(SceneNames::Home);
+        s.frame();
+        residentAfter = residentMb(), texturesAfter = static_cast<double>(Texture::liveBytes()) / 1048576.0;
+        heldAfter = static_cast<double>(TradingPictures::heldBytes()) / 1048576.0;
+        state.ResumeTiming();
+    }
+    state.counters["resident_mb"] = resident;
+    state.counters["textures_mb"] = textures;
+    state.counters["held_mb"] = held;
+    state.counters["resident_after_mb"] = residentAfter;
+    state.counters["textures_after_mb"] = texturesAfter;
+    state.counters["held_after_mb"] = heldAfter;
+}
+BENCHMARK(BM_TradingLoadFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The mode selection's load frame with what the game starts there (its pictures' painting).
+void BM_ModeSelectionLoadFrame(benchmark::State& state) {
+    Scene s;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scenes::load(SceneNames::Home);
+        s.frame();
+        state.ResumeTiming();
+        Scenes::load(SceneNames::ModeSelection);
+        s.frame();
+        state.PauseTiming();
+        while (!TradingPictures::ready()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ModeSelectionLoadFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Loading the scene again, its pictures already painted.
 void BM_TradingSceneLoad(benchmark::State& state) {

@@ -38,38 +38,36 @@ namespace {
 
 constexpr int kEffectOrder = 30;
 
-// Soft polka dots on pink, in whole tiles of kTile pixels: wide enough for the screen and one
-// tile taller, so it can slide down by a tile and start over. Painted once a run.
+// Soft polka dots on pink, in whole tiles of kTile pixels: a grid of copies of one tile, wide
+// enough for the screen and one tile taller, so it can slide down by a tile and start over. The
+// tile is painted with the scene and let go with it.
 constexpr int kTile = 360, kBackdropW = 1080, kBackdropH = 1920 + kTile;
+constexpr int kTileColumns = (kBackdropW + kTile - 1) / kTile, kTileRows = (kBackdropH + kTile - 1) / kTile;
 
-std::shared_ptr<Texture> backgroundTexture() {
-    static std::weak_ptr<Texture> made;
-    if (auto t = made.lock(); t && Graphics::device() && t->owner() == Graphics::device()->serial()) return t;
+// Two dots a tile, staggered at (q, q) and (3q, 3q), each seen through the tile's edges too.
+RgbaImage paintBackdropTile() {
     RgbaImage tile(kTile, kTile);
     const Color base = Look::Background, dot = Color::rgb(0xfbd3e4);
-    const float q = kTile / 4.0f, radius = kTile * 0.13f;
+    const float t = static_cast<float>(kTile), q = t / 4, radius = t * 0.13f;
+    // The nearest copy of a dot along one axis, through the tile's edges.
+    auto wrapped = [t](float d) { return d - t * std::round(d / t); };
     for (int y = 0; y < kTile; ++y)
         for (int x = 0; x < kTile; ++x) {
-            // Two dots a tile, staggered, each seen through the tile's edges too.
+            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
             float best = 1e9f;
-            for (float cx : {q, 3 * q})
-                for (float ox : {-1.0f, 0.0f, 1.0f})
-                    for (float oy : {-1.0f, 0.0f, 1.0f}) {
-                        float cy = cx;  // (q, q) and (3q, 3q)
-                        best = std::min(best, std::hypot(static_cast<float>(x) + 0.5f - cx - ox * kTile,
-                                                         static_cast<float>(y) + 0.5f - cy - oy * kTile));
-                    }
-            Color c = Color::lerp(base, dot, std::clamp(radius - best + 0.5f, 0.0f, 1.0f));
-            uint8_t* px = tile.at(x, y);
-            px[0] = c.r8(), px[1] = c.g8(), px[2] = c.b8(), px[3] = 255;
+            for (float c : {q, 3 * q}) best = std::min(best, std::hypot(wrapped(px - c), wrapped(py - c)));
+            Color col = Color::lerp(base, dot, std::clamp(radius - best + 0.5f, 0.0f, 1.0f));
+            uint8_t* p = tile.at(x, y);
+            p[0] = col.r8(), p[1] = col.g8(), p[2] = col.b8(), p[3] = 255;
         }
-    RgbaImage img(kBackdropW, kBackdropH);
-    for (int y = 0; y < kBackdropH; ++y)
-        for (int x = 0; x < kBackdropW; x += kTile)
-            std::copy_n(tile.at(0, y % kTile), static_cast<size_t>(kTile) * 4, img.at(x, y));
-    // Opaque: it replaces what is under it, so the frame's clear is skipped.
+    return tile;
+}
+
+std::shared_ptr<Texture> backdropTile() {
+    static std::weak_ptr<Texture> made;
+    if (auto t = made.lock(); t && Graphics::device() && t->owner() == Graphics::device()->serial()) return t;
     RenderDevice* device = Graphics::device();
-    auto t = device ? device->createTexture(img, true) : nullptr;
+    auto t = device ? device->createTexture(paintBackdropTile(), true) : nullptr;  // opaque: a plain copy
     made = t;
     return t;
 }
@@ -101,11 +99,14 @@ SceneObject* hint(SceneObject* canvas, const std::string& name, const std::strin
 }  // namespace
 
 void Register() {
-    // The mode selection is one tap away from the puzzle: its level starts painting there.
+    // The mode selection is one tap away from the puzzle: its level starts painting there. Any
+    // other screen lets go of the puzzle's pictures.
     static bool listening = false;
     if (!listening) {
         listening = true;
         Scenes::loaded().add([](const std::string& scene, int) {
+            if (scene == SceneNames::PopItPuzzle) return;
+            Puzzles::release();
             if (scene != SceneNames::ModeSelection) return;
             Puzzles::prepare(PP_GameManager::shownIndex(Prefs::store().getInt(Keys::FidgetPuzzle, 0), popitpuzzle::kLevelCount));
         });
@@ -118,17 +119,27 @@ void BuildGamePlay() {
     Camera* cam = SceneKit::mainCamera(Look::Background);
     cam->farClipPlane = 100;
 
-    // The scrolling backdrop.
+    // The scrolling backdrop: rows of tiles under one object, which slides.
     auto bg = std::make_shared<Material>(Color::white());
     SceneObject* back = w.create("Background");
     const float restY = static_cast<float>(kBackdropH - 1920) / 200;  // its top edge a tile above the screen
     back->transform.localPosition = {0, restY, 20};
-    auto* backSprite = back->addComponent<SpriteRenderer>(backgroundTexture(), Vec2{kBackdropW / 100.0f, kBackdropH / 100.0f});
-    backSprite->sortingOrder = -10;
-    backSprite->setSharedMaterial(bg);
+    const std::shared_ptr<Texture> tile = backdropTile();
+    const float tileWorld = kTile / 100.0f;
+    SpriteRenderer* firstTile = nullptr;
+    for (int row = 0; row < kTileRows; ++row)
+        for (int col = 0; col < kTileColumns; ++col) {
+            SceneObject* o = w.create("Tile", back);
+            o->transform.localPosition = {(static_cast<float>(col) + 0.5f) * tileWorld - kBackdropW / 200.0f,
+                                          kBackdropH / 200.0f - (static_cast<float>(row) + 0.5f) * tileWorld, 0};
+            auto* sprite = o->addComponent<SpriteRenderer>(tile, Vec2{tileWorld, tileWorld});
+            sprite->sortingOrder = -10;
+            sprite->setSharedMaterial(bg);
+            if (!firstTile) firstTile = sprite;
+        }
     auto* scroll = back->addComponent<ScrollingBackdrop>();
-    scroll->sprite = backSprite;
-    scroll->tileWorld = kTile / 100.0f;
+    scroll->sprite = firstTile;
+    scroll->tileWorld = tileWorld;
     scroll->restY = restY;
 
     // Pops' confetti, tinted with the chosen colour; each copy removes itself.

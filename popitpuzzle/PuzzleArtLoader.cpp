@@ -2,6 +2,7 @@
 
 #include "popitpuzzle/PP_GameManager.h"
 #include "popitpuzzle/Puzzles.h"
+#include "platform/render/GraphicsContext.h"
 
 using namespace engine;
 
@@ -15,15 +16,21 @@ void show(SpriteRenderer* s, const std::shared_ptr<Texture>& t) {
 
 bool PuzzleArtLoader::tryApply() {
     if (applied_) return true;
-    auto made = Puzzles::ready(index);
-    if (!made) return false;
+    std::shared_ptr<engine::Mesh> plates, rimMesh;
     if (auto t = Puzzles::textures(index)) {
         for (size_t i = 0; i < pieces.size() && i < t->pieces.size(); ++i) show(pieces[i].get(), t->pieces[i]);
         for (size_t i = 0; i < glows.size() && i < t->glows.size(); ++i) show(glows[i].get(), t->glows[i]);
         show(frame.get(), t->frame);
+        plates = t->plates, rimMesh = t->rim;
+    } else if (Graphics::device()) {
+        return false;  // not made yet
+    } else if (auto made = Puzzles::ready(index)) {
+        plates = made->plates, rimMesh = made->rim;  // no device: the meshes alone
+    } else {
+        return false;
     }
-    if (body) body->mesh = made->plates;
-    if (rim) rim->mesh = made->rim;
+    if (body) body->mesh = plates;
+    if (rim) rim->mesh = rimMesh;
     applied_ = true;
     // Whichever way the player goes on, the next level is painted by the time it is asked for.
     Puzzles::prepare(index < PP_GameManager::kLastLevelObject ? index + 1 : 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Assets.h"
+#include "platform/core/BackgroundWork.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderDevice.h"
 #include "popit/BoardMesh.h"
@@ -17,37 +18,85 @@ namespace {
 
 constexpr size_t kCount = popitpuzzle::kLevelCount;
 
+// The colours' texture pixels and button faces, painted together off the frame.
+struct Palette {
+    std::vector<std::shared_ptr<const engine::RgbaImage>> colors;
+    std::vector<engine::RgbaImage> swatches;
+};
+
+template <class T>
+using Work = std::shared_future<std::shared_ptr<const T>>;
+
 struct Store {
+    std::once_flag loadOnce;
     std::vector<std::optional<popitpuzzle::PuzzleLevel>> levels;
-    std::array<std::optional<PuzzleArt::LevelArt>, kCount> layouts;
+    std::array<std::optional<PuzzleArt::LevelArt>, kCount> layouts;  // main thread only
     std::mutex workMutex;
-    std::array<std::shared_future<std::shared_ptr<const Prepared>>, kCount> work;
-    std::vector<std::shared_ptr<const engine::RgbaImage>> colorPixels;
+    std::array<Work<Prepared>, kCount> work;
+    Work<Palette> palette;
+    // Main thread only: what is on the current device.
     uint64_t device = 0;
     std::vector<std::shared_ptr<engine::Texture>> colorTextures, swatchTextures;
-    std::vector<engine::RgbaImage> swatches;
     std::vector<std::pair<int, std::shared_ptr<const Textures>>> levelTextures;  // most recent last
 };
 
-constexpr size_t kKeptLevelTextures = 3;
-
+// Never destroyed: a painting thread may still read the levels while the process exits.
 Store& store() {
-    static Store s;
-    static const bool loaded = [] {
-        s.levels = popitpuzzle::loadLevels(engine::Assets::path("puzzles/shapes.txt"), engine::Assets::path("puzzles/pieces.txt"));
-        return true;
-    }();
-    (void)loaded;
+    static Store& s = *new Store;
     return s;
 }
 
-std::shared_ptr<const Prepared> make(const popitpuzzle::PuzzleLevel* level) {
+// Read on whichever thread asks first; the others wait for it.
+const std::vector<std::optional<popitpuzzle::PuzzleLevel>>& levels() {
+    Store& s = store();
+    std::call_once(s.loadOnce, [&s] {
+        s.levels = popitpuzzle::loadLevels(engine::Assets::path("puzzles/shapes.txt"), engine::Assets::path("puzzles/pieces.txt"));
+        s.levels.resize(kCount);
+    });
+    return s.levels;
+}
+
+std::shared_ptr<const Prepared> make(const popitpuzzle::PuzzleLevel& level) {
     auto p = std::make_shared<Prepared>();
-    p->art = PuzzleArt::paint(*level);
-    BoardMesh::Body body = BoardMesh::makeBody(level->shape, kThickness, kBevel);
+    p->art = PuzzleArt::paint(level);
+    BoardMesh::Body body = BoardMesh::makeBody(level.shape, kThickness, kBevel);
     p->plates = std::make_shared<engine::Mesh>(std::move(body.plates));
     p->rim = std::make_shared<engine::Mesh>(std::move(body.rim));
     return p;
+}
+
+std::shared_ptr<const Palette> paintPalette(const std::vector<PuzzleColors::Entry>& colors) {
+    auto p = std::make_shared<Palette>();
+    for (const auto& c : colors) {
+        p->colors.push_back(std::make_shared<const engine::RgbaImage>(PuzzleColors::texture(c, PuzzleColors::kTextureSize)));
+        p->swatches.push_back(PuzzleColors::swatch(c, kSwatchSize));
+    }
+    return p;
+}
+
+// Runs make on a low-priority thread; the future holds no thread, so dropping it never waits.
+template <class T, class Make>
+Work<T> inBackground(Make make) {
+    auto promise = std::make_shared<std::promise<std::shared_ptr<const T>>>();
+    Work<T> f = promise->get_future().share();
+    engine::runInBackground([promise, make = std::move(make)]() mutable { promise->set_value(make()); });
+    return f;
+}
+
+template <class T>
+bool finished(const Work<T>& f) {
+    return f.valid() && f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+const Palette& palette() {
+    Store& s = store();
+    Work<Palette> f;
+    {
+        std::lock_guard<std::mutex> lock(s.workMutex);
+        if (!s.palette.valid()) s.palette = inBackground<Palette>([colors = PuzzleColors::all()] { return paintPalette(colors); });
+        f = s.palette;
+    }
+    return *f.get();  // the store keeps it until release(), which the main thread calls
 }
 
 // Textures belong to one device: a new device starts them afresh.
@@ -59,11 +108,22 @@ void onDevice(Store& s, engine::RenderDevice* d) {
     s.levelTextures.clear();
 }
 
+size_t imageBytes(const engine::RgbaImage& img) { return img.rgba.size(); }
+
+const Textures* keptTextures(int index) {
+    engine::RenderDevice* d = engine::Graphics::device();
+    Store& s = store();
+    if (!d || s.device != d->serial()) return nullptr;
+    for (const auto& [i, t] : s.levelTextures)
+        if (i == index) return t.get();
+    return nullptr;
+}
+
 }  // namespace
 
 const popitpuzzle::PuzzleLevel* get(int index) {
     if (index < 0 || static_cast<size_t>(index) >= kCount) return nullptr;
-    const auto& slot = store().levels[static_cast<size_t>(index)];
+    const auto& slot = levels()[static_cast<size_t>(index)];
     return slot ? &*slot : nullptr;
 }
 
@@ -76,36 +136,49 @@ const PuzzleArt::LevelArt* layout(int index) {
 }
 
 void prepare(int index) {
-    const popitpuzzle::PuzzleLevel* level = get(index);
-    if (!level) return;
+    if (index < 0 || static_cast<size_t>(index) >= kCount) return;
     Store& s = store();
     std::lock_guard<std::mutex> lock(s.workMutex);
+    // The colour panel's pictures come with the first level.
+    if (!s.palette.valid()) s.palette = inBackground<Palette>([colors = PuzzleColors::all()] { return paintPalette(colors); });
     auto& slot = s.work[static_cast<size_t>(index)];
-    if (!slot.valid()) slot = std::async(std::launch::async, make, level).share();
+    if (slot.valid() || keptTextures(index)) return;
+    slot = inBackground<Prepared>([index]() -> std::shared_ptr<const Prepared> {
+        const auto& all = levels();
+        const auto& level = all[static_cast<size_t>(index)];
+        return level ? make(*level) : nullptr;
+    });
 }
 
 std::shared_ptr<const Prepared> ready(int index) {
-    if (!get(index)) return nullptr;
+    if (index < 0 || static_cast<size_t>(index) >= kCount) return nullptr;
     Store& s = store();
-    std::shared_future<std::shared_ptr<const Prepared>> f;
+    Work<Prepared> f;
     {
         std::lock_guard<std::mutex> lock(s.workMutex);
         f = s.work[static_cast<size_t>(index)];
     }
-    if (!f.valid() || f.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
-    return f.get();
+    return finished(f) ? f.get() : nullptr;
 }
 
+bool isMade(int index) { return keptTextures(index) || ready(index); }
+
 std::shared_ptr<const Prepared> wait(int index) {
-    prepare(index);
     if (!get(index)) return nullptr;
+    if (const Textures* t = keptTextures(index)) {
+        auto p = std::make_shared<Prepared>();
+        p->plates = t->plates;
+        p->rim = t->rim;
+        return p;
+    }
+    prepare(index);
     Store& s = store();
-    std::shared_future<std::shared_ptr<const Prepared>> f;
+    Work<Prepared> f;
     {
         std::lock_guard<std::mutex> lock(s.workMutex);
         f = s.work[static_cast<size_t>(index)];
     }
-    return f.get();
+    return f.valid() ? f.get() : nullptr;
 }
 
 std::shared_ptr<const Textures> textures(int index) {
@@ -124,22 +197,57 @@ std::shared_ptr<const Textures> textures(int index) {
     auto made = ready(index);
     if (!made) return nullptr;
     auto t = std::make_shared<Textures>();
-    for (const auto& c : made->art.pieces) t->pieces.push_back(engine::Graphics::texture(c.image));
-    for (const auto& c : made->art.glows) t->glows.push_back(engine::Graphics::texture(c.image));
+    for (const auto& c : made->art.pieces) t->pieces.push_back(engine::Graphics::texture(c.image)), t->bytes += imageBytes(c.image);
+    for (const auto& c : made->art.glows) t->glows.push_back(engine::Graphics::texture(c.image)), t->bytes += imageBytes(c.image);
     t->frame = engine::Graphics::texture(made->art.frame.image);
-    if (kept.size() >= kKeptLevelTextures) kept.erase(kept.begin());
+    t->bytes += imageBytes(made->art.frame.image);
+    t->plates = made->plates;
+    t->rim = made->rim;
+    // The newest stays; older levels go while the kept ones are over the budget.
     kept.emplace_back(index, t);
+    size_t total = 0;
+    for (const auto& k : kept) total += k.second->bytes;
+    while (kept.size() > 1 && total > kKeptTextureBytes) {
+        total -= kept.front().second->bytes;
+        kept.erase(kept.begin());
+    }
+    // On textures now: its pixels go.
+    std::lock_guard<std::mutex> lock(s.workMutex);
+    s.work[static_cast<size_t>(index)] = {};
     return t;
+}
+
+void release() {
+    Store& s = store();
+    s.levelTextures.clear();
+    s.colorTextures.assign(s.colorTextures.size(), nullptr);
+    s.swatchTextures.assign(s.swatchTextures.size(), nullptr);
+    std::lock_guard<std::mutex> lock(s.workMutex);
+    for (auto& w : s.work) w = {};
+    s.palette = {};
+}
+
+size_t heldBytes() {
+    Store& s = store();
+    size_t total = 0;
+    for (const auto& k : s.levelTextures) total += k.second->bytes;
+    std::lock_guard<std::mutex> lock(s.workMutex);
+    for (const auto& w : s.work) {
+        if (!finished(w) || !w.get()) continue;
+        const PuzzleArt::LevelArt& art = w.get()->art;
+        for (const auto& c : art.pieces) total += imageBytes(c.image);
+        for (const auto& c : art.glows) total += imageBytes(c.image);
+        total += imageBytes(art.frame.image);
+    }
+    if (finished(s.palette))
+        for (const auto& img : s.palette.get()->swatches) total += imageBytes(img);
+    return total;
 }
 
 std::shared_ptr<const engine::RgbaImage> colorPixels(int colorId) {
     const auto& colors = PuzzleColors::all();
     if (colorId < 0 || static_cast<size_t>(colorId) >= colors.size()) return nullptr;
-    Store& s = store();
-    if (s.colorPixels.empty())
-        for (const auto& c : colors)
-            s.colorPixels.push_back(std::make_shared<const engine::RgbaImage>(PuzzleColors::texture(c, PuzzleColors::kTextureSize)));
-    return s.colorPixels[static_cast<size_t>(colorId)];
+    return palette().colors[static_cast<size_t>(colorId)];
 }
 
 std::shared_ptr<engine::Texture> colorTexture(int colorId) {
@@ -158,11 +266,9 @@ std::shared_ptr<engine::Texture> swatchTexture(int colorId) {
     engine::RenderDevice* d = engine::Graphics::device();
     if (colorId < 0 || static_cast<size_t>(colorId) >= colors.size() || !d) return nullptr;
     Store& s = store();
-    if (s.swatches.empty())
-        for (const auto& c : colors) s.swatches.push_back(PuzzleColors::swatch(c, kSwatchSize));
     onDevice(s, d);
     auto& slot = s.swatchTextures[static_cast<size_t>(colorId)];
-    if (!slot) slot = engine::Graphics::texture(s.swatches[static_cast<size_t>(colorId)]);
+    if (!slot) slot = engine::Graphics::texture(palette().swatches[static_cast<size_t>(colorId)]);
     return slot;
 }
 

@@ -7,9 +7,10 @@
 #include "popitpuzzle/PuzzleArt.h"
 #include "popitpuzzle/PuzzleData.h"
 
-// The authored levels and what is made from them, each made once and kept for the whole run, so
-// that replaying a level reads no file and paints nothing twice. A level's pictures and board
-// meshes take tens of milliseconds: they are made on a worker thread, ahead of need.
+// The authored levels and what is made from them. A level's pictures and board meshes take tens of
+// milliseconds: they are made on a low-priority thread ahead of need (the levels' files are read
+// there too), and once a level's pictures are textures its CPU pixels go. What the scene holds is
+// let go when the player leaves the puzzle (release).
 namespace Puzzles {
 // The level with this index, read and checked on first use; null when missing or invalid.
 const popitpuzzle::PuzzleLevel* get(int index);
@@ -25,21 +26,35 @@ struct Prepared {
 void prepare(int index);
 // Them once made, else null; never waits.
 std::shared_ptr<const Prepared> ready(int index);
-// Them, made on the spot or waited for; null without a level.
+// Them, made on the spot or waited for; null without a level. A level already on textures is
+// not painted again: it is returned as made (meshes, no pixels).
 std::shared_ptr<const Prepared> wait(int index);
+// True once the level can be shown without waiting: made, or on textures of the current device.
+bool isMade(int index);
 
-// A made level's pictures as textures on the current device, kept for the last few levels shown
-// so that a replay uploads nothing; null until the level is made.
+// A made level's pictures as textures on the current device, with its board's meshes; kept for the
+// last levels shown within kKeptTextureBytes so that a replay uploads nothing; null until the
+// level is made.
 struct Textures {
     std::vector<std::shared_ptr<engine::Texture>> pieces, glows;
     std::shared_ptr<engine::Texture> frame;
+    std::shared_ptr<engine::Mesh> plates, rim;
+    size_t bytes = 0;
 };
 std::shared_ptr<const Textures> textures(int index);
+constexpr size_t kKeptTextureBytes = 8u << 20;
+
+// Lets go of what the scene holds: every level's textures and pixels, the colour and swatch
+// textures (the colours' small pixels stay). Work under way finishes and is dropped.
+void release();
+// Bytes of pictures held: CPU pixels of made levels and swatches, and kept level textures.
+size_t heldBytes();
 
 // A colour's texture pixels (kept for the whole run) and its texture on the current device.
 std::shared_ptr<const engine::RgbaImage> colorPixels(int colorId);
 std::shared_ptr<engine::Texture> colorTexture(int colorId);
-// Its round button face (PuzzleColors::swatch) on the current device, painted once a run.
+// Its round button face (PuzzleColors::swatch) on the current device, painted with the colours
+// on the first prepare.
 std::shared_ptr<engine::Texture> swatchTexture(int colorId);
 constexpr int kSwatchSize = 180;
 

@@ -1,11 +1,13 @@
 #include "trading/TradingPictures.h"
 
 #include <future>
+#include <memory>
 #include <map>
 #include <tuple>
 #include <string>
 #include <utility>
 
+#include "platform/core/BackgroundWork.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/TextCache.h"
@@ -398,69 +400,122 @@ RgbaImage paintBackdrop() {
 }
 
 namespace {
-// Everything but the text, painted on a worker thread: SDL_ttf is not safe to share, so the labels
-// are laid on the backdrop on the main thread when its texture is made.
+// Everything but the text, painted on a low-priority thread: SDL_ttf is not safe to share, so the
+// labels are laid on the backdrop on the main thread when its texture is made. The main thread
+// takes the pixels once painting is over, and lets each go once it is a texture.
 struct Painted {
     std::vector<RgbaImage> toys;
     RgbaImage mine, theirs, sweep, backdrop, won, lost, glow;
 };
-std::shared_future<std::shared_ptr<const Painted>>& painting() {
-    static std::shared_future<std::shared_ptr<const Painted>> f;
-    return f;
+struct Store {
+    std::shared_future<std::shared_ptr<Painted>> painting;
+    std::map<std::string, std::shared_ptr<engine::Texture>> textures;
+    uint64_t device = 0;
+};
+Store& store() {
+    static Store s;
+    return s;
 }
-const Painted& painted() {
+Painted& painted() {
     warmUp();
-    return *painting().get();
+    return *store().painting.get();
 }
 
-template <class Make>
-std::shared_ptr<engine::Texture> cached(const std::string& key, Make make, bool opaque = false) {
+size_t bytesOf(const Painted& p) {
+    size_t n = p.mine.rgba.size() + p.theirs.rgba.size() + p.sweep.rgba.size() + p.backdrop.rgba.size() + p.won.rgba.size() +
+               p.lost.rgba.size() + p.glow.rgba.size();
+    for (const auto& t : p.toys) n += t.rgba.size();
+    return n;
+}
+
+// A texture made once from its pixels, which then go (a new device paints them again).
+template <class Take>
+std::shared_ptr<engine::Texture> cached(const std::string& key, Take take, bool opaque = false) {
     auto* dev = engine::Graphics::device();
     if (!dev) return nullptr;
-    static std::map<std::pair<std::string, uint64_t>, std::shared_ptr<engine::Texture>> cache;
-    auto& slot = cache[{key, dev->serial()}];
-    if (!slot) slot = dev->createTexture(make(), opaque);
+    Store& s = store();
+    if (s.device != dev->serial()) {
+        s.textures.clear();
+        s.device = dev->serial();
+    }
+    auto& slot = s.textures[key];
+    if (slot) return slot;
+    RgbaImage& img = take();
+    if (img.rgba.empty()) {  // taken by an earlier device: paint them all again
+        s.painting = {};
+        return cached(key, take, opaque);
+    }
+    slot = dev->createTexture(img, opaque);
+    img = RgbaImage();
     return slot;
 }
 }  // namespace
 
 void warmUp() {
-    if (painting().valid()) return;
-    painting() = std::async(std::launch::async, [] {
-                     auto p = std::make_shared<Painted>();
-                     for (const auto& t : Toys::kAll) p->toys.push_back(paintToy(t.kind, kToyPixels));
-                     p->mine = paintHand(true);
-                     p->theirs = paintHand(false);
-                     p->sweep = paintSweepHand();
-                     p->backdrop = paintBackdropShapes();
-                     p->won = paintToy(Toys::Kind::PopStar, kPanelPixels);
-                     p->lost = paintSadSquishy(kPanelPixels);
-                     p->glow = paintPadGlow();
-                     return std::shared_ptr<const Painted>(std::move(p));
-                 }).share();
+    Store& s = store();
+    if (s.painting.valid()) return;
+    auto promise = std::make_shared<std::promise<std::shared_ptr<Painted>>>();
+    s.painting = promise->get_future().share();
+    engine::runInBackground([promise] {
+        auto p = std::make_shared<Painted>();
+        for (const auto& t : Toys::kAll) p->toys.push_back(paintToy(t.kind, kToyPixels));
+        p->mine = paintHand(true);
+        p->theirs = paintHand(false);
+        p->sweep = paintSweepHand();
+        p->backdrop = paintBackdropShapes();
+        p->won = paintToy(Toys::Kind::PopStar, kPanelPixels);
+        p->lost = paintSadSquishy(kPanelPixels);
+        p->glow = paintPadGlow();
+        promise->set_value(std::move(p));
+    });
+}
+
+void release() {
+    Store& s = store();
+    s.textures.clear();
+    s.painting = {};  // painting under way finishes and is dropped
+}
+
+bool ready() {
+    const auto& f = store().painting;
+    return f.valid() && f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void nearby(bool near) {
+    // Pixels that went to textures of an earlier visit are painted again for the next one.
+    if (!near || !store().textures.empty()) release();
+    if (near) warmUp();
+}
+
+size_t heldBytes() {
+    Store& s = store();
+    size_t n = 0;
+    for (const auto& [key, t] : s.textures) n += static_cast<size_t>(t->width()) * static_cast<size_t>(t->height()) * 4;
+    if (s.painting.valid() && s.painting.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        n += bytesOf(*s.painting.get());
+    return n;
 }
 
 std::shared_ptr<engine::Texture> toy(int index) {
     if (index < 0 || index >= Toys::kCount) return nullptr;
-    return cached("toy" + std::to_string(index), [index]() -> const RgbaImage& { return painted().toys[static_cast<size_t>(index)]; });
+    return cached("toy" + std::to_string(index), [index]() -> RgbaImage& { return painted().toys[static_cast<size_t>(index)]; });
 }
 std::shared_ptr<engine::Texture> hand(bool player) {
-    return cached(player ? "hand-mine" : "hand-theirs",
-                  [player]() -> const RgbaImage& { return player ? painted().mine : painted().theirs; });
+    return cached(player ? "hand-mine" : "hand-theirs", [player]() -> RgbaImage& { return player ? painted().mine : painted().theirs; });
 }
 std::shared_ptr<engine::Texture> panelPicture(bool won) {
-    return cached(won ? "won" : "lost", [won]() -> const RgbaImage& { return won ? painted().won : painted().lost; });
+    return cached(won ? "won" : "lost", [won]() -> RgbaImage& { return won ? painted().won : painted().lost; });
 }
 std::shared_ptr<engine::Texture> padGlow() {
-    return cached("glow", []() -> const RgbaImage& { return painted().glow; });
+    return cached("glow", []() -> RgbaImage& { return painted().glow; });
 }
 std::shared_ptr<engine::Texture> sweepHand() {
-    return cached("sweep", []() -> const RgbaImage& { return painted().sweep; });
+    return cached("sweep", []() -> RgbaImage& { return painted().sweep; });
 }
 std::shared_ptr<engine::Texture> backdrop() {
-    return cached("backdrop", [] {
-        RgbaImage img = painted().backdrop;
-        addBackdropLabels(img);
+    return cached("backdrop", []() -> RgbaImage& {
+        RgbaImage& img = painted().backdrop;
+        if (!img.rgba.empty()) addBackdropLabels(img);  // in place: no copy of the whole screen
         return img;
     }, true);
 }

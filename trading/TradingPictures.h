@@ -5,7 +5,8 @@
 #include "platform/render/Texture.h"
 #include "trading/Toys.h"
 
-// The trading mode's pictures, painted once in code and kept per device.
+// The trading mode's pictures, painted in code ahead of need and held while the game is near: from
+// the mode selection, where they are painted, to the end of the trading game (release).
 namespace TradingPictures {
 constexpr int kToyPixels = 150;
 constexpr int kHandW = 200, kHandH = 260;
@@ -27,8 +28,18 @@ engine::RgbaImage paintBackdrop();
 engine::RgbaImage paintBackdropShapes();
 void addBackdropLabels(engine::RgbaImage& img);
 
-// Starts painting every picture on a worker thread (once a run); the textures below wait for it.
+// Starts painting every picture on a low-priority thread unless they are held; the textures below
+// wait for it. Each picture's pixels go once it is a texture.
 void warmUp();
+// True once the painting asked for is over.
+bool ready();
+// Lets go of every picture and texture held; painting under way finishes and is dropped.
+void release();
+// A screen one tap away from the game (true) keeps the pictures held, or starts them; any other
+// screen lets them go.
+void nearby(bool near);
+// Bytes held: the painted pixels not yet on textures, and the textures.
+size_t heldBytes();
 
 std::shared_ptr<engine::Texture> toy(int index);
 std::shared_ptr<engine::Texture> hand(bool player);

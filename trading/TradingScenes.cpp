@@ -192,10 +192,11 @@ SceneObject* endPanel(SceneObject* canvas, const std::string& name, const std::s
 }  // namespace
 
 void Register() {
-    // The pictures are painted while the player is one tap away, on the mode selection.
+    // The pictures are painted while the player is one tap away, on the mode selection, and let
+    // go on any other screen.
     static const bool listening = [] {
         Scenes::loaded().add([](const std::string& name, int) {
-            if (name == SceneNames::ModeSelection) TradingPictures::warmUp();
+            if (name != SceneNames::Trading) TradingPictures::nearby(name == SceneNames::ModeSelection);
         });
         return true;
     }();

@@ -1,0 +1,76 @@
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "platform/render/SpriteRenderer.h"
+#include "popitpuzzle/Puzzles.h"
+#include "puzzle_fixture.h"
+
+using namespace engine;
+
+namespace {
+// Runs frames until the level can be shown without waiting (painted off the frame), or 10 s.
+bool madeSoon(int index) {
+    for (int i = 0; i < 1000 && !Puzzles::isMade(index); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        PuzzleTest::frames(1);
+    }
+    return Puzzles::isMade(index);
+}
+std::shared_ptr<Texture> pieceTexture(int id) {
+    SceneObject* o = PuzzleTest::find("Piece " + std::to_string(id));
+    return o ? o->getComponent<SpriteRenderer>()->texture : nullptr;
+}
+}  // namespace
+
+// The way a player comes in: the mode selection paints the stored level off the frame, the scene
+// shows it at once; leaving for home lets go of every picture the scene held.
+TEST_F(PuzzleTest, TheModeSelectionPaintsTheLevelAheadAndLeavingLetsEveryPictureGo) {
+    Prefs::store().setInt(Keys::FidgetPuzzle, 2);
+    open(SceneNames::ModeSelection);
+    ASSERT_TRUE(madeSoon(2));
+    open(SceneNames::PopItPuzzle);
+    std::shared_ptr<Texture> piece = pieceTexture(1);
+    ASSERT_TRUE(piece);
+    // On textures now: the level's CPU pixels went, and it is not painted again to be shown.
+    EXPECT_EQ(Puzzles::ready(2), nullptr);
+    EXPECT_TRUE(Puzzles::isMade(2));
+    EXPECT_GT(Puzzles::heldBytes(), 0u);
+    std::weak_ptr<Texture> held = piece;
+    piece.reset();
+
+    open(SceneNames::Home);
+    EXPECT_EQ(Puzzles::heldBytes(), 0u);
+    EXPECT_TRUE(held.expired());
+    EXPECT_FALSE(Puzzles::isMade(2));
+
+    // And the next visit paints it again.
+    open(SceneNames::ModeSelection);
+    ASSERT_TRUE(madeSoon(2));
+    open(SceneNames::PopItPuzzle);
+    EXPECT_TRUE(pieceTexture(1));
+}
+
+// Replaying a level uploads nothing: its textures are kept while the scene shows, within a byte
+// budget that always keeps the newest.
+TEST_F(PuzzleTest, ARestartShowsTheKeptTexturesAndTheKeptOnesStayWithinTheirBudget) {
+    openLevel(0);
+    ASSERT_TRUE(madeSoon(0));
+    frames(1);
+    std::shared_ptr<Texture> first = pieceTexture(1);
+    ASSERT_TRUE(first);
+    gm().restart();
+    frames(3);
+    EXPECT_EQ(pieceTexture(1), first);
+
+    for (int i = 0; i < 5; ++i) {
+        const int next = PP_GameManager::shownIndex(Prefs::store().getInt(Keys::FidgetPuzzle, 0), 46) + 1;
+        gm().goNext();
+        frames(3);
+        ASSERT_TRUE(madeSoon(next));
+        frames(1);
+        ASSERT_TRUE(pieceTexture(1)) << "level " << next;
+    }
+    // The kept textures, and the pixels of the level painted ahead (a few MB).
+    EXPECT_LE(Puzzles::heldBytes(), Puzzles::kKeptTextureBytes + (6u << 20));
+}
