@@ -38,14 +38,14 @@ namespace {
 
 constexpr int kEffectOrder = 30;
 
-// Soft polka dots on pink, in whole tiles of kTile pixels: a grid of copies of one tile, wide
-// enough for the screen and one tile taller, so it can slide down by a tile and start over. The
-// tile is painted with the scene and let go with it.
+// Soft polka dots on pink, in whole tiles of kTile pixels: rows of copies of one strip of tiles as
+// wide as the screen, one row more than the screen's height, so it can slide down by a tile and
+// start over. The strip is painted with the scene and let go with it.
 constexpr int kTile = 360, kBackdropW = 1080, kBackdropH = 1920 + kTile;
-constexpr int kTileColumns = (kBackdropW + kTile - 1) / kTile, kTileRows = (kBackdropH + kTile - 1) / kTile;
+constexpr int kStripRows = (kBackdropH + kTile - 1) / kTile;
 
 // Two dots a tile, staggered at (q, q) and (3q, 3q), each seen through the tile's edges too.
-RgbaImage paintBackdropTile() {
+RgbaImage paintBackdropStrip() {
     RgbaImage tile(kTile, kTile);
     const Color base = Look::Background, dot = Color::rgb(0xfbd3e4);
     const float t = static_cast<float>(kTile), q = t / 4, radius = t * 0.13f;
@@ -60,14 +60,17 @@ RgbaImage paintBackdropTile() {
             uint8_t* p = tile.at(x, y);
             p[0] = col.r8(), p[1] = col.g8(), p[2] = col.b8(), p[3] = 255;
         }
-    return tile;
+    RgbaImage strip(kBackdropW, kTile);
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kBackdropW; x += kTile) std::copy_n(tile.at(0, y), static_cast<size_t>(kTile) * 4, strip.at(x, y));
+    return strip;
 }
 
-std::shared_ptr<Texture> backdropTile() {
+std::shared_ptr<Texture> backdropStrip() {
     static std::weak_ptr<Texture> made;
     if (auto t = made.lock(); t && Graphics::device() && t->owner() == Graphics::device()->serial()) return t;
     RenderDevice* device = Graphics::device();
-    auto t = device ? device->createTexture(paintBackdropTile(), true) : nullptr;  // opaque: a plain copy
+    auto t = device ? device->createTexture(paintBackdropStrip(), true) : nullptr;  // opaque: a plain copy
     made = t;
     return t;
 }
@@ -124,19 +127,17 @@ void BuildGamePlay() {
     SceneObject* back = w.create("Background");
     const float restY = static_cast<float>(kBackdropH - 1920) / 200;  // its top edge a tile above the screen
     back->transform.localPosition = {0, restY, 20};
-    const std::shared_ptr<Texture> tile = backdropTile();
+    const std::shared_ptr<Texture> strip = backdropStrip();
     const float tileWorld = kTile / 100.0f;
     SpriteRenderer* firstTile = nullptr;
-    for (int row = 0; row < kTileRows; ++row)
-        for (int col = 0; col < kTileColumns; ++col) {
-            SceneObject* o = w.create("Tile", back);
-            o->transform.localPosition = {(static_cast<float>(col) + 0.5f) * tileWorld - kBackdropW / 200.0f,
-                                          kBackdropH / 200.0f - (static_cast<float>(row) + 0.5f) * tileWorld, 0};
-            auto* sprite = o->addComponent<SpriteRenderer>(tile, Vec2{tileWorld, tileWorld});
-            sprite->sortingOrder = -10;
-            sprite->setSharedMaterial(bg);
-            if (!firstTile) firstTile = sprite;
-        }
+    for (int row = 0; row < kStripRows; ++row) {
+        SceneObject* o = w.create("Tiles", back);
+        o->transform.localPosition = {0, static_cast<float>(kBackdropH - kTile - 2 * kTile * row) / 200, 0};
+        auto* sprite = o->addComponent<SpriteRenderer>(strip, Vec2{kBackdropW / 100.0f, tileWorld});
+        sprite->sortingOrder = -10;
+        sprite->setSharedMaterial(bg);
+        if (!firstTile) firstTile = sprite;
+    }
     auto* scroll = back->addComponent<ScrollingBackdrop>();
     scroll->sprite = firstTile;
     scroll->tileWorld = tileWorld;
