@@ -43,7 +43,7 @@ Rect largestOpaqueRect(const RgbaImage& img) {
 // Every cache and every light it had get numbers of their own, so that a picture painted for
 // another cache or under another light is never taken for this one's.
 LargePictureCache::LargePictureCache(RenderDevice& device, const Light& light, size_t byteBudget)
-    : device_(device), light_(light), cache_(256, byteBudget), owner_(nextPictureGeneration()),
+    : device_(device), light_(light), cache_(256, byteBudget), layers_(16, kLayerBytes), owner_(nextPictureGeneration()),
       generation_(nextPictureGeneration()) {}
 
 LargePictureCache::~LargePictureCache() {
@@ -58,6 +58,7 @@ void LargePictureCache::setPainter(PicturePainter* painter) {
 void LargePictureCache::setLight(const Light& light) {
     light_ = light;
     cache_.clear();
+    layers_.clear();
     generation_ = nextPictureGeneration();
 }
 
@@ -117,6 +118,19 @@ LargePicture LargePictureCache::get(const std::shared_ptr<const Mesh>& mesh, Col
     if (!mesh || !sizeOk(*mesh, sizePx)) return {};
     std::string key = pictureKey(mesh->id, color, sizePx, look);
     if (LargePicture* hit = mesh->id.empty() ? nullptr : cache_.find(key)) return *hit;
+    if (!look.texture && !mesh->id.empty()) {
+        SpriteLook plain = look;
+        auto* layers = layers_.find(pictureKey(mesh->id, Color{0, 0, 0, 0}, sizePx, plain));
+        if (layers && **layers) {
+            ++renders_;
+            LargePicture pic = upload(tint(**layers, color), (*layers)->extent, (*layers)->core);
+            if (pic) {
+                // Within a level of the painted one; that follows, off the frame, and replaces it.
+                if (painter_) painter_->submit(key, job(mesh, color, sizePx, look, texture), true, owner_, true);
+                return cache_.put(key, pic, bytesOf(pic));
+            }
+        }
+    }
     // Off the frame when the painter can hold all it needs (a texture it cannot keep is painted here).
     if (painter_ && !mesh->id.empty() && (!look.texture || texture.get() == look.texture)) {
         painter_->submit(key, job(mesh, color, sizePx, look, texture), false, owner_);
@@ -140,11 +154,39 @@ void LargePictureCache::paintAhead(const std::shared_ptr<const Mesh>& mesh, Colo
     painter_->submit(key, job(mesh, color, sizePx, look, texture), true, owner_);
 }
 
+void LargePictureCache::paintLayersAhead(const std::shared_ptr<const Mesh>& mesh, int sizePx, const SpriteLook& look) {
+    if (!painter_ || !mesh || mesh->id.empty() || mesh->empty() || look.texture || sizePx <= 2 || sizePx > 2048) return;
+    std::string key = pictureKey(mesh->id, Color{0, 0, 0, 0}, sizePx, look);
+    if (layers_.contains(key) || painter_->inFlight(key)) return;
+    Surface s;
+    s.specular = look.specular;
+    s.shininess = look.shininess;
+    s.doubleSided = look.doubleSided;
+    painter_->submit(key,
+                     [mesh, s, light = light_, sizePx, rotation = look.rotation, generation = generation_] {
+                         const Mat4 model = Mat4::rotate(rotation.normalized());
+                         PicturePainter::Painted p;
+                         p.generation = generation;
+                         const float extent = meshExtent(*mesh, model) * sizePx / (sizePx - 2.0f);
+                         auto layers = std::make_shared<TintLayers>(makeTintLayers(*mesh, model, s, light, sizePx, extent));
+                         // A ring (a rim) is cheap as geometry: only a face keeps its layers.
+                         // (an empty set marks one not kept, so that it is not asked for again).
+                         if (layers->core.w * layers->core.h < 0.25f * sizePx * sizePx) *layers = {};
+                         p.layers = std::move(layers);
+                         return p;
+                     },
+                     true, owner_);
+}
+
 bool LargePictureCache::collect() {
     if (!painter_) return false;
     bool any = false;
     for (PicturePainter::Painted& p : painter_->takeDone(owner_)) {
         if (p.generation != generation_) continue;  // painted under a light that has gone
+        if (p.layers) {
+            layers_.put(p.key, p.layers, p.layers->bytes());
+            continue;
+        }
         ++renders_;
         LargePicture pic = upload(p.image, p.extent, p.core);
         if (!pic) continue;

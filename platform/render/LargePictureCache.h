@@ -7,6 +7,7 @@
 #include "platform/render/PicturePainter.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/ShadedSpriteCache.h"
+#include "platform/render/TintLayers.h"
 
 namespace engine {
 
@@ -41,6 +42,13 @@ public:
     // it is there already or would not fit in the budget beside what is kept.
     void paintAhead(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look,
                     const std::shared_ptr<const RgbaImage>& texture = nullptr);
+    // Asks for the colour-free layers of an untextured picture ahead of need (with a painter):
+    // once they are there, that picture in any colour is made in the frame that wants it, from
+    // them, in a pass over its pixels. Only pictures with a large opaque core (a board's face,
+    // which costs most as geometry) keep their layers.
+    void paintLayersAhead(const std::shared_ptr<const Mesh>& mesh, int sizePx, const SpriteLook& look);
+    size_t layerBytes() const { return layers_.bytes(); }
+    static constexpr size_t kLayerBytes = 8u << 20;  // both faces of a board at full width
     // Off the frame from now on: misses are painted by `painter` (not owned); null paints in the
     // frame again.
     void setPainter(PicturePainter* painter);
@@ -58,6 +66,7 @@ private:
     RenderDevice& device_;
     Light light_;
     LruCache<LargePicture> cache_;
+    LruCache<std::shared_ptr<const TintLayers>> layers_;
     PicturePainter* painter_ = nullptr;
     uint64_t owner_;
     uint64_t generation_;  // moves with the light

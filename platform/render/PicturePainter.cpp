@@ -23,16 +23,17 @@ PicturePainter::~PicturePainter() {
         stop_ = true;
         queue_.clear();
         aheadQueue_.clear();
+        lastQueue_.clear();
     }
     wake_.notify_all();
     thread_.join();
 }
 
-void PicturePainter::submit(const std::string& key, Job job, bool ahead, uint64_t owner) {
+void PicturePainter::submit(const std::string& key, Job job, bool ahead, uint64_t owner, bool last) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!inFlight_.insert(key).second) return;
-        (ahead ? aheadQueue_ : queue_).push_back({key, std::move(job), owner});
+        (last ? lastQueue_ : ahead ? aheadQueue_ : queue_).push_back({key, std::move(job), owner});
     }
     wake_.notify_one();
 }
@@ -83,7 +84,7 @@ void PicturePainter::run() {
         setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || !queue_.empty() || !aheadQueue_.empty(); });
+        wake_.wait(lock, [this] { return stop_ || !queue_.empty() || !aheadQueue_.empty() || !lastQueue_.empty(); });
         if (stop_) return;
         // The newest wanted picture first: after a few quick changes of look, the one on show now.
         Entry next;
@@ -91,9 +92,12 @@ void PicturePainter::run() {
         if (wanted) {
             next = std::move(queue_.back());
             queue_.pop_back();
-        } else {
+        } else if (!aheadQueue_.empty()) {
             next = std::move(aheadQueue_.front());
             aheadQueue_.pop_front();
+        } else {
+            next = std::move(lastQueue_.front());
+            lastQueue_.pop_front();
         }
         wantedInHand_ = wanted ? 1 : 0;
         lock.unlock();

@@ -2,6 +2,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -12,6 +13,8 @@
 #include "platform/render/RgbaImage.h"
 
 namespace engine {
+
+struct TintLayers;
 
 // Paints pictures on a thread of its own, below the frame's priority, so that a picture that takes
 // a few hundred milliseconds never holds a frame up. Jobs only compute pixels from what they
@@ -26,6 +29,7 @@ public:
         uint64_t generation = 0;  // what the cache was when it asked; a stale one is dropped
         uint64_t owner = 0;       // the cache that asked (one painter serves several)
         bool wanted = false;      // asked for now, not ahead
+        std::shared_ptr<const TintLayers> layers;  // instead of a picture, its colour-free layers
         RgbaImage image;
         float extent = 0;
         Rect core;  // a large picture's opaque core, in pixels from the top-left (empty: none)
@@ -37,9 +41,10 @@ public:
     PicturePainter(const PicturePainter&) = delete;
     PicturePainter& operator=(const PicturePainter&) = delete;
 
-    // Pictures wanted now go first, the newest first; then those painted ahead of need, in order.
-    // A key already queued or in hand is not queued again.
-    void submit(const std::string& key, Job job, bool ahead = false, uint64_t owner = 0);
+    // Pictures wanted now go first, the newest first; then those painted ahead of need, in order;
+    // then those that only refine one on show (`last`). A key already queued or in hand is not
+    // queued again.
+    void submit(const std::string& key, Job job, bool ahead = false, uint64_t owner = 0, bool last = false);
     bool inFlight(const std::string& key) const;
     bool busy() const;                // something queued, in hand or finished and not taken
     bool wanting() const;             // a picture wanted now (not ahead) is queued, in hand or not taken
@@ -57,7 +62,7 @@ private:
         Job job;
         uint64_t owner;
     };
-    std::deque<Entry> queue_, aheadQueue_;
+    std::deque<Entry> queue_, aheadQueue_, lastQueue_;
     std::unordered_set<std::string> inFlight_;
     int wantedInHand_ = 0;  // the job in hand was wanted now
     std::vector<Painted> done_;

@@ -208,7 +208,7 @@ void SceneRenderer::draw(RenderDevice& device) {
         s.cache->setPainter(s.offFrame ? s.painter.get() : nullptr);
         ++s.generation;
     }
-    s.large->collect();
+    if (s.large->collect()) ++s.generation;  // a picture may replace one on show
     s.cache->collect();
     s.view = viewOf(*cam);
     s.cameraRotation = cam->transform().rotation().normalized();
@@ -495,10 +495,18 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
             m.sprite = pic.whole;
             m.core = pic.core;
             m.corePx = pic.corePx;
-            // What a turn shows next: the other side, at the same size.
-            SpriteLook other = look;
+            // What a tap may show next (with a swatch row on show: this side in any colour), then
+            // what a turn shows next: the other side, at the same size, and it in any colour.
+            SpriteLook other = look, plain = look;
             other.rotation = behind ? Quat::identity() : Quat::angleAxis(180, Vec3::up());
+            plain.texture = nullptr;
+            const bool tints = !s.aheadColours.empty();
+            if (tints) s.large->paintLayersAhead(r.mesh, sizePx, plain);
             s.large->paintAhead(r.mesh, mat.color(), sizePx, other, m.texture);
+            if (tints) {
+                plain.rotation = other.rotation;
+                s.large->paintLayersAhead(r.mesh, sizePx, plain);
+            }
         } else {
             // Under a card off the frame; on show in it, since many small ones drawn as geometry
             // meanwhile would cost more than painting them.

@@ -3,6 +3,10 @@
 #include <cmath>
 
 #include "platform/core/Assets.h"
+#include "platform/render/LargePictureCache.h"
+#include "platform/render/NullDevice.h"
+#include "platform/render/SpriteRasterizer.h"
+#include "platform/render/TintLayers.h"
 #include "popit/BoardData.h"
 #include "popit/BoardMesh.h"
 #include "popit/Boards.h"
@@ -91,3 +95,44 @@ TEST(BoardMesh, EveryBodyFaceIsWhole) {
 }
 
 }  // namespace
+
+// A swatch's colour on a board's face comes from colour-free layers: within a level of the face
+// shaded in that colour, on a one-colour and a multi-coloured board's shape, dark, light or
+// saturated. The rim, where the light clamps unevenly within a pixel, is not made that way.
+TEST(BoardMesh, FaceInASwatchColourFromItsLayersIsWithinALevel) {
+    using namespace engine;
+    const Mat4 model = Mat4::rotate(Quat::identity());
+    Surface s;
+    s.specular = 0.26f;
+    s.shininess = 14;
+    const Light light;
+    const int size = 240;
+    for (int id : {32, 2}) {
+        auto plates = Boards::plates(id);
+        ASSERT_NE(plates, nullptr);
+        const float extent = meshExtent(*plates, model) * size / (size - 2.0f);
+        TintLayers layers = makeTintLayers(*plates, model, s, light, size, extent);
+        ASSERT_TRUE(layers);
+        for (uint32_t rgb : {0xff7aa8u, 0x5fd3a0u, 0xffd84cu, 0x3f6fd8u, 0xffffffu, 0x202020u}) {
+            SCOPED_TRACE(std::to_string(id) + " " + std::to_string(rgb));
+            s.color = Color::rgb(rgb);
+            RgbaImage painted = rasterizeShaded(*plates, model, s, light, size, extent);
+            RgbaImage tinted = tint(layers, s.color);
+            ASSERT_EQ(tinted.rgba.size(), painted.rgba.size());
+            int most = 0;
+            for (size_t i = 0; i < painted.rgba.size(); i += 4)
+                if (painted.rgba[i + 3] != 0)
+                    for (int c = 0; c < 4; ++c) most = std::max(most, std::abs(painted.rgba[i + c] - tinted.rgba[i + c]));
+            EXPECT_LE(most, 1);
+        }
+    }
+    NullDevice d;
+    PicturePainter painter;
+    LargePictureCache cache(d, light);
+    cache.setPainter(&painter);
+    SpriteLook look;
+    cache.paintLayersAhead(Boards::rim(32), size, look);
+    painter.waitIdle();
+    cache.collect();
+    EXPECT_EQ(cache.layerBytes(), 0u);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/MeshGenerators.h"
+#include "platform/render/LargePictureCache.h"
 #include "platform/render/NullDevice.h"
 #include "platform/render/PicturePainter.h"
 #include "platform/render/ShadedSpriteCache.h"
@@ -110,4 +111,43 @@ TEST(ShadedSpriteCache, PaintsOffTheFrameAndAheadWithinItsBudget) {
     cache.collect();
     EXPECT_EQ(cache.renders(), 3);
     EXPECT_LE(cache.bytes(), ShadedSpriteCache::kBytes);
+}
+
+namespace {
+std::shared_ptr<Mesh> slab() {
+    std::vector<Vec2> square{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    auto m = std::make_shared<Mesh>(makeRoundedSlab(square, 0.3f, 0.1f));
+    m->id = "test-slab";
+    return m;
+}
+}  // namespace
+
+// Once a face's layers are painted ahead, a new colour is there in the frame that asks for it (no
+// geometry meanwhile), and the picture painted in full replaces it off the frame.
+TEST(LargePictureCache, ANewColourComesFromTheLayersAtOnceThenThePaintedOne) {
+    NullDevice d;
+    PicturePainter painter;
+    LargePictureCache cache(d, Light{});
+    cache.setPainter(&painter);
+    auto mesh = slab();
+    SpriteLook look;
+    look.specular = 0.26f;
+    look.shininess = 14;
+    const int size = 300;
+    cache.paintLayersAhead(mesh, size, look);
+    painter.waitIdle();
+    cache.collect();
+    EXPECT_GT(cache.layerBytes(), 0u);
+
+    LargePicture quick = cache.get(mesh, Color::rgb(0x5fd3a0), size, look);
+    ASSERT_TRUE(quick);
+    EXPECT_TRUE(quick.core);
+    EXPECT_EQ(quick.whole.texture->width(), size);
+    painter.waitIdle();
+    EXPECT_TRUE(cache.collect());
+    LargePicture full = cache.get(mesh, Color::rgb(0x5fd3a0), size, look);
+    ASSERT_TRUE(full);
+    EXPECT_NE(full.whole.texture, quick.whole.texture);
+    EXPECT_EQ(cache.renders(), 2);
+
 }

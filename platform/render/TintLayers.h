@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/math/Matrix.h"
+#include "platform/math/Rect.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RgbaImage.h"
+#include "platform/render/Shading.h"
+
+namespace engine {
+
+// A one-colour, untextured picture of a mesh split into what does not depend on its colour: the
+// light each pixel takes (ambient and diffuse) and its highlight. The picture in any colour is
+// then one cheap pass over the pixels instead of shading the mesh again (a swatch's tap).
+struct TintLayers {
+    int width = 0, height = 0;
+    float extent = 0;
+    Rect core;                    // the largest opaque rectangle, as LargePictureCache splits it
+    Color ambient;                // of the light it was made under
+    std::vector<uint8_t> pixels;  // per pixel: light (in kLightScale), highlight, coverage
+
+    static constexpr float kLightScale = 0.8f;  // the light term, at most about 1.2, times this fits a byte
+    explicit operator bool() const { return width > 0; }
+    size_t bytes() const { return pixels.size(); }
+};
+
+// The layers of `surface` (its colour and texture are not used) at sizePx, as rasterizeShaded
+// would paint it.
+TintLayers makeTintLayers(const Mesh& mesh, const Mat4& model, const Surface& surface, const Light& light, int sizePx,
+                          float extent);
+// The picture in `color`.
+RgbaImage tint(const TintLayers& layers, Color color);
+
+}  // namespace engine
