@@ -55,6 +55,9 @@ public:
         ShadedSprite sprite;
         std::shared_ptr<Texture> core;  // a large picture's opaque core (see LargePictureCache)
         Rect corePx;
+        // Turned: the picture with those of the renderers on its plane laid in, and what it holds.
+        std::shared_ptr<Texture> composite;
+        uint64_t compositeKey = 0;
         // The mesh as the picture sees it, measured once.
         const Mesh* shapeMesh = nullptr;
         bool shapeBehind = false;

@@ -261,6 +261,35 @@ int warpRows(const PixelView& src, PixelBox part, const Vec2 q[4], const PixelVi
 
 }  // namespace
 
+void layOver(const PixelView& part, const PixelView& dst, int x, int y) {
+    if (!part.pixels || !dst.pixels) return;
+    const int x0 = std::max(0, x), y0 = std::max(0, y);
+    const int x1 = std::min(dst.width, x + part.width), y1 = std::min(dst.height, y + part.height);
+    for (int ty = y0; ty < y1; ++ty) {
+        const uint32_t* from = part.pixels + static_cast<ptrdiff_t>(ty - y) * part.pitch - x;
+        uint32_t* to = dst.pixels + static_cast<ptrdiff_t>(ty) * dst.pitch;
+        for (int tx = x0; tx < x1; ++tx) {
+            const uint32_t s = from[tx], sa = s >> 24;
+            if (sa == 0) continue;
+            const uint32_t d = to[tx], da = d >> 24;
+            if (sa == 255 || da == 0) {
+                to[tx] = s;
+                continue;
+            }
+            if (da == 255) {
+                to[tx] = 0xff000000u | blend(s, d, sa);
+                continue;
+            }
+            // Both partly covered: the colour weighs each by how much of it shows.
+            const uint32_t under = da * (255 - sa) / 255, oa = sa + under;
+            auto ch = [&](int shift) {
+                return ((((s >> shift) & 255) * sa + ((d >> shift) & 255) * under + oa / 2) / oa) << shift;
+            };
+            to[tx] = oa << 24 | ch(16) | ch(8) | ch(0);
+        }
+    }
+}
+
 int warpPicture(const PixelView& src, PixelBox part, bool opaque, const Vec2 q[4], const PixelView& dst, PixelBox clip,
                 const WarpShade& shade) {
     if (!src.pixels || !dst.pixels) return 0;

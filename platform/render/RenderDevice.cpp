@@ -375,6 +375,13 @@ std::shared_ptr<Texture> RenderDevice::createTexture(const RgbaImage& image, boo
     return createTexture(image.rgba.data(), image.width, image.height, opaque, warpable);
 }
 
+std::shared_ptr<Texture> RenderDevice::composeTextures(const Texture& base, const std::vector<Placed>& parts) {
+    if (!usable(&base)) return nullptr;
+    for (const Placed& p : parts)
+        if (!p.texture || !usable(p.texture)) return nullptr;
+    return onComposeTextures(base, parts);
+}
+
 bool RenderDevice::updateTexture(const Texture& tex, int x, int y, int w, int h, const uint8_t* rgba, int pitch) {
     if (!usable(&tex)) return false;
     if (!rgba || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > tex.width() || y + h > tex.height() || pitch < w * 4) {

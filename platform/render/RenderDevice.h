@@ -64,6 +64,16 @@ public:
     void popClip();
     Rect clip() const;      // the clip in force (the whole canvas when none)
 
+    // A picture made of pictures: a new warpable texture holding `base`'s pixels with each part
+    // laid over them by its alpha, its top-left corner at (x, y) in base's pixels (rows top first).
+    // Only where warpable pictures' pixels are at hand (the software target); null elsewhere, and
+    // for a part that is not warpable or not of this device.
+    struct Placed {
+        const Texture* texture;
+        int x, y;
+    };
+    std::shared_ptr<Texture> composeTextures(const Texture& base, const std::vector<Placed>& parts);
+
     // rgba: width * height straight-alpha pixels, top row first. Null (and a log line) on bad input.
     // An opaque texture ignores alpha and replaces what is under it; on the software renderer,
     // unmodulated triangles sample it fastest.
@@ -109,6 +119,7 @@ protected:
                                  const Texture* tex) = 0;
     virtual void onDrawTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv) = 0;
     virtual void onDrawRect(Rect r, Color color) = 0;
+    virtual std::shared_ptr<Texture> onComposeTextures(const Texture&, const std::vector<Placed>&) { return nullptr; }
     // The mesh of textured triangles; a target that can do better overrides it.
     virtual void onDrawWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint);
     virtual void onClip(const Rect* r) = 0;  // null: no clip

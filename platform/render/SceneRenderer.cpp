@@ -27,7 +27,7 @@ constexpr float kOnFace = 1e-3f;        // world units off a body's plane that c
 constexpr int kLargePicture = 256;      // pictures this wide and more get an opaque core
 constexpr float kSideOnCos = 0.5f;      // seen more than 60 degrees off its face, a coarse mesh stands in
 
-enum class Path : uint8_t { Geometry, Cached, Sprite, Particles, Warped };
+enum class Path : uint8_t { Geometry, Cached, Sprite, Particles, Warped, Composed };  // Composed: in its body's picture
 
 struct Item {
     Renderer* renderer;
@@ -40,6 +40,7 @@ struct Item {
     // Cached: the picture's square on the canvas and the part of it (in its pixels, y up) that shows.
     Rect square, crop;
     uint32_t warp = 0;  // Warped: its place in State::warps
+    Quat look;          // Warped: how its picture sees the mesh
 };
 
 bool drawsBefore(const Item& a, const Item& b) {
@@ -135,6 +136,8 @@ struct SceneRenderer::State {
     std::vector<Item> items;
     std::vector<Group> groups;
     std::vector<SceneRenderer::Warp> warps;
+    std::vector<int> scratch, composedItems;
+    std::vector<RenderDevice::Placed> placed;
     std::vector<Vertex2D> verts;
     std::vector<int> indices;
     uint64_t frame = 0;
@@ -249,6 +252,7 @@ void SceneRenderer::draw(RenderDevice& device) {
         }
     }
     std::sort(s.items.begin(), s.items.end(), drawsBefore);
+    if (!s.warps.empty()) composeTurned(s, device);
     if (s.hidden) return;  // the pictures are asked for; nothing shows
 
     MeshDrawer* open = nullptr;
@@ -307,11 +311,15 @@ void SceneRenderer::draw(RenderDevice& device) {
             case Path::Warped: {
                 flush();
                 const Warp& w = s.warps[it.warp];
-                device.drawWarped(*static_cast<MeshRenderer&>(*it.renderer).memo_.sprite.texture, w.corners, w.uv, w.tint);
+                const MeshRenderer::SpriteMemo& m = static_cast<MeshRenderer&>(*it.renderer).memo_;
+                device.drawWarped(m.composite ? *m.composite : *m.sprite.texture, w.corners, w.uv, w.tint);
                 ++s.drawn;
                 ++pictures;
                 break;
             }
+            case Path::Composed:
+                ++s.drawn;
+                break;
             case Path::Sprite:
                 flush();
                 if (static_cast<SpriteRenderer&>(*it.renderer).draw(device, s.view, s.verts)) ++s.drawn;
@@ -325,6 +333,60 @@ void SceneRenderer::draw(RenderDevice& device) {
     flush();
     if (pictures > 0 && !litGeometry) warmTurn(s, device);
 
+}
+
+void SceneRenderer::composeTurned(State& s, RenderDevice& device) {
+    // A turned body's picture and the pictures of what stands on its plane (its bubbles) share one
+    // projective map, so they are laid into one picture once and warped as one: each pixel once,
+    // instead of the body's and then each bubble's over it.
+    std::vector<int>& bodies = s.scratch;
+    bodies.assign(s.groups.size(), -1);
+    for (size_t i = 0; i < s.items.size(); ++i) {
+        const Item& it = s.items[i];
+        if (it.path == Path::Warped && it.group && static_cast<MeshRenderer*>(it.renderer)->groupFrame_ == s.frame)
+            bodies[it.group] = static_cast<int>(i);
+    }
+    for (size_t g = 1; g < bodies.size(); ++g) {
+        if (bodies[g] < 0) continue;
+        Item& bodyItem = s.items[bodies[g]];
+        auto& body = static_cast<MeshRenderer&>(*bodyItem.renderer);
+        const MeshRenderer::SpriteMemo& bm = body.memo_;
+        const float side = static_cast<float>(bm.sizePx), e = bm.sprite.extent, perUnit = side / (2 * e);
+        const Mat4 toBody = body.transform().worldMatrix().inverse();
+        const Quat bodyRot = body.transform().rotation().normalized();
+        s.placed.clear();
+        s.composedItems.clear();
+        uint64_t key = bm.sprite.texture->id() * 0x9e3779b97f4a7c15ull + bm.sprite.texture->version();
+        for (size_t i = 0; i < s.items.size(); ++i) {
+            Item& it = s.items[i];
+            if (it.path != Path::Warped || it.group != static_cast<int>(g) || static_cast<int>(i) == bodies[g]) continue;
+            auto& r = static_cast<MeshRenderer&>(*it.renderer);
+            const MeshRenderer::SpriteMemo& m = r.memo_;
+            // Seen by the body's picture the same way round as by its own, on the body's plane.
+            const Quat rel = bodyItem.look * bodyRot.inverse() * r.transform().rotation().normalized() * it.look.inverse();
+            if (std::fabs(rel.w) < 0.9999f) continue;
+            const Vec3 at = bodyItem.look * toBody.transformPoint(r.transform().position());
+            const float ownPlane = m.shape.silhouetteZ * r.transform().lossyScale().x / body.transform().lossyScale().x;
+            if (std::fabs(at.z + ownPlane - bm.shape.silhouetteZ) > 0.01f * e) continue;
+            const float half = static_cast<float>(m.sizePx) * 0.5f;
+            const int x = static_cast<int>(std::lround((at.x + e) * perUnit - half));
+            const int y = static_cast<int>(std::lround(side - (at.y + e) * perUnit - half));
+            s.placed.push_back({m.sprite.texture.get(), x, y});
+            s.composedItems.push_back(static_cast<int>(i));
+            // In any order: the same parts in the same places make the same picture.
+            uint64_t h = (m.sprite.texture->id() * 0x100000001b3ull + m.sprite.texture->version()) ^
+                         (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 | static_cast<uint32_t>(y));
+            h *= 0xff51afd7ed558ccdull;
+            key += h ^ (h >> 33);
+        }
+        if (s.placed.empty()) continue;
+        if (!bm.composite || bm.compositeKey != key) {
+            body.memo_.composite = device.composeTextures(*bm.sprite.texture, s.placed);
+            body.memo_.compositeKey = key;
+        }
+        if (!body.memo_.composite) continue;  // this device draws them one by one
+        for (int i : s.composedItems) s.items[i].path = Path::Composed;
+    }
 }
 
 void SceneRenderer::warmTurn(State& s, RenderDevice& device) {
@@ -420,7 +482,10 @@ void SceneRenderer::addMesh(State& s, MeshRenderer& r) {
         it.path = picture == Picture::Made ? Path::Cached : Path::Warped;
         if (picture == Picture::Warped) {
             it.warp = static_cast<uint32_t>(s.warps.size());
+            it.look = r.memo_.behind ? Quat::angleAxis(180, Vec3::up()) : Quat::identity();
             s.warps.push_back(warp);
+        } else {
+            r.memo_.composite.reset();  // at rest again: only needed turned
         }
         r.drewAsSprite_ = true;
     } else {

@@ -66,6 +66,7 @@ private:
     static Picture cachedSprite(State& s, MeshRenderer& r, Vec3 pos, float depth, float restDepth, Rect& square,
                                 Rect& crop, Warp& warp);
     static bool warpPicture(const State& s, const MeshRenderer& r, Quat look, Rect crop, Warp& warp);
+    static void composeTurned(State& s, RenderDevice& device);
     static bool seenFromSide(const State& s, const Mat4& world);
     static void warmTurn(State& s, RenderDevice& device);
     static void drawPicture(RenderDevice& device, const MeshRenderer::SpriteMemo& m, Rect square, Rect crop);

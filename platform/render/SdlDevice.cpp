@@ -194,6 +194,55 @@ void SdlDevice::onDrawWarped(const Texture& tex, const Vec2 (&corners)[4], Rect 
     SDL_UnlockTexture(handle);
 }
 
+namespace {
+// A software renderer's streaming picture of 32-bit pixels, locked onto them while it lives.
+struct Locked {
+    SDL_Texture* handle = nullptr;
+    PixelView view;
+    Uint32 format = 0;
+    explicit Locked(SDL_Texture* h) {
+        int access = 0, w = 0, hgt = 0;
+        void* px = nullptr;
+        int pitch = 0;
+        if (!h || SDL_QueryTexture(h, &format, &access, &w, &hgt) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+            !warpable(format) || SDL_LockTexture(h, nullptr, &px, &pitch) != 0)
+            return;
+        handle = h;
+        view = {static_cast<uint32_t*>(px), w, hgt, pitch / 4};
+    }
+    ~Locked() {
+        if (handle) SDL_UnlockTexture(handle);
+    }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+    explicit operator bool() const { return handle != nullptr; }
+};
+}  // namespace
+
+std::shared_ptr<Texture> SdlDevice::onComposeTextures(const Texture& base, const std::vector<Placed>& parts) {
+    if (!renderer_ || !software_) return nullptr;
+    SDL_RenderFlush(renderer_);
+    const int w = base.width(), h = base.height();
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!t) return nullptr;
+    auto out = std::make_shared<Texture>(w, h, serial(), t, std::weak_ptr<void>(alive_), false);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    Locked dst(t);
+    {
+        Locked from(base.handle());
+        if (!dst || !from || from.format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+        for (int y = 0; y < h; ++y) std::copy_n(from.view.pixels + y * from.view.pitch, w, dst.view.pixels + y * dst.view.pitch);
+    }
+    for (const Placed& p : parts) {
+        Locked part(p.texture->handle());
+        if (!part) return nullptr;
+        if (part.format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+        layOver(part.view, dst.view, p.x, p.y);
+    }
+    return out;
+}
+
 void SdlDevice::onClip(const Rect* r) {
     if (!renderer_) return;
     if (!r) {

@@ -171,6 +171,25 @@ TEST(PictureWarp, BlendsByAlphaAndShadesEachChannel) {
     }
 }
 
+// Straight alpha over straight alpha: a part over clear pixels keeps its own colour and cover, over
+// opaque ones blends, and both half covered give the sum of their covers.
+TEST(PictureWarp, LaysPicturesOverEachOther) {
+    uint32_t part[4] = {0xffff0000u, 0x80ff0000u, 0x00ff0000u, 0x80ff0000u};
+    uint32_t dst[4] = {0xff0000ffu, 0x00000000u, 0xff0000ffu, 0x800000ffu};
+    layOver({part, 4, 1, 4}, {dst, 4, 1, 4}, 0, 0);
+    EXPECT_EQ(dst[0], 0xffff0000u) << "opaque replaces";
+    EXPECT_EQ(dst[1], 0x80ff0000u) << "over clear: the part as it is";
+    EXPECT_EQ(dst[2], 0xff0000ffu) << "clear leaves the target";
+    EXPECT_NEAR(static_cast<int>(dst[3] >> 24), 191, 1) << "half over half: three quarters";
+    EXPECT_GT(dst[3] >> 16 & 255, dst[3] & 255) << "the top one weighs more";
+    uint32_t small[4] = {0xff00ff00u, 0xff00ff00u, 0xff00ff00u, 0xff00ff00u};
+    uint32_t big[9] = {};
+    layOver({small, 2, 2, 2}, {big, 3, 3, 3}, 2, -1);  // hangs over the right and the top
+    EXPECT_EQ(big[2], 0xff00ff00u);
+    EXPECT_EQ(big[1], 0u);
+    EXPECT_EQ(big[5], 0u);
+}
+
 namespace {
 
 RgbaImage quadrants(int n) {

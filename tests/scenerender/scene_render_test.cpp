@@ -623,3 +623,37 @@ TEST_F(SceneRender, TurnedPictureMatchesGeometry) {
     }
 }
 
+
+// What stands on a turned body's plane (a bubble) goes into the body's picture: one warp for both,
+// the bubble where geometry puts it, made again only when a picture in it changes.
+TEST_F(SceneRender, TurnedBodyAndItsBubblesWarpAsOnePicture) {
+    MeshRenderer* body = meshAt("body", plates(4, 3, 0.3f), {0, 0, 0}, Color::rgb(0x6080ff), true);
+    auto dome = std::make_shared<Mesh>(makeDome(0.5f, 0.2f, 8, 32));
+    dome->id = "test-composed-dome";
+    MeshRenderer* bubble = meshAt("bubble", dome, {0.8f, 0.4f, -0.15f}, Color::rgb(0xff5040), true, &body->object());
+    for (MeshRenderer* r : {body, bubble}) r->cacheAsSprite = r->warpWhenTurned = true;
+    body->transform().setRotation(Quat::angleAxis(30, Vec3::up()));
+    render();
+    EXPECT_TRUE(body->drewAsSprite());
+    EXPECT_TRUE(bubble->drewAsSprite());
+    EXPECT_EQ(device.drawCalls(), 1);
+    const Vec2 onBubble = screen(bubble->transform().position()), onBody = screen(body->transform().transformPoint({-1, -0.8f, -0.15f}));
+    Color b = at(onBubble), p = at(onBody);
+    EXPECT_GT(b.r, b.b + 0.3f) << "the bubble, red";
+    EXPECT_GT(p.b, p.r + 0.2f) << "the body, blue";
+    const int renders = SceneRenderer::spriteRenders();
+    render();
+    EXPECT_EQ(SceneRenderer::spriteRenders(), renders);
+    EXPECT_TRUE(near(at(onBubble), b)) << "the same picture again";
+    // The bubble in another colour: a new picture of it, laid in again.
+    bubble->material().setColor(Color::rgb(0x40ff50));
+    render();
+    Color g = at(onBubble);
+    EXPECT_GT(g.g, g.r + 0.3f);
+    // As geometry the bubble lands in the same place.
+    for (MeshRenderer* r : {body, bubble}) r->warpWhenTurned = false;
+    render();
+    EXPECT_FALSE(body->drewAsSprite());
+    g = at(onBubble);
+    EXPECT_GT(g.g, g.r + 0.3f);
+}
