@@ -40,7 +40,7 @@ struct Item {
     // Cached: the picture's square on the canvas and the part of it (in its pixels, y up) that shows.
     Rect square, crop;
     uint32_t warp = 0;  // Warped: its place in State::warps
-    Quat look;          // Warped: how its picture sees the mesh
+    Quat look = Quat::identity();  // Warped: how its picture sees the mesh
 };
 
 bool drawsBefore(const Item& a, const Item& b) {
