@@ -117,7 +117,7 @@ bool ShadedSpriteCache::collect() {
     for (PicturePainter::Painted& p : painter_->takeDone(owner_)) {
         if (p.generation != generation_ || p.image.rgba.empty()) continue;  // painted under a light that has gone
         ++renders_;
-        ShadedSprite sprite{device_.createTexture(p.image), p.extent};
+        ShadedSprite sprite{device_.createTexture(p.image, false, true), p.extent};
         if (!sprite) continue;
         cache_.put(p.key, sprite, static_cast<size_t>(p.image.width) * p.image.height * 4);
         any = true;
