@@ -26,6 +26,7 @@
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/OffscreenDevice.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/Texture.h"
 #include "platform/services/PrefStore.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/UiSystem.h"
@@ -181,13 +182,17 @@ void BM_PressFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PressFrame)->Unit(benchmark::kMicrosecond);
 
-// A swatch tapped on the busiest board with large pictures painted off the frame: the frame that
-// asks for the new look (body and rim drawn as geometry until their pictures arrive), UI included.
+// A swatch tapped on the busiest board with pictures painted off the frame, on side A (0) or, after
+// the turn, side B (180): the frame that asks for the new look, UI included. Between taps the
+// painter finishes (the half second between taps in play): what is painted ahead of a tap (each
+// swatch's bubbles, the face's colour-free layers) is there, what it asks for anew is made then.
 void BM_SwatchTapFrame(benchmark::State& state) {
     Scene s;
     SceneRenderer::setPaintOffFrame(true);
     Scene::pressAll();
-    Scene::turn(0);
+    Scene::turn(static_cast<float>(state.range(0)));
+    s.draw(true);
+    SceneRenderer::finishPictures();
     s.draw(true);
     SceneRenderer::finishPictures();
     int swatch = 0;
@@ -197,12 +202,13 @@ void BM_SwatchTapFrame(benchmark::State& state) {
         s.draw(true);
         state.PauseTiming();
         SceneRenderer::finishPictures();
+        s.draw(true);  // takes what was painted
         state.ResumeTiming();
     }
     SceneRenderer::setPaintOffFrame(false);
     state.counters["draw_calls"] = s.device.drawCalls();
 }
-BENCHMARK(BM_SwatchTapFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwatchTapFrame)->Arg(0)->Arg(180)->Unit(benchmark::kMillisecond);
 
 // The first frame at rest on side B after a turn, with the back painted ahead while side A showed.
 void BM_FirstRestSideB(benchmark::State& state) {
@@ -292,6 +298,30 @@ void BM_SelectionLoadFrame(benchmark::State& state) {
     loadFrame(state, SceneNames::ModeSelection, SceneNames::MainMenu, kBusiest);
 }
 BENCHMARK(BM_SelectionLoadFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// What the board scenes hold once left for the mode selection (its pictures ahead of the next
+// selection aside): MB of textures alive and of the boards' own pixels and meshes.
+void BM_MemoryAfterBoardScene(benchmark::State& state) {
+    Scene s;
+    SceneRenderer::setPaintOffFrame(true);
+    for (int i = 0; i < 60; ++i) {
+        Scene::step(1);
+        s.draw(true);
+    }
+    SceneRenderer::finishPictures();
+    const double onBoard = static_cast<double>(Texture::liveBytes() + Boards::heldBytes()) / 1048576.0;
+    for (auto _ : state) {
+        Scenes::load(SceneNames::ModeSelection);
+        Scene::step(2);
+        s.draw(true);
+        Boards::waitWarm();
+    }
+    SceneRenderer::setPaintOffFrame(false);
+    state.counters["board_mb"] = onBoard;
+    state.counters["textures_mb"] = static_cast<double>(Texture::liveBytes()) / 1048576.0;
+    state.counters["boards_mb"] = static_cast<double>(Boards::heldBytes()) / 1048576.0;
+}
+BENCHMARK(BM_MemoryAfterBoardScene)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_BoardLoadFrame(benchmark::State& state) {
     loadFrame(state, SceneNames::MainMenu, SceneNames::Board, static_cast<int>(state.range(0)));

@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/World.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
@@ -77,8 +78,13 @@ void Register() {
     // selection; everything of the boards goes once neither pop-it scene is on.
     static const bool listening = [] {
         Scenes::loaded().add([](const std::string& name, int) {
-            if (name == SceneNames::MainMenu || name == SceneNames::Board) return;
-            Boards::release();
+            static bool wasPopit = false;
+            const bool popit = name == SceneNames::MainMenu || name == SceneNames::Board;
+            if (wasPopit && !popit) {
+                Boards::release();
+                SceneRenderer::releasePictures();
+            }
+            wasPopit = popit;
             if (name == SceneNames::ModeSelection) Boards::warmPictures();
         });
         return true;

@@ -133,7 +133,9 @@ LargePicture LargePictureCache::get(const std::shared_ptr<const Mesh>& mesh, Col
     }
     // Off the frame when the painter can hold all it needs (a texture it cannot keep is painted here).
     if (painter_ && !mesh->id.empty() && (!look.texture || texture.get() == look.texture)) {
-        painter_->submit(key, job(mesh, color, sizePx, look, texture), false, owner_);
+        // While its layers are on their way, they bring it; painted in full, it follows later.
+        const bool layersComing = !look.texture && painter_->inFlight(pictureKey(mesh->id, Color{0, 0, 0, 0}, sizePx, look));
+        painter_->submit(key, job(mesh, color, sizePx, look, texture), layersComing, owner_, layersComing);
         return {};
     }
     PicturePainter::Painted p = job(mesh, color, sizePx, look, texture)();
@@ -154,7 +156,8 @@ void LargePictureCache::paintAhead(const std::shared_ptr<const Mesh>& mesh, Colo
     painter_->submit(key, job(mesh, color, sizePx, look, texture), true, owner_);
 }
 
-void LargePictureCache::paintLayersAhead(const std::shared_ptr<const Mesh>& mesh, int sizePx, const SpriteLook& look) {
+void LargePictureCache::paintLayersAhead(const std::shared_ptr<const Mesh>& mesh, int sizePx, const SpriteLook& look,
+                                         bool wanted) {
     if (!painter_ || !mesh || mesh->id.empty() || mesh->empty() || look.texture || sizePx <= 2 || sizePx > 2048) return;
     std::string key = pictureKey(mesh->id, Color{0, 0, 0, 0}, sizePx, look);
     if (layers_.contains(key) || painter_->inFlight(key)) return;
@@ -175,7 +178,7 @@ void LargePictureCache::paintLayersAhead(const std::shared_ptr<const Mesh>& mesh
                          p.layers = std::move(layers);
                          return p;
                      },
-                     true, owner_);
+                     !wanted, owner_);
 }
 
 bool LargePictureCache::collect() {

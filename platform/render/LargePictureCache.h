@@ -46,7 +46,9 @@ public:
     // once they are there, that picture in any colour is made in the frame that wants it, from
     // them, in a pass over its pixels. Only pictures with a large opaque core (a board's face,
     // which costs most as geometry) keep their layers.
-    void paintLayersAhead(const std::shared_ptr<const Mesh>& mesh, int sizePx, const SpriteLook& look);
+    // `wanted`: asked for as the picture on show is (its first look comes from them).
+    void paintLayersAhead(const std::shared_ptr<const Mesh>& mesh, int sizePx, const SpriteLook& look,
+                          bool wanted = false);
     size_t layerBytes() const { return layers_.bytes(); }
     static constexpr size_t kLayerBytes = 8u << 20;  // both faces of a board at full width
     // Off the frame from now on: misses are painted by `painter` (not owned); null paints in the

@@ -6,6 +6,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace engine {
@@ -32,8 +33,22 @@ PicturePainter::~PicturePainter() {
 void PicturePainter::submit(const std::string& key, Job job, bool ahead, uint64_t owner, bool last) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!inFlight_.insert(key).second) return;
-        (last ? lastQueue_ : ahead ? aheadQueue_ : queue_).push_back({key, std::move(job), owner});
+        auto& into = last ? lastQueue_ : ahead ? aheadQueue_ : queue_;
+        if (!inFlight_.insert(key).second) {
+            // Asked for sooner than it was queued: it moves up (a job in hand stays as it is).
+            const int rank = last ? 2 : ahead ? 1 : 0;
+            std::deque<Entry>* lower[] = {&aheadQueue_, &lastQueue_};
+            for (int q = rank; q < 2; ++q) {
+                auto& from = *lower[q];
+                auto it = std::find_if(from.begin(), from.end(), [&](const Entry& e) { return e.key == key; });
+                if (it == from.end()) continue;
+                into.push_back(std::move(*it));
+                from.erase(it);
+                break;
+            }
+            return;
+        }
+        into.push_back({key, std::move(job), owner});
     }
     wake_.notify_one();
 }

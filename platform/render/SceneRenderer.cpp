@@ -187,6 +187,13 @@ void SceneRenderer::setWorldHidden(bool hidden) { state().hidden = hidden; }
 
 void SceneRenderer::setAheadColours(std::vector<Color> colours) { state().aheadColours = std::move(colours); }
 
+void SceneRenderer::releasePictures() {
+    State& s = state();
+    // A new light forgets everything made under the old one, and what is still being painted.
+    if (s.cache) s.cache->setLight(s.cache->light());
+    if (s.large) s.large->setLight(s.cache ? s.cache->light() : Light{});
+}
+
 bool SceneRenderer::picturesPending() {
     State& s = state();
     return s.offFrame && s.painter && s.painter->busy();
@@ -556,22 +563,23 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
         m.shininess = look.shininess;
         m.doubleSided = look.doubleSided;
         if (sizePx >= kLargePicture) {
-            LargePicture pic = s.large->get(r.mesh, mat.color(), sizePx, look, m.texture);
-            m.sprite = pic.whole;
-            m.core = pic.core;
-            m.corePx = pic.corePx;
-            // What a tap may show next (with a swatch row on show: this side in any colour), then
-            // what a turn shows next: the other side, at the same size, and it in any colour.
+            // With a swatch row on show, a face in any colour comes from its colour-free layers:
+            // they are asked for first, and bring its first look too.
             SpriteLook other = look, plain = look;
             other.rotation = behind ? Quat::identity() : Quat::angleAxis(180, Vec3::up());
             plain.texture = nullptr;
             const bool tints = !s.aheadColours.empty();
-            if (tints) s.large->paintLayersAhead(r.mesh, sizePx, plain);
-            s.large->paintAhead(r.mesh, mat.color(), sizePx, other, m.texture);
+            if (tints) s.large->paintLayersAhead(r.mesh, sizePx, plain, !look.texture);
+            LargePicture pic = s.large->get(r.mesh, mat.color(), sizePx, look, m.texture);
+            m.sprite = pic.whole;
+            m.core = pic.core;
+            m.corePx = pic.corePx;
+            // What a turn shows next: the other side, at the same size (from its layers, or painted).
             if (tints) {
                 plain.rotation = other.rotation;
                 s.large->paintLayersAhead(r.mesh, sizePx, plain);
             }
+            if (!tints || look.texture) s.large->paintAhead(r.mesh, mat.color(), sizePx, other, m.texture);
         } else {
             // Under a card off the frame; on show in it, since many small ones drawn as geometry
             // meanwhile would cost more than painting them.

@@ -48,6 +48,8 @@ public:
     // Colours the shown meshes may be given next (a swatch row): their small pictures are painted
     // ahead of need, within the cache's byte budget.
     static void setAheadColours(std::vector<Color> colours);
+    // Lets go of every cached mesh picture (a scene that made them is left for good).
+    static void releasePictures();
 
 private:
     struct State;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+#include <thread>
+
 #include "platform/render/MeshGenerators.h"
 #include "platform/render/LargePictureCache.h"
 #include "platform/render/NullDevice.h"
@@ -150,4 +154,38 @@ TEST(LargePictureCache, ANewColourComesFromTheLayersAtOnceThenThePaintedOne) {
     EXPECT_NE(full.whole.texture, quick.whole.texture);
     EXPECT_EQ(cache.renders(), 2);
 
+}
+
+// Wanted pictures go before those ahead, and those before refinements; one queued ahead that is
+// then wanted moves up instead of waiting behind the rest.
+TEST(PicturePainter, WantedFirstThenAheadThenLastAndAskingAgainMovesUp) {
+    PicturePainter painter;
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    auto job = [](int tag) {
+        return [tag] {
+            PicturePainter::Painted p;
+            p.extent = static_cast<float>(tag);
+            return p;
+        };
+    };
+    auto started = std::make_shared<std::atomic<bool>>(false);
+    painter.submit("hold", [gate, started] {
+        *started = true;
+        gate.wait();
+        return PicturePainter::Painted{};
+    });
+    while (!*started) std::this_thread::yield();  // in hand
+    painter.submit("refine", job(4), true, 0, true);
+    painter.submit("ahead1", job(2), true);
+    painter.submit("ahead2", job(3), true);
+    painter.submit("wanted", job(1));
+    painter.submit("ahead2", job(3));  // now wanted: before ahead1
+    EXPECT_TRUE(painter.inFlight("ahead2"));
+    release.set_value();
+    painter.waitIdle();
+    std::vector<std::string> order;
+    for (const auto& p : painter.takeDone()) order.push_back(p.key);
+    // Wanted ones newest first: after a few quick changes of look, the one on show now.
+    EXPECT_EQ(order, (std::vector<std::string>{"hold", "ahead2", "wanted", "ahead1", "refine"}));
 }
