@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 #include <thread>
 #include <cstdlib>
 #include <new>
@@ -132,6 +134,47 @@ void BM_TurnFrame(benchmark::State& state) {
 BENCHMARK(BM_TurnFrame)
     ->ArgsProduct({{kBusiest, kMultiColour}, {30, 60, 120, 150}})
     ->Unit(benchmark::kMillisecond);
+
+// A whole turn as the game plays it: side A popped and at rest, then every frame of the turn to side
+// B, each a game step and a whole frame drawn, paced to 60 a second so that pictures are painted
+// off the frame in between. Reports the slowest frame and the mean (frames only); board id.
+void BM_WholeTurn(benchmark::State& state) {
+    double slowest = 0, total = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scene s(static_cast<int>(state.range(0)));
+        SceneRenderer::setPaintOffFrame(true);
+        Scene::pressAll();
+        Scene::turn(0);
+        for (int i = 0; i < 3; ++i) {
+            s.draw(true);
+            SceneRenderer::finishPictures();
+        }
+        FidgetManager::instance->moveRight = true;
+        FidgetManager::instance->moveLeft = false;
+        state.ResumeTiming();
+        for (int f = 0; f < 70; ++f) {
+            const auto t0 = std::chrono::steady_clock::now();
+            Scene::step(1);
+            s.draw(true);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            slowest = std::max(slowest, ms);
+            // The rest of the frame's 1/60 s, as the game waits for it: the painter's time.
+            state.PauseTiming();
+            std::this_thread::sleep_for(std::chrono::microseconds(std::max(0, static_cast<int>((16.7 - ms) * 1000))));
+            state.ResumeTiming();
+            total += ms;
+            ++frames;
+        }
+        state.PauseTiming();
+        SceneRenderer::setPaintOffFrame(false);
+        state.ResumeTiming();
+    }
+    state.counters["slowest_ms"] = slowest;
+    state.counters["mean_ms"] = frames ? total / frames : 0;
+}
+BENCHMARK(BM_WholeTurn)->Arg(kBusiest)->Arg(kMultiColour)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The multi-coloured board at rest in a swatch's look: 0 is its own (the textured body), others
 // one colour. Either way the body is one cached picture.

@@ -582,8 +582,10 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
             if (!tints || look.texture) s.large->paintAhead(r.mesh, mat.color(), sizePx, other, m.texture);
         } else {
             // Under a card off the frame; on show in it, since many small ones drawn as geometry
-            // meanwhile would cost more than painting them.
-            m.sprite = s.hidden ? s.cache->get(r.mesh, mat.color(), sizePx, look) : s.cache->get(*mesh, mat.color(), sizePx, look);
+            // meanwhile would cost more than painting them. Turning, off the frame too: a turn
+            // is geometry already where a picture is missing, and half a turn shows new looks.
+            m.sprite = s.hidden || turned ? s.cache->get(r.mesh, mat.color(), sizePx, look)
+                                          : s.cache->get(*mesh, mat.color(), sizePx, look);
             m.core = nullptr;
             // The looks a tap may ask for next.
             for (Color c : s.aheadColours)
