@@ -7,6 +7,7 @@
 #include "app/FrameStats.h"
 #include "app/GameScenes.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/anim/TweenAnimation.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -111,6 +112,27 @@ BENCHMARK(BM_PuzzleStageFrame)
     ->Arg(Popping)
     ->Arg(Complete)
     ->Unit(benchmark::kMillisecond);
+
+// Frames while the board pulses, as it does at every pop ("11") and when it is finished ("22"):
+// the pulse restarted whenever it ends, every frame step and drawing, large pictures painted off
+// the frame as the game does.
+void BM_PulseFrame(benchmark::State& state) {
+    SceneRenderer::setPaintOffFrame(true);
+    Scene s(Popping);
+    const char* id = state.range(0) == 11 ? "11" : "22";
+    std::vector<TweenAnimation*> pulses;
+    for (TweenAnimation* t : PP_FidgetManager::instance->object().getComponents<TweenAnimation>())
+        if (t->id == id) pulses.push_back(t);
+    s.draw();
+    for (auto _ : state) {
+        for (TweenAnimation* t : pulses)
+            if (!t->isPlaying()) t->restart();
+        World::get().frame(Time::kFixedStep60);
+        s.draw();
+    }
+    SceneRenderer::setPaintOffFrame(false);
+}
+BENCHMARK(BM_PulseFrame)->ArgName("pulse")->Arg(11)->Arg(22)->Unit(benchmark::kMillisecond);
 
 // A frame in which a piece follows the finger across the tray.
 void BM_DragFrame(benchmark::State& state) {

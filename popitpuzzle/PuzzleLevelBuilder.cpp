@@ -172,8 +172,9 @@ void PuzzleLevelBuilder::build() {
     SceneObject* boardObj = w.create("Board", popIt);
     auto* fm = boardObj->addComponent<PP_FidgetManager>();
     fm->totalBubbles = def->totalBubbles;
-    fm->anim = tween(boardObj, TweenAnimation::Kind::Scale, {0.025f, 0.025f, 0}, 0.07f, 2, "11");
-    tween(boardObj, TweenAnimation::Kind::Scale, {0.12f, 0.12f, 0}, 0.22f, 2, "22")->ease = EaseType::OutBack;
+    // Uniform, depth too: a board scaled evenly stays a cached picture (unevenly it is drawn as geometry).
+    fm->anim = tween(boardObj, TweenAnimation::Kind::Scale, {0.025f, 0.025f, 0.025f}, 0.07f, 2, "11");
+    tween(boardObj, TweenAnimation::Kind::Scale, {0.12f, 0.12f, 0.12f}, 0.22f, 2, "22")->ease = EaseType::OutBack;
 
     auto material = std::make_shared<Material>(Color::white());
     material->specular = 0.55f;
