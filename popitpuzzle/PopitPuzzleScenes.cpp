@@ -18,6 +18,7 @@
 #include "popitpuzzle/PP_LevelHandling.h"
 #include "popitpuzzle/PP_ParticleDeactivate.h"
 #include "popitpuzzle/PP_ParticleDeactivate2.h"
+#include "popitpuzzle/PuzzleBackdrop.h"
 #include "popitpuzzle/PuzzleColors.h"
 #include "popitpuzzle/PuzzleData.h"
 #include "popitpuzzle/PuzzleLevelBuilder.h"
@@ -37,40 +38,18 @@ namespace PopitPuzzleScenes {
 namespace {
 
 constexpr int kEffectOrder = 30;
+constexpr int kHintStar = 96, kCompleteStar = 192;  // icon sizes, painted while the mode selection shows
 
-// Soft polka dots on pink, in whole tiles of kTile pixels: rows of copies of one strip of tiles as
-// wide as the screen, one row more than the screen's height, so it can slide down by a tile and
-// start over. The strip is painted with the scene and let go with it.
-constexpr int kTile = 360, kBackdropW = 1080, kBackdropH = 1920 + kTile;
+using PuzzleBackdrop::kBackdropH;
+using PuzzleBackdrop::kBackdropW;
+using PuzzleBackdrop::kTile;
 constexpr int kStripRows = (kBackdropH + kTile - 1) / kTile;
-
-// Two dots a tile, staggered at (q, q) and (3q, 3q), each seen through the tile's edges too.
-RgbaImage paintBackdropStrip() {
-    RgbaImage tile(kTile, kTile);
-    const Color base = Look::Background, dot = Color::rgb(0xfbd3e4);
-    const float t = static_cast<float>(kTile), q = t / 4, radius = t * 0.13f;
-    // The nearest copy of a dot along one axis, through the tile's edges.
-    auto wrapped = [t](float d) { return d - t * std::round(d / t); };
-    for (int y = 0; y < kTile; ++y)
-        for (int x = 0; x < kTile; ++x) {
-            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-            float best = 1e9f;
-            for (float c : {q, 3 * q}) best = std::min(best, std::hypot(wrapped(px - c), wrapped(py - c)));
-            Color col = Color::lerp(base, dot, std::clamp(radius - best + 0.5f, 0.0f, 1.0f));
-            uint8_t* p = tile.at(x, y);
-            p[0] = col.r8(), p[1] = col.g8(), p[2] = col.b8(), p[3] = 255;
-        }
-    RgbaImage strip(kBackdropW, kTile);
-    for (int y = 0; y < kTile; ++y)
-        for (int x = 0; x < kBackdropW; x += kTile) std::copy_n(tile.at(0, y), static_cast<size_t>(kTile) * 4, strip.at(x, y));
-    return strip;
-}
 
 std::shared_ptr<Texture> backdropStrip() {
     static std::weak_ptr<Texture> made;
     if (auto t = made.lock(); t && Graphics::device() && t->owner() == Graphics::device()->serial()) return t;
     RenderDevice* device = Graphics::device();
-    auto t = device ? device->createTexture(paintBackdropStrip(), true) : nullptr;  // opaque: a plain copy
+    auto t = device ? device->createTexture(Puzzles::backdropPixels(), true) : nullptr;  // opaque: a plain copy
     made = t;
     return t;
 }
@@ -92,7 +71,7 @@ ParticleSystem* confettiOn(SceneObject* o, int count, float speed, float size, f
 SceneObject* hint(SceneObject* canvas, const std::string& name, const std::string& text, float fromBottom) {
     SceneObject* pill = makePanel(canvas, name, UiPlace::at({0.5f, 0}, {0, fromBottom}, {940, 120}), Look::Panel, 60, true);
     pill->getComponent<Image>()->raycastTarget = false;
-    makeImage(pill, "Hand", iconTexture(Icon::Star, 96, Look::Lemon), UiPlace::at({0, 0.5f}, {70, 0}, {80, 80}))
+    makeImage(pill, "Hand", iconTexture(Icon::Star, kHintStar, Look::Lemon), UiPlace::at({0, 0.5f}, {70, 0}, {80, 80}))
         ->getComponent<Image>()->raycastTarget = false;
     makeText(pill, "Text", text, Look::Body, Look::Ink, HAlign::Center, UiPlace::at({0.5f, 0.5f}, {40, 0}, {800, 100}));
     pill->setActive(false);
@@ -112,6 +91,7 @@ void Register() {
             Puzzles::release();
             if (scene != SceneNames::ModeSelection) return;
             Puzzles::prepare(PP_GameManager::shownIndex(Prefs::store().getInt(Keys::FidgetPuzzle, 0), popitpuzzle::kLevelCount));
+            for (int size : {kHintStar, kCompleteStar}) bakeIcon(Icon::Star, size, Look::Lemon);
         });
     }
     Scenes::put(SceneNames::PopItPuzzle, BuildGamePlay);
@@ -238,7 +218,7 @@ void BuildGamePlay() {
                                   UiPlace::at({0.5f, 1}, {0, -130}, {860, 130}));
     title->getComponent<Text>()->bold = true;
     for (int s = 0; s < 3; ++s)
-        makeImage(levelComplete, "Star " + std::to_string(s), iconTexture(Icon::Star, 192, Look::Lemon),
+        makeImage(levelComplete, "Star " + std::to_string(s), iconTexture(Icon::Star, kCompleteStar, Look::Lemon),
                   UiPlace::at({0.5f, 1}, {(static_cast<float>(s) - 1) * 210, s == 1 ? -340.0f : -370.0f}, {s == 1 ? 200.0f : 160.0f, s == 1 ? 200.0f : 160.0f}))
             ->getComponent<Image>()->raycastTarget = false;
     makeText(levelComplete, "Message", "You popped them all!", Look::Body, Look::InkSoft, HAlign::Center,

@@ -11,6 +11,7 @@
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderDevice.h"
 #include "popit/BoardMesh.h"
+#include "popitpuzzle/PuzzleBackdrop.h"
 #include "popitpuzzle/PuzzleColors.h"
 
 namespace Puzzles {
@@ -18,10 +19,11 @@ namespace {
 
 constexpr size_t kCount = popitpuzzle::kLevelCount;
 
-// The colours' texture pixels and button faces, painted together off the frame.
+// The colours' texture pixels and button faces, and the backdrop, painted together off the frame.
 struct Palette {
     std::vector<std::shared_ptr<const engine::RgbaImage>> colors;
     std::vector<engine::RgbaImage> swatches;
+    engine::RgbaImage backdrop;
 };
 
 template <class T>
@@ -71,6 +73,7 @@ std::shared_ptr<const Palette> paintPalette(const std::vector<PuzzleColors::Entr
         p->colors.push_back(std::make_shared<const engine::RgbaImage>(PuzzleColors::texture(c, PuzzleColors::kTextureSize)));
         p->swatches.push_back(PuzzleColors::swatch(c, kSwatchSize));
     }
+    p->backdrop = PuzzleBackdrop::paintStrip();
     return p;
 }
 
@@ -241,6 +244,7 @@ size_t heldBytes() {
     }
     if (finished(s.palette))
         for (const auto& img : s.palette.get()->swatches) total += imageBytes(img);
+    if (finished(s.palette)) total += imageBytes(s.palette.get()->backdrop);
     return total;
 }
 
@@ -260,6 +264,8 @@ std::shared_ptr<engine::Texture> colorTexture(int colorId) {
     if (!slot) slot = engine::Graphics::texture(*pixels);
     return slot;
 }
+
+const engine::RgbaImage& backdropPixels() { return palette().backdrop; }
 
 std::shared_ptr<engine::Texture> swatchTexture(int colorId) {
     const auto& colors = PuzzleColors::all();

@@ -57,6 +57,8 @@ std::shared_ptr<engine::Texture> colorTexture(int colorId);
 // on the first prepare.
 std::shared_ptr<engine::Texture> swatchTexture(int colorId);
 constexpr int kSwatchSize = 180;
+// The backdrop's strip of tiles (PuzzleBackdrop::paintStrip), painted with the colours.
+const engine::RgbaImage& backdropPixels();
 
 constexpr float kThickness = 0.34f;
 constexpr float kBevel = 0.15f;

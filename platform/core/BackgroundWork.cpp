@@ -1,7 +1,5 @@
 #include "platform/core/BackgroundWork.h"
 
-#include <pthread.h>
-#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -10,11 +8,7 @@
 
 namespace engine {
 
-void lowerThisThread() {
-    sched_param none{};
-    if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &none) != 0)
-        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
-}
+void lowerThisThread() { setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10); }
 
 void runInBackground(std::function<void()> work) {
     std::thread([w = std::move(work)] {
