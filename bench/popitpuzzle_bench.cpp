@@ -184,7 +184,8 @@ void BM_PopFrame(benchmark::State& state) {
 BENCHMARK(BM_PopFrame)->ArgName("confetti")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // The way a player comes in: home, the mode selection (where the shown level is painted off the
-// frame, waited for here untimed), then the scene's load frame, its step and drawing, timed. The
+// frame, waited for here untimed), then the scene's load and its first frames (argument: how many;
+// the second shows the level and puts its pictures on), step and drawing, timed. The
 // counters: resident memory and texture and picture bytes in the scene, then after leaving it for
 // home (what the scene lets go).
 void BM_PuzzleLoadFrame(benchmark::State& state) {
@@ -199,8 +200,10 @@ void BM_PuzzleLoadFrame(benchmark::State& state) {
         while (!Puzzles::isMade(kBusiest)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         state.ResumeTiming();
         Scenes::load(SceneNames::PopItPuzzle);
-        s.step(1);
-        s.draw();
+        for (int f = 0; f < state.range(0); ++f) {
+            s.step(1);
+            s.draw();
+        }
         state.PauseTiming();
         resident = residentMb(), textures = static_cast<double>(Texture::liveBytes()) / 1048576.0;
         held = static_cast<double>(Puzzles::heldBytes()) / 1048576.0;
@@ -217,7 +220,7 @@ void BM_PuzzleLoadFrame(benchmark::State& state) {
     state.counters["textures_after_mb"] = texturesAfter;
     state.counters["held_after_mb"] = heldAfter;
 }
-BENCHMARK(BM_PuzzleLoadFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PuzzleLoadFrame)->ArgName("frames")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Loading the scene: 46 level objects, the shown one filled from its cached pictures and meshes.
 void BM_PuzzleSceneLoad(benchmark::State& state) {
