@@ -163,7 +163,9 @@ FidgetManager* build(int id, SceneObject* parent, const std::vector<Ref<Image>>&
         const float a = pd->different ? pd->otherAxis : pd->defaultAxis;
         pd->end = BubbleShapes::kHeight * a;
         b->transform.localScale = {a, pd->end, a};
-        b->addComponent<SphereCollider>()->radius = 1;
+        // Every pointer sample tests every collider there is: a board not shown gets its bubbles'
+        // colliders when it is first shown (see BodyRim).
+        if (shown) b->addComponent<SphereCollider>()->radius = 1;
 
         auto material = shellFor(bubbleColor(*def, bubble));
         SceneObject* front = w.create("Shell " + n + " Face", body);

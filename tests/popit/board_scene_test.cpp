@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "platform/physics/SphereCollider.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "popit/BoardBuilder.h"
@@ -277,8 +278,18 @@ TEST_F(BoardTest, OnlyTheShownBoardHasMeshesAndItsPartsAreMadeAhead) {
     EXPECT_EQ(bodyOf(kSquare)->mesh, Boards::plates(kSquare));
     ASSERT_NE(bodyOf(kSquare)->mesh, nullptr);
     EXPECT_EQ(bodyOf(kTriangle)->mesh, nullptr);
+    // Nor colliders, which every pointer sample would test.
+    auto colliders = [&](int id) {
+        int n = 0;
+        for (auto& b : gm->allFidgets[static_cast<size_t>(id)]->getComponent<FidgetManager>()->fidgetBubble)
+            n += b->object().getComponent<SphereCollider>() != nullptr;
+        return n;
+    };
+    EXPECT_EQ(colliders(kTriangle), 0);
+    EXPECT_EQ(colliders(kSquare), Boards::get(kSquare)->totalBubbles());
     gm->allFidgets[static_cast<size_t>(kTriangle)]->setActive(true);  // shown after all
     frames(1);
+    EXPECT_EQ(colliders(kTriangle), kTriangleBubbles);
     ASSERT_NE(bodyOf(kTriangle)->mesh, nullptr);
     EXPECT_EQ(bodyOf(kTriangle)->mesh, Boards::plates(kTriangle));
     EXPECT_FALSE(bodyOf(kTriangle)->mesh->empty());
