@@ -31,6 +31,7 @@
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/UiSystem.h"
 #include "shell/CPlayerPrefs.h"
+#include "shell/CUtils.h"
 
 GameLoop::GameLoop(const Options& options) : options_(options) {}
 
@@ -57,6 +58,7 @@ static std::string defaultDataDir() {
 bool GameLoop::start() {
     if (!options_.settings.empty()) engine::Settings::loadFile(options_.settings);  // warns when it cannot
     CPlayerPrefs::applySettings();
+    CPlayerPrefs::prepareAhead(CUtils::KeysAtStart());  // while the store, screen and sound open
     engine::Log::info("Assets from " + engine::Assets::root());
     engine::Random::seed(options_.seed);
     engine::Application::setHeadless(options_.headless);

@@ -1,7 +1,12 @@
 #include "shell/CPlayerPrefs.h"
 
+#include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -27,16 +32,36 @@ struct KeyIv {
     std::vector<uint8_t> key, iv;
 };
 
-// Deriving is slow by design; a password always derives the same key, so keep them.
-const KeyIv& derive(const std::string& password) {
-    static std::unordered_map<std::string, KeyIv> cache;
-    auto it = cache.find(password);
-    if (it != cache.end()) return it->second;
-    auto bytes = engine::Crypto::pbkdf2HmacSha1(password, kdfSalt(), kKdfIterations, 48);
-    KeyIv k{std::vector<uint8_t>(bytes.begin(), bytes.begin() + 32), std::vector<uint8_t>(bytes.begin() + 32, bytes.end())};
-    if (cache.size() > 4096) cache.clear();
-    return cache.emplace(password, std::move(k)).first->second;
+// Deriving is slow by design; a password always derives the same key, so keep them. The cache is
+// shared with the thread that derives ahead; a key it has not reached yet is derived on the spot.
+// Never freed: the thread may still be deriving when the game exits.
+std::mutex& keysMutex() {
+    static auto* m = new std::mutex;
+    return *m;
 }
+std::unordered_map<std::string, std::shared_ptr<const KeyIv>>& keyCache() {
+    static auto* cache = new std::unordered_map<std::string, std::shared_ptr<const KeyIv>>;
+    return *cache;
+}
+std::shared_ptr<const KeyIv> cached(const std::string& password) {
+    std::lock_guard lock(keysMutex());
+    auto it = keyCache().find(password);
+    return it == keyCache().end() ? nullptr : it->second;
+}
+std::shared_ptr<const KeyIv> deriveNew(const std::string& password, const std::vector<uint8_t>& kdf) {
+    auto bytes = engine::Crypto::pbkdf2HmacSha1(password, kdf, kKdfIterations, 48);
+    if (bytes.size() < 48) bytes.resize(48);
+    auto k = std::make_shared<const KeyIv>(KeyIv{std::vector<uint8_t>(bytes.begin(), bytes.begin() + 32),
+                                                 std::vector<uint8_t>(bytes.begin() + 32, bytes.end())});
+    std::lock_guard lock(keysMutex());
+    if (keyCache().size() > 4096) keyCache().clear();
+    return keyCache().emplace(password, std::move(k)).first->second;
+}
+std::shared_ptr<const KeyIv> derive(const std::string& password) {
+    if (auto k = cached(password)) return k;
+    return deriveNew(password, kdfSalt());
+}
+std::atomic<int> g_deriving{0};
 
 template <class T>
 bool parseNumber(const std::string& s, T& out) {
@@ -64,6 +89,23 @@ void CPlayerPrefs::resetForTests() {
 }
 
 void CPlayerPrefs::applySettings() { setSalt(saltFromSettings()); }
+
+void CPlayerPrefs::prepareAhead(const std::vector<std::string>& keys) {
+    waitPrepared();
+    // Passwords are made here: the key names and the salt belong to the main thread.
+    std::vector<std::string> passwords;
+    for (const auto& key : keys) passwords.push_back(getEncryptionPassword(hashedKey(key)));
+    ++g_deriving;
+    std::thread([passwords = std::move(passwords), kdf = kdfSalt()] {
+        for (const auto& p : passwords)
+            if (!cached(p)) deriveNew(p, kdf);
+        --g_deriving;
+    }).detach();
+}
+
+void CPlayerPrefs::waitPrepared() {
+    while (g_deriving > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 void CPlayerPrefs::setSalt(int s) {
     salt = s;
@@ -99,7 +141,8 @@ int32_t CPlayerPrefs::xorOperand(const std::string& key, const std::string& stor
 }
 
 std::string CPlayerPrefs::encrypt(const std::string& key, const std::string& data) {
-    const KeyIv& k = derive(getEncryptionPassword(key));
+    auto kp = derive(getEncryptionPassword(key));
+    const KeyIv& k = *kp;
     auto cipher = engine::Crypto::aes256CbcEncrypt(k.key, k.iv, engine::Crypto::utf8ToUtf16le(data));
     return cipher ? engine::Crypto::base64Encode(*cipher) : std::string();
 }
@@ -108,7 +151,8 @@ bool CPlayerPrefs::decrypt(const std::string& key, std::string& out) {
     std::string stored = Prefs::store().getString(key, "");
     auto bytes = engine::Crypto::base64Decode(stored);
     if (!bytes) return false;
-    const KeyIv& k = derive(getEncryptionPassword(key));
+    auto kp = derive(getEncryptionPassword(key));
+    const KeyIv& k = *kp;
     auto plain = engine::Crypto::aes256CbcDecrypt(k.key, k.iv, *bytes);
     if (!plain) return false;
     auto text = engine::Crypto::utf16leToUtf8(*plain);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 // The secure store: values kept as encrypted strings under their keys, each under a password of
 // its own (the digest of key + salt). Doubles are the exception: plain text under the plain key.
@@ -41,6 +42,10 @@ public:
     static void useHashKey(bool on);
     // Takes the salt from the setting "prefs.salt" (the built-in one when absent or not a 32-bit integer).
     static void applySettings();
+    // Derives the encryption keys of these keys on a thread of its own, so that the first write of
+    // each (a scene's visit counter, the first start's values) costs no frame a key derivation.
+    static void prepareAhead(const std::vector<std::string>& keys);
+    static void waitPrepared();  // tests
     // Clears the caches and puts the switches back to their start values (salt from the settings).
     static void resetForTests();
 

@@ -8,6 +8,7 @@
 #include "shell/CPlayerPrefs.h"
 #include "shell/JobWorker.h"
 #include "shell/Keys.h"
+#include "shell/SceneNames.h"
 #include "shell/ScreenFader.h"
 
 void CUtils::LoadScene(int sceneIndex, bool useScreenFader) {
@@ -23,6 +24,16 @@ int CUtils::IncreaseNumofEnterScene(const std::string& sceneName) {
     int n = GetNumofEnterScene(sceneName) + 1;
     SetNumofEnterScene(sceneName, n);
     return n;
+}
+std::vector<std::string> CUtils::KeysAtStart() {
+    std::vector<std::string> keys;
+    for (const char* scene : {SceneNames::Opening, SceneNames::Home, SceneNames::ModeSelection, SceneNames::MainMenu,
+                              SceneNames::Worlds, SceneNames::LevelList, SceneNames::Level, SceneNames::Board,
+                              SceneNames::PopItPuzzle, SceneNames::Trading})
+        keys.push_back(Keys::numof_enter_scene(scene));
+    for (const std::string& key : {Keys::init_game, Keys::android_version, Keys::ios_version, Keys::wp_version, Keys::music_enabled})
+        keys.push_back(key);
+    return keys;
 }
 int CUtils::GetNumofEnterScene(const std::string& sceneName) {
     return CPlayerPrefs::GetInt(Keys::numof_enter_scene(sceneName), 0);

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 // Shared operations of the shell: scene loading, the start-up values, store and social links,
 // action times and the template's ad hooks (which show no ad).
@@ -10,6 +11,8 @@ public:
     static void ReloadScene(bool useScreenFader);
 
     static int IncreaseNumofEnterScene(const std::string& sceneName);
+    // The secure keys the start-up and the first visit of each scene read and write.
+    static std::vector<std::string> KeysAtStart();
     static int GetNumofEnterScene(const std::string& sceneName);
     static void SetNumofEnterScene(const std::string& sceneName, int value);
 

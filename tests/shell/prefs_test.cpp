@@ -99,3 +99,23 @@ TEST_F(SecureStore, ScramblingAndHashedKeysRoundTrip) {
     CPlayerPrefs::SetInt("n", 9);
     EXPECT_EQ(CPlayerPrefs::GetInt("n"), 9);
 }
+
+// Keys derived ahead on their own thread encrypt exactly as keys derived on the spot.
+TEST_F(SecureStore, KeysDerivedAheadEncryptAsKeysDerivedOnTheSpot) {
+    const std::vector<std::string> keys{"ahead one", "ahead two", "ahead three"};
+    CPlayerPrefs::prepareAhead(keys);
+    CPlayerPrefs::SetString("ahead two", "while it derives");  // may race the thread: either way the same
+    CPlayerPrefs::waitPrepared();
+    for (const auto& key : keys) {
+        CPlayerPrefs::SetString(key, "héllo");
+        auto bytes = engine::Crypto::pbkdf2HmacSha1(CPlayerPrefs::getEncryptionPassword(key),
+                                                   {'p', 'o', 'p', 'i', 't', '-', 's', 'e', 'c', 'u', 'r', 'e', '-',
+                                                    's', 't', 'o', 'r', 'e'},
+                                                   1000, 48);
+        std::vector<uint8_t> k(bytes.begin(), bytes.begin() + 32), iv(bytes.begin() + 32, bytes.end());
+        auto cipher = engine::Crypto::aes256CbcEncrypt(k, iv, engine::Crypto::utf8ToUtf16le("héllo"));
+        ASSERT_TRUE(cipher);
+        EXPECT_EQ(Prefs::store().getString(key, ""), engine::Crypto::base64Encode(*cipher)) << key;
+        EXPECT_EQ(CPlayerPrefs::GetString(key, ""), "héllo");
+    }
+}
