@@ -10,6 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "platform/core/Log.h"
 #include "platform/services/Crypto.h"
 #include "platform/services/PrefStore.h"
@@ -97,6 +100,7 @@ void CPlayerPrefs::prepareAhead(const std::vector<std::string>& keys) {
     for (const auto& key : keys) passwords.push_back(getEncryptionPassword(hashedKey(key)));
     ++g_deriving;
     std::thread([passwords = std::move(passwords), kdf = kdfSalt()] {
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);  // the frames come first
         for (const auto& p : passwords)
             if (!cached(p)) deriveNew(p, kdf);
         --g_deriving;

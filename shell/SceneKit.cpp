@@ -68,7 +68,7 @@ SceneObject* holderTemplate() {
 
     SceneObject* music = w.create("Music", t);
     auto* src = music->addComponent<AudioSource>();
-    src->setClip(Audio::clip("music_menu"));
+    src->setClip(Audio::clipAhead("music_menu"));
     src->setLoop(true);
     src->setVolume(0.55f);
     music->addComponent<SoundHandler>()->mainMenuSound = src;
@@ -80,18 +80,18 @@ SceneObject* holderTemplate() {
     auto* s = sound->addComponent<Sound>();
     s->audioSource = fx;
     s->loopAudioSource = loop;
-    s->buttonClips = {Audio::clip("click")};
-    for (const char* n : {"Select", "OnBoard", "OnBottom", "Replay", "Complete"}) s->otherClips.push_back(Audio::clip(n));
+    s->buttonClips = {Audio::clipAhead("click")};
+    for (const char* n : {"Select", "OnBoard", "OnBottom", "Replay", "Complete"}) s->otherClips.push_back(Audio::clipAhead(n));
 
     SceneObject* named = w.create("SoundManager", t);
     auto* sm = named->addComponent<SoundManager>();
-    for (const char* n : {"tap", "deal", "win", "end", "move"}) sm->sounds.push_back({n, 1.0f, Audio::clip(n), 1.0f, {}});
+    for (const char* n : {"tap", "deal", "win", "end", "move"}) sm->sounds.push_back({n, 1.0f, Audio::clipAhead(n), 1.0f, {}});
 
     SceneObject* pp = w.create("PP_SoundHandler", t);
     auto* pph = pp->addComponent<PP_SoundHandler>();
     auto source = [&](const char* clip) {
         auto* a = pp->addComponent<AudioSource>();
-        a->setClip(Audio::clip(clip));
+        a->setClip(Audio::clipAhead(clip));
         return a;
     };
     pph->TaskSound = source("TaskSound");
@@ -99,7 +99,7 @@ SceneObject* holderTemplate() {
     pph->PopItSound = source("popitSound");
     pph->LevelCompleteSound = source("LevelCompleteSound");
     pph->source = source("popitSound");
-    pph->popitSound = Audio::clip("popitSound");
+    pph->popitSound = Audio::clipAhead("popitSound");
     return t;
 }
 

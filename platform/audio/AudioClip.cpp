@@ -3,7 +3,13 @@
 #include <AL/al.h>
 #include <SDL.h>
 
+#include <chrono>
 #include <cstring>
+
+#include <sys/resource.h>
+#include <unistd.h>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 
 #include "platform/audio/AudioDevice.h"
@@ -35,58 +41,153 @@ std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int sampleRa
     return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), sampleRate, channels, std::move(samples)));
 }
 
-std::shared_ptr<AudioClip> AudioClip::loadWav(const std::string& path) {
+namespace {
+// Never freed: a decoding may end after the end of main.
+std::mutex& finishedMutex() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+std::vector<std::shared_ptr<AudioClip>>& finished() {
+    static auto* v = new std::vector<std::shared_ptr<AudioClip>>;
+    return *v;
+}
+
+struct Decoded {
+    int sampleRate = 0, channels = 1;
+    std::vector<int16_t> samples;
+    std::string error;  // empty when it decoded
+};
+
+// 16-bit PCM, mono or stereo, from a WAV file, with no log lines (it may run off the main thread).
+Decoded decodeWav(const std::string& path) {
+    Decoded d;
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) {
-        Log::warn("Audio: cannot read sound file " + path + ": " + SDL_GetError());
-        return nullptr;
+        d.error = "cannot read sound file " + path + ": " + SDL_GetError();
+        return d;
     }
     SDL_AudioSpec fmt{};
     Uint8* data = nullptr;
     Uint32 length = 0;
     if (!SDL_LoadWAV_RW(rw, 1, &fmt, &data, &length)) {
-        Log::warn("Audio: " + path + " is not a usable WAV file: " + SDL_GetError());
-        return nullptr;
+        d.error = path + " is not a usable WAV file: " + SDL_GetError();
+        return d;
     }
     const int outChannels = fmt.channels >= 2 ? 2 : 1;
     SDL_AudioCVT cvt{};
     int built = SDL_BuildAudioCVT(&cvt, fmt.format, fmt.channels, fmt.freq, AUDIO_S16SYS,
                                   static_cast<Uint8>(outChannels), fmt.freq);
     if (built < 0) {
-        Log::warn("Audio: " + path + " has a sample format that cannot be converted: " + SDL_GetError());
+        d.error = path + " has a sample format that cannot be converted: " + SDL_GetError();
         SDL_FreeWAV(data);
-        return nullptr;
+        return d;
     }
-    std::vector<Uint8> bytes(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
-    if (length > 0) std::memcpy(bytes.data(), data, length);
-    SDL_FreeWAV(data);
     size_t outBytes = length;
+    std::vector<Uint8> bytes;
+    const Uint8* pcm = data;
     if (built == 1) {
+        bytes.assign(data, data + length);
+        bytes.resize(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
         cvt.buf = bytes.data();
         cvt.len = static_cast<int>(length);
         if (SDL_ConvertAudio(&cvt) < 0) {
-            Log::warn("Audio: " + path + " could not be converted: " + SDL_GetError());
-            return nullptr;
+            d.error = path + " could not be converted: " + SDL_GetError();
+            SDL_FreeWAV(data);
+            return d;
         }
         outBytes = static_cast<size_t>(cvt.len_cvt);
+        pcm = bytes.data();
     }
-    std::vector<int16_t> samples(outBytes / sizeof(int16_t));
-    if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
-    samples.resize(samples.size() - samples.size() % static_cast<size_t>(outChannels));
-    std::string name = std::filesystem::path(path).stem().string();
-    if (samples.empty()) {
-        Log::warn("Audio: " + path + " holds no samples");
+    // Straight into the samples: no zeroed buffer in between.
+    const size_t count = outBytes / sizeof(int16_t);
+    d.samples.reserve(count);
+    const auto* first = reinterpret_cast<const int16_t*>(pcm);
+    if (reinterpret_cast<uintptr_t>(pcm) % alignof(int16_t) == 0) {
+        d.samples.assign(first, first + count);
+    } else {
+        d.samples.resize(count);
+        std::memcpy(d.samples.data(), pcm, count * sizeof(int16_t));
+    }
+    SDL_FreeWAV(data);
+    d.samples.resize(d.samples.size() - d.samples.size() % static_cast<size_t>(outChannels));
+    if (d.samples.empty()) d.error = path + " holds no samples";
+    d.sampleRate = fmt.freq;
+    d.channels = outChannels;
+    return d;
+}
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::loadWav(const std::string& path) {
+    Decoded d = decodeWav(path);
+    if (!d.error.empty()) {
+        Log::warn("Audio: " + d.error);
         return nullptr;
     }
-    return fromSamples(std::move(name), fmt.freq, outChannels, std::move(samples));
+    return fromSamples(std::filesystem::path(path).stem().string(), d.sampleRate, d.channels, std::move(d.samples));
+}
+
+std::shared_ptr<AudioClip> AudioClip::loadWavAhead(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        Log::warn("Audio: cannot read sound file " + path);
+        return nullptr;
+    }
+    std::shared_ptr<AudioClip> clip(new AudioClip(std::filesystem::path(path).stem().string(), 0, 1, {}));
+    clip->ready_ = false;
+    clip->settled_ = false;
+    std::thread([clip, path] {
+        // Well below the frame's thread: on one core the frames come first and the decoding fills
+        // the time between them.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+        Decoded d = decodeWav(path);
+        const char* problem = nullptr;
+        if (d.error.empty() && (d.sampleRate < 1000 || d.sampleRate > 384000)) problem = "sample rate out of range";
+        if (problem) d.error = "clip \"" + clip->name_ + "\" refused: " + problem;
+        if (d.error.empty()) {
+            clip->sampleRate_ = d.sampleRate;
+            clip->channels_ = d.channels;
+            clip->samples_ = std::move(d.samples);
+        } else {
+            clip->loadError_ = std::move(d.error);
+        }
+        clip->ready_.store(true, std::memory_order_release);
+        // The last reference may be this one: the main thread lets go of it (clips are listed there).
+        std::lock_guard lock(finishedMutex());
+        finished().push_back(std::move(clip));
+    }).detach();
+    return clip;
+}
+
+void AudioClip::collectFinished() {
+    std::vector<std::shared_ptr<AudioClip>> done;
+    {
+        std::lock_guard lock(finishedMutex());
+        done.swap(finished());
+    }
+}
+
+void AudioClip::waitReady() const {
+    while (!ready()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+const std::vector<int16_t>& AudioClip::samples() const {
+    static const std::vector<int16_t> none;
+    return ready() ? samples_ : none;
+}
+
+void AudioClip::settle() {
+    if (settled_ || !ready()) return;
+    settled_ = true;
+    if (!loadError_.empty()) Log::warn("Audio: " + loadError_);
 }
 
 float AudioClip::lengthSeconds() const {
+    if (!ready() || sampleRate_ <= 0) return 0.0f;
     return static_cast<float>(static_cast<double>(frames()) / sampleRate_);
 }
 
 unsigned AudioClip::alBuffer() {
-    if (!AudioDevice::isOpen()) return 0;
+    if (!AudioDevice::isOpen() || !ready() || samples_.empty()) return 0;
     if (buffer_ != 0 && bufferGeneration_ == AudioDevice::generation()) return buffer_;
     if (uploadFailed_ && bufferGeneration_ == AudioDevice::generation()) return 0;
     buffer_ = 0;

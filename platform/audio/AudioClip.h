@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +12,10 @@ namespace engine {
 class AudioClip {
 public:
     static std::shared_ptr<AudioClip> loadWav(const std::string& path);  // named after the file stem
+    // The same, decoded on a thread of its own: the clip is there at once (null only when the file
+    // is missing) and has no samples until ready(); a voice asked to play it meanwhile starts it
+    // when it is. A file that does not decode leaves it empty, with one log line.
+    static std::shared_ptr<AudioClip> loadWavAhead(const std::string& path);
     static std::shared_ptr<AudioClip> fromSamples(std::string name, int sampleRate, int channels,
                                                   std::vector<int16_t> samples);
 
@@ -20,10 +25,12 @@ public:
 
     const std::string& name() const { return name_; }
     float lengthSeconds() const;
-    int sampleRate() const { return sampleRate_; }
+    bool ready() const { return ready_.load(std::memory_order_acquire); }
+    void waitReady() const;
+    int sampleRate() const { return ready() ? sampleRate_ : 0; }
     int channels() const { return channels_; }
-    size_t frames() const { return samples_.size() / static_cast<size_t>(channels_); }
-    const std::vector<int16_t>& samples() const { return samples_; }
+    size_t frames() const { return ready() ? samples_.size() / static_cast<size_t>(channels_) : 0; }
+    const std::vector<int16_t>& samples() const;
 
     unsigned alBuffer();  // 0 while no device is open or the upload failed
 
@@ -31,6 +38,8 @@ private:
     AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples);
     friend class AudioDevice;
     void releaseBuffer();
+    void settle();  // main thread: reports a decoding that failed, once
+    static void collectFinished();  // main thread: lets go of the decoders' references
 
     std::string name_;
     int sampleRate_;
@@ -39,6 +48,9 @@ private:
     unsigned buffer_ = 0;
     uint64_t bufferGeneration_ = 0;
     bool uploadFailed_ = false;
+    std::atomic<bool> ready_{true};
+    bool settled_ = true;
+    std::string loadError_;
 };
 
 }  // namespace engine

@@ -90,8 +90,11 @@ void AudioDevice::setVolume(float volume) {
 float AudioDevice::volume() { return state().volume; }
 
 void AudioDevice::advance(double seconds) {
-    if (!(seconds > 0) || !std::isfinite(seconds)) return;
     auto& s = state();
+    AudioClip::collectFinished();
+    for (size_t i = 0; i < s.clips.size(); ++i) s.clips[i]->settle();
+    for (size_t i = 0; i < s.voices.size(); ++i) s.voices[i]->startWaiting();
+    if (!(seconds > 0) || !std::isfinite(seconds)) return;
     s.nowMicros += std::llround(seconds * 1e6);
     for (AudioVoice* v : s.voices) v->sweepOneShots();
 }

@@ -35,15 +35,27 @@ void init() {
     (void)once;
 }
 
-std::shared_ptr<AudioClip> clip(const std::string& name) {
+namespace {
+std::map<std::string, std::shared_ptr<AudioClip>>& clips() {
     static std::map<std::string, std::shared_ptr<AudioClip>> cache;
-    auto it = cache.find(name);
-    if (it != cache.end()) return it->second;
-    auto c = AudioClip::loadWav(Assets::path("sounds/" + name + ".wav"));
+    return cache;
+}
+std::shared_ptr<AudioClip> load(const std::string& name, bool ahead) {
+    auto it = clips().find(name);
+    if (it != clips().end()) {
+        if (!ahead && it->second) it->second->waitReady();
+        return it->second;
+    }
+    const std::string path = Assets::path("sounds/" + name + ".wav");
+    auto c = ahead ? AudioClip::loadWavAhead(path) : AudioClip::loadWav(path);
     if (!c) Log::warn("Audio: no clip named '" + name + "'");
-    cache[name] = c;
+    clips()[name] = c;
     return c;
 }
+}  // namespace
+
+std::shared_ptr<AudioClip> clip(const std::string& name) { return load(name, false); }
+std::shared_ptr<AudioClip> clipAhead(const std::string& name) { return load(name, true); }
 }  // namespace Audio
 
 }  // namespace engine

@@ -40,6 +40,8 @@ private:
 namespace Audio {
 void init();  // opens the device (silent with one log line when none) and hooks the frame
 std::shared_ptr<AudioClip> clip(const std::string& name);  // "pop0" → assets/sounds/pop0.wav
+// The same, decoded on a thread (see AudioClip::loadWavAhead); clip() of it later waits for it.
+std::shared_ptr<AudioClip> clipAhead(const std::string& name);
 }  // namespace Audio
 
 }  // namespace engine

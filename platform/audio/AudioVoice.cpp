@@ -54,6 +54,8 @@ void AudioVoice::startPlay(Play& p, const std::shared_ptr<AudioClip>& clip, bool
     p.active = true;
     p.paused = false;
     p.startMicros = AudioDevice::nowMicros();
+    p.waiting = !clip->ready();
+    if (p.waiting) return;
     if (!ensureSource(p)) return;
     alSourceStop(p.source);
     alSourcei(p.source, AL_BUFFER, 0);
@@ -74,6 +76,22 @@ void AudioVoice::endPlay(Play& p) {
     p.clip.reset();
     p.active = false;
     p.paused = false;
+    p.waiting = false;
+}
+
+void AudioVoice::startWaiting() {
+    auto start = [&](Play& p, bool looping) {
+        if (!p.active || !p.waiting || !p.clip || !p.clip->ready()) return;
+        bool paused = p.paused;
+        startPlay(p, std::shared_ptr<AudioClip>(p.clip), looping);
+        if (paused) {
+            p.paused = true;
+            p.pausedAtMicros = p.startMicros;
+            if (hasSource(p)) alSourcePause(p.source);
+        }
+    };
+    start(main_, loop_);
+    for (Play& p : oneShots_) start(p, false);
 }
 
 double AudioVoice::elapsedSeconds(const Play& p) const {
@@ -83,6 +101,7 @@ double AudioVoice::elapsedSeconds(const Play& p) const {
 
 bool AudioVoice::sounding(const Play& p, bool looping) const {
     if (!p.active || p.paused || !p.clip) return false;
+    if (p.waiting) return true;  // it will, as soon as its clip is decoded
     if (hasSource(p)) {
         ALint state = AL_STOPPED;
         alGetSourcei(p.source, AL_SOURCE_STATE, &state);
@@ -178,7 +197,7 @@ bool AudioVoice::isPlaying() const {
 }
 
 float AudioVoice::time() const {
-    if (!main_.active || !main_.clip) return 0.0f;
+    if (!main_.active || !main_.clip || main_.waiting) return 0.0f;
     if (!main_.paused && !sounding(main_, loop_)) return 0.0f;
     if (hasSource(main_)) {
         ALfloat seconds = 0.0f;

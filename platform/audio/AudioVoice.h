@@ -55,6 +55,7 @@ private:
         float gainScale = 1.0f;
         bool active = false;
         bool paused = false;
+        bool waiting = false;  // its clip is still being decoded: it starts when it is ready
     };
 
     bool hasSource(const Play& p) const;
@@ -65,6 +66,7 @@ private:
     double elapsedSeconds(const Play& p) const;
     void applyGain(Play& p);
     void sweepOneShots();
+    void startWaiting();  // plays whose clips have become ready
     void dropSources();  // the device is closing or the voice is going
 
     std::shared_ptr<AudioClip> clip_;

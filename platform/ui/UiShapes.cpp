@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/render/RgbaImage.h"
 #include "platform/ui/UiGeometry.h"
@@ -23,14 +24,14 @@ template <class Alpha>
 RgbaImage roundedPicture(int n, int pad, int radius, Alpha alphaOf, Color color = Color::white()) {
     RgbaImage img(n, n);
     float c = n * 0.5f, h = c - static_cast<float>(pad);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
+    // The shape is the same in all four quarters: one is worked out, then mirrored.
+    const int half = (n + 1) / 2;
+    for (int y = 0; y < half; ++y)
+        for (int x = 0; x < half; ++x) {
             float d = roundedBoxDistance(x + 0.5f, y + 0.5f, c, h, static_cast<float>(radius));
-            uint8_t* px = img.at(x, y);
-            px[0] = color.r8();
-            px[1] = color.g8();
-            px[2] = color.b8();
-            px[3] = Color::to8(clamp01(alphaOf(d)) * color.a);
+            const uint8_t texel[4] = {color.r8(), color.g8(), color.b8(), Color::to8(clamp01(alphaOf(d)) * color.a)};
+            for (uint8_t* px : {img.at(x, y), img.at(n - 1 - x, y), img.at(x, n - 1 - y), img.at(n - 1 - x, n - 1 - y)})
+                std::memcpy(px, texel, 4);
         }
     return img;
 }

@@ -116,3 +116,38 @@ TEST(ClipSamples, RefusesWhatCannotPlay) {
     EXPECT_EQ(good->frames(), 441u);
     EXPECT_NEAR(good->lengthSeconds(), 0.01f, 1e-6f);
 }
+
+// Decoded on its own thread: the same samples as decoded on the spot, and a voice asked to play it
+// while it decodes starts it once it is ready; a file that does not decode gives its log line then.
+TEST_F(ClipFiles, DecodedAheadPlaysTheSameSamplesOnceReady) {
+    std::vector<int16_t> wave(44100);
+    for (size_t i = 0; i < wave.size(); ++i) wave[i] = static_cast<int16_t>((i * 37) % 20000 - 10000);
+    const std::string path = writeWav("music.wav", 1, 1, 22050, 16, bytesOf(wave)).string();
+    auto now = AudioClip::loadWav(path);
+    auto ahead = AudioClip::loadWavAhead(path);
+    ASSERT_TRUE(now && ahead);
+    EXPECT_EQ(ahead->name(), "music");
+    engine::AudioVoice voice(ahead);
+    voice.setLoop(true);
+    voice.play();  // perhaps before it is decoded
+    EXPECT_TRUE(voice.isPlaying());
+    ahead->waitReady();
+    engine::AudioDevice::advance(1.0 / 60);
+    EXPECT_TRUE(voice.isPlaying());
+    EXPECT_EQ(ahead->samples(), now->samples());
+    EXPECT_EQ(ahead->sampleRate(), 22050);
+    EXPECT_FLOAT_EQ(ahead->lengthSeconds(), 2.0f);
+    voice.stop();
+
+    std::ofstream(dir / "notes.wav") << "this is not a sound file at all, only text\n";
+    engine::Log::clear();
+    EXPECT_FALSE(AudioClip::loadWavAhead((dir / "missing.wav").string()));
+    EXPECT_TRUE(engine::Log::contains("cannot read sound file"));
+    auto bad = AudioClip::loadWavAhead((dir / "notes.wav").string());
+    ASSERT_TRUE(bad);
+    bad->waitReady();
+    engine::AudioDevice::advance(1.0 / 60);
+    EXPECT_TRUE(engine::Log::contains("is not a usable WAV file"));
+    EXPECT_TRUE(bad->samples().empty());
+    EXPECT_EQ(bad->lengthSeconds(), 0.0f);
+}
