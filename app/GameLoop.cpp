@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include <malloc.h>
+
 #include "app/GameScenes.h"
 #include "app/KnownSettings.h"
 #include "platform/adkits/AdKits.h"
@@ -32,6 +34,10 @@
 #include "platform/ui/UiSystem.h"
 #include "shell/CPlayerPrefs.h"
 #include "shell/CUtils.h"
+
+namespace {
+int g_trimIn = 0;  // frames until the heap gives back what the last scene freed
+}  // namespace
 
 GameLoop::GameLoop(const Options& options) : options_(options) {}
 
@@ -103,6 +109,9 @@ bool GameLoop::start() {
     registerGameScenes();
     declareGameSettings();
     engine::Settings::warnUnknownKeys();
+    // A scene load frees the last screen's objects, pictures and meshes; without a trim the heap
+    // keeps those pages (and the picture threads' arenas theirs) for the rest of the run.
+    engine::Scenes::loaded().add([](const std::string&, int) { g_trimIn = 30; });
     engine::Scenes::load(firstScene(options_.makerWorld, options_.makerLevel, options_.makerDir));
     if (!options_.frameStats.empty()) stats_ = std::make_unique<FrameStats>();
     return true;
@@ -119,6 +128,8 @@ void GameLoop::step(int64_t dtMicros) {
     const uint64_t start = SDL_GetPerformanceCounter();
     engine::Http::poll();
     engine::World::get().frame(dtMicros);
+    // Half a second after a load, when the new screen's pictures are painted.
+    if (g_trimIn > 0 && --g_trimIn == 0) malloc_trim(0);
     if (!stats_) return;
     stats_->beginFrame(msSince(start));
     stats_->note(engine::Scenes::activeName(), residentMb(), engine::Texture::liveBytes() / 1048576.0);

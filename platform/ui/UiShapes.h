@@ -48,7 +48,7 @@ private:
         std::shared_ptr<Texture> corners, across, down;  // across: for the top and bottom edges
         int border = 0;
     };
-    static constexpr int kStrip = 256;
+    static constexpr int kStrip = 64;
     const ShadowPictures& shadowPictures(int radiusPx, int blurPx, Color color);
     std::shared_ptr<Texture>& slot(uint64_t key);
     void tiles(const Texture& tex, Rect dst, Rect uv, bool alongX, Color tint);
