@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 
 #include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
 
 #include "platform/core/Log.h"
 
@@ -21,6 +24,37 @@ std::optional<std::pair<int, int>> parseWindowSize(std::string_view text) {
     return std::make_pair(w, h);
 }
 
+namespace {
+// A GPU shows up as a render node (or card) under /dev/dri; POPIT_RENDERER=gl asks for GL anyway.
+bool hasGraphicsCard() {
+    const char* forced = std::getenv("POPIT_RENDERER");
+    if (forced && std::string_view(forced) == "gl") return true;
+    if (forced && std::string_view(forced) == "software") return false;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+    }
+    return false;
+}
+
+// An OpenGL renderer whose driver names itself as one of Mesa's CPU rasterisers.
+bool rendersInSoftware(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::string_view(info.name).rfind("opengl", 0) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned kGlRenderer = 0x1F01;
+    const auto* name = glGetString ? glGetString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const std::string_view n(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+        if (n.find(soft) != std::string_view::npos) return true;
+    return false;
+}
+}  // namespace
+
 WindowDevice::WindowDevice(const WindowOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::error(std::string("Render: no video: ") + SDL_GetError());
@@ -35,9 +69,24 @@ WindowDevice::WindowDevice(const WindowOptions& options) {
         Log::error(std::string("Render: cannot open a window: ") + SDL_GetError());
         return;
     }
-    SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // Without a graphics card the system's GL is itself a software rasteriser, which costs far more
+    // memory (tens of MB of driver, threads and buffers) and time than SDL's own software renderer
+    // drawing straight into the window.
+    SDL_Renderer* r = nullptr;
+    if (hasGraphicsCard()) {
+        r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!r) Log::warn(std::string("Render: no accelerated renderer (") + SDL_GetError() + "); using software");
+        else if (rendersInSoftware(r)) {
+            Log::info("Render: the system's GL draws in software; using SDL's software renderer");
+            SDL_DestroyRenderer(r);
+            r = nullptr;
+        }
+    } else {
+        Log::info("Render: no graphics card; using SDL's software renderer");
+    }
     if (!r) {
-        Log::warn(std::string("Render: no accelerated renderer (") + SDL_GetError() + "); using software");
+        // Straight into the window's own pixels: SDL would otherwise try GL to show them.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!r) {
