@@ -8,6 +8,9 @@
 
 #include <sys/resource.h>
 #include <unistd.h>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <filesystem>
@@ -50,6 +53,44 @@ std::mutex& finishedMutex() {
 std::vector<std::shared_ptr<AudioClip>>& finished() {
     static auto* v = new std::vector<std::shared_ptr<AudioClip>>;
     return *v;
+}
+
+// A flat sound: both speakers carry the clip at its own level. OpenAL would pan a mono buffer to
+// the centre, about 0.6 of its level on each of two speakers.
+std::vector<int16_t> bothSpeakers(const std::vector<int16_t>& mono) {
+    std::vector<int16_t> both(mono.size() * 2);
+    for (size_t i = 0; i < mono.size(); ++i) both[2 * i] = both[2 * i + 1] = mono[i];
+    return both;
+}
+
+// One decoding thread for the run, well below the frame's thread: on one core the frames come first
+// and the decoding fills the time between them.
+std::deque<std::function<void()>>& decodeQueue() {
+    static auto* q = new std::deque<std::function<void()>>;
+    return *q;
+}
+std::condition_variable& decodeWake() {
+    static auto* cv = new std::condition_variable;
+    return *cv;
+}
+void startDecoder() {  // finishedMutex() held
+    static bool started = false;
+    decodeWake().notify_one();
+    if (started) return;
+    started = true;
+    std::thread([] {
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+        std::unique_lock lock(finishedMutex());
+        for (;;) {
+            decodeWake().wait(lock, [] { return !decodeQueue().empty(); });
+            auto job = std::move(decodeQueue().front());
+            decodeQueue().pop_front();
+            lock.unlock();
+            job();
+            job = nullptr;
+            lock.lock();
+        }
+    }).detach();
 }
 
 struct Decoded {
@@ -135,10 +176,9 @@ std::shared_ptr<AudioClip> AudioClip::loadWavAhead(const std::string& path) {
     std::shared_ptr<AudioClip> clip(new AudioClip(std::filesystem::path(path).stem().string(), 0, 1, {}));
     clip->ready_ = false;
     clip->settled_ = false;
-    std::thread([clip, path] {
-        // Well below the frame's thread: on one core the frames come first and the decoding fills
-        // the time between them.
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+    const bool forDevice = AudioDevice::isOpen();
+    std::lock_guard lock(finishedMutex());
+    decodeQueue().push_back([clip, path, forDevice]() mutable {
         Decoded d = decodeWav(path);
         const char* problem = nullptr;
         if (d.error.empty() && (d.sampleRate < 1000 || d.sampleRate > 384000)) problem = "sample rate out of range";
@@ -147,14 +187,19 @@ std::shared_ptr<AudioClip> AudioClip::loadWavAhead(const std::string& path) {
             clip->sampleRate_ = d.sampleRate;
             clip->channels_ = d.channels;
             clip->samples_ = std::move(d.samples);
+            // A long one (the music) is readied for its upload here too, so the frame that first
+            // plays it only hands it over.
+            if (forDevice && clip->channels_ == 1 && clip->samples_.size() > (256u << 10) / sizeof(int16_t))
+                clip->stereo_ = bothSpeakers(clip->samples_);
         } else {
             clip->loadError_ = std::move(d.error);
         }
         clip->ready_.store(true, std::memory_order_release);
         // The last reference may be this one: the main thread lets go of it (clips are listed there).
-        std::lock_guard lock(finishedMutex());
+        std::lock_guard done(finishedMutex());
         finished().push_back(std::move(clip));
-    }).detach();
+    });
+    startDecoder();
     return clip;
 }
 
@@ -197,10 +242,8 @@ unsigned AudioClip::alBuffer() {
     alGenBuffers(1, &buffer);
     if (alGetError() == AL_NO_ERROR) {
         if (channels_ == 1) {
-            // A flat sound: both speakers carry the clip at its own level. OpenAL would pan a
-            // mono buffer to the centre, about 0.6 of its level on each of two speakers.
-            std::vector<int16_t> both(samples_.size() * 2);
-            for (size_t i = 0; i < samples_.size(); ++i) both[2 * i] = both[2 * i + 1] = samples_[i];
+            std::vector<int16_t> both = stereo_.empty() ? bothSpeakers(samples_) : std::move(stereo_);
+            stereo_ = {};
             alBufferData(buffer, AL_FORMAT_STEREO16, both.data(), static_cast<ALsizei>(both.size() * sizeof(int16_t)),
                          sampleRate_);
         } else {

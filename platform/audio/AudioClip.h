@@ -51,6 +51,7 @@ private:
     std::atomic<bool> ready_{true};
     bool settled_ = true;
     std::string loadError_;
+    std::vector<int16_t> stereo_;  // a mono clip decoded ahead, readied for its upload (then let go)
 };
 
 }  // namespace engine
