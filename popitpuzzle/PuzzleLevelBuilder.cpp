@@ -22,6 +22,7 @@
 #include "popitpuzzle/PP_ObjectDragging.h"
 #include "popitpuzzle/PP_PopDown2.h"
 #include "popitpuzzle/PuzzleArtLoader.h"
+#include "popitpuzzle/PulseSteps.h"
 #include "popitpuzzle/Puzzles.h"
 
 using namespace engine;
@@ -172,9 +173,12 @@ void PuzzleLevelBuilder::build() {
     SceneObject* boardObj = w.create("Board", popIt);
     auto* fm = boardObj->addComponent<PP_FidgetManager>();
     fm->totalBubbles = def->totalBubbles;
-    // Uniform, depth too: a board scaled evenly stays a cached picture (unevenly it is drawn as geometry).
-    fm->anim = tween(boardObj, TweenAnimation::Kind::Scale, {0.025f, 0.025f, 0.025f}, 0.07f, 2, "11");
-    tween(boardObj, TweenAnimation::Kind::Scale, {0.12f, 0.12f, 0.12f}, 0.22f, 2, "22")->ease = EaseType::OutBack;
+    // The pulses tween an empty object; the board takes its scale in steps, evenly, depth too, so
+    // that it stays a cached picture at a few sizes (unevenly it would be drawn as geometry).
+    SceneObject* pulse = w.create("Pulse", popIt);
+    fm->anim = tween(pulse, TweenAnimation::Kind::Scale, {0.025f, 0.025f, 0.025f}, 0.07f, 2, "11");
+    tween(pulse, TweenAnimation::Kind::Scale, {0.12f, 0.12f, 0.12f}, 0.22f, 2, "22")->ease = EaseType::OutBack;
+    boardObj->addComponent<PulseSteps>()->source = pulse;
 
     auto material = std::make_shared<Material>(Color::white());
     material->specular = 0.55f;
