@@ -33,7 +33,7 @@ bool PuzzleArtLoader::tryApply() {
     if (rim) rim->mesh = rimMesh;
     applied_ = true;
     // Whichever way the player goes on, the next level is painted by the time it is asked for.
-    Puzzles::prepare(index < PP_GameManager::kLastLevelObject ? index + 1 : 0);
-    if (index == PP_GameManager::kNextLevelWrap) Puzzles::prepare(0);
+    Puzzles::prepare(index < PP_GameManager::kLastLevelObject ? index + 1 : 0, true);
+    if (index == PP_GameManager::kNextLevelWrap) Puzzles::prepare(0, true);
     return true;
 }

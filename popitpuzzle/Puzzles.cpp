@@ -79,10 +79,10 @@ std::shared_ptr<const Palette> paintPalette(const std::vector<PuzzleColors::Entr
 
 // Runs make on a low-priority thread; the future holds no thread, so dropping it never waits.
 template <class T, class Make>
-Work<T> inBackground(Make make) {
+Work<T> inBackground(Make make, bool ahead = false) {
     auto promise = std::make_shared<std::promise<std::shared_ptr<const T>>>();
     Work<T> f = promise->get_future().share();
-    engine::runInBackground([promise, make = std::move(make)]() mutable { promise->set_value(make()); });
+    engine::runInBackground([promise, make = std::move(make)]() mutable { promise->set_value(make()); }, ahead);
     return f;
 }
 
@@ -138,7 +138,7 @@ const PuzzleArt::LevelArt* layout(int index) {
     return &*slot;
 }
 
-void prepare(int index) {
+void prepare(int index, bool ahead) {
     if (index < 0 || static_cast<size_t>(index) >= kCount) return;
     Store& s = store();
     std::lock_guard<std::mutex> lock(s.workMutex);
@@ -150,7 +150,7 @@ void prepare(int index) {
         const auto& all = levels();
         const auto& level = all[static_cast<size_t>(index)];
         return level ? make(*level) : nullptr;
-    });
+    }, ahead);
 }
 
 std::shared_ptr<const Prepared> ready(int index) {

@@ -22,8 +22,10 @@ struct Prepared {
     PuzzleArt::LevelArt art;
     std::shared_ptr<engine::Mesh> plates, rim;
 };
-// Starts making them on a worker thread, unless they are made or under way.
-void prepare(int index);
+// Starts making them on a worker thread, unless they are made or under way. `ahead`: only ahead of
+// need (the level after the one on show), in the idle class, below the scene's own off-frame
+// pictures; otherwise soon wanted (the mode selection's level), which a frame may wait for.
+void prepare(int index, bool ahead = false);
 // Them once made, else null; never waits.
 std::shared_ptr<const Prepared> ready(int index);
 // Them, made on the spot or waited for; null without a level. A level already on textures is
