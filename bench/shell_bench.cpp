@@ -2,16 +2,23 @@
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
 #include "app/GameLoop.h"
+#include "platform/anim/Easing.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/render/Texture.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/services/PrefStore.h"
+#include "platform/ui/AlphaGroup.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiBuild.h"
 #include "shell/SceneNames.h"
 
 namespace fs = std::filesystem;
@@ -87,3 +94,39 @@ static void BM_UnchangedFrame(benchmark::State& state) {
     state.counters["presented"] = presented;
 }
 BENCHMARK(BM_UnchangedFrame)->Arg(SceneNames::kHome)->Unit(benchmark::kMicrosecond);
+
+// A dialog popping in over a dimmed screen, as the shell's dialogs do: the panel (900 x 1180, with
+// its shadow, title, message and a button) grows from 0.6 with an overshoot while it fades in. Each
+// frame is drawn whole at a point of the pop-in not drawn before, as in a dialog's first showing.
+// Before the pictures of a scaled or fading panel were its resting ones, each such frame painted new
+// corners, shadows and texts.
+static void BM_DialogPopInFrame(benchmark::State& state) {
+    game();
+    engine::World::reset();
+    engine::SceneObject* canvas = engine::makeCanvas("Bench canvas", 500);
+    engine::makePanel(canvas, "Dim", engine::UiPlace::fill(), engine::Color(0.16f, 0.12f, 0.24f, 0.45f), 0);
+    engine::SceneObject* panel =
+        engine::makePanel(canvas, "Panel", engine::UiPlace::center({900, 1180}), engine::Color::white(), 56, true);
+    auto* group = panel->addComponent<engine::AlphaGroup>();
+    engine::makeText(panel, "Title", "Daily gift!", 84, engine::Color::rgb(0xff7a8a), engine::HAlign::Center,
+                     engine::UiPlace::at({0.5f, 1}, {0, -110}, {800, 110}));
+    engine::makeText(panel, "Message", "Something is inside. Open it!", 48, engine::Color::rgb(0x3b2a5c),
+                     engine::HAlign::Center, engine::UiPlace::at({0.5f, 0.5f}, {0, -200}, {760, 100}));
+    engine::makeButton(panel, "Open", "Open", engine::UiPlace::at({0.5f, 0}, {0, 150}, {440, 160}),
+                       engine::Color::rgb(0x4fd1a5), nullptr);
+    double phase = 0;
+    const size_t before = engine::Texture::liveBytes();
+    for (auto _ : state) {
+        phase = std::fmod(phase + 0.6180339887, 1.0);
+        float t = static_cast<float>(phase);
+        float s = 0.6f + 0.4f * engine::ease(engine::EaseType::OutBack, t);
+        panel->transform.localScale = {s, s, 1};
+        group->alpha = std::min(1.0f, t * 2);
+        game().device().invalidate();
+        game().draw();
+    }
+    // Pictures made while it ran: before, new corners, shadows and texts for every scale and fade.
+    state.counters["new_texture_mb"] = (static_cast<double>(engine::Texture::liveBytes()) - static_cast<double>(before)) / 1048576.0;
+    engine::World::reset();
+}
+BENCHMARK(BM_DialogPopInFrame)->Unit(benchmark::kMillisecond);

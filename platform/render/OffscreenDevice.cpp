@@ -47,6 +47,39 @@ void OffscreenDevice::onClear(Color clear, const Rect* part) {
     }
 }
 
+void OffscreenDevice::onDrawRect(Rect r, Color color) {
+    const int a = color.a8();
+    if (!ok() || a == 255 || a == 0 || surface_->format->format != SDL_PIXELFORMAT_RGB888) {
+        SdlDevice::onDrawRect(r, color);
+        return;
+    }
+    SDL_RenderFlush(renderer());
+    // The pixels SDL's fill would touch: its float rect cut to whole pixels, inside the clip.
+    Rect t = mapping().toTargetRect(r);
+    int x0 = static_cast<int>(t.x), y0 = static_cast<int>(t.y);
+    int x1 = x0 + std::max(static_cast<int>(t.w), 1), y1 = y0 + std::max(static_cast<int>(t.h), 1);
+    SDL_Rect clipRect{0, 0, surface_->w, surface_->h};
+    if (SDL_RenderIsClipEnabled(renderer())) SDL_RenderGetClipRect(renderer(), &clipRect);
+    x0 = std::max({x0, clipRect.x, 0});
+    y0 = std::max({y0, clipRect.y, 0});
+    x1 = std::min({x1, clipRect.x + clipRect.w, surface_->w});
+    y1 = std::min({y1, clipRect.y + clipRect.h, surface_->h});
+    if (x0 >= x1 || y0 >= y1) return;
+    // SDL's blend: the colour premultiplied, then each channel dst * (255 - a) / 255 + src.
+    const unsigned inv = 255u - static_cast<unsigned>(a);
+    const unsigned sr = color.r8() * static_cast<unsigned>(a) / 255u, sg = color.g8() * static_cast<unsigned>(a) / 255u,
+                   sb = color.b8() * static_cast<unsigned>(a) / 255u;
+    for (int y = y0; y < y1; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(surface_->pixels) + y * surface_->pitch);
+        for (int x = x0; x < x1; ++x) {
+            const Uint32 p = row[x];
+            const unsigned pr = (p >> 16) & 0xff, pg = (p >> 8) & 0xff, pb = p & 0xff;
+            row[x] = (p & 0xff000000u) | ((pr * inv / 255u + sr) << 16) | ((pg * inv / 255u + sg) << 8) |
+                     (pb * inv / 255u + sb);
+        }
+    }
+}
+
 bool OffscreenDevice::screenshot(const std::string& path) {
     if (!ok()) return false;
     settleClear();

@@ -23,6 +23,9 @@ protected:
     // A part is filled here with plain stores: SDL's fill streams past the cache, which is quick for
     // the whole surface but several times slower than this for a narrow band of rows.
     void onClear(Color clear, const Rect* part) override;
+    // A translucent rect is blended here row by row, as SDL's own fill blends it but several times
+    // faster (a dialog's dimmed backdrop, a fading panel, the screen fader: a million pixels each).
+    void onDrawRect(Rect r, Color color) override;
     SDL_Surface* softwareTarget() override { return surface_; }
 
 private:

@@ -304,3 +304,55 @@ TEST(WindowDevice, OpensOrSaysWhyNot) {
     EXPECT_TRUE(w.screenshot(path));
     w.endFrame();
 }
+
+// Translucent rects are blended by the device itself: the very pixels SDL's own blended fill gives,
+// clips and fractional edges included.
+TEST(OffscreenDevice, TranslucentRectsBlendAsSdlsFill) {
+    engine::OffscreenDevice dev;
+    ASSERT_TRUE(dev.ok());
+    const int w = engine::RenderDevice::kCanvasWidth, h = engine::RenderDevice::kCanvasHeight;
+    engine::RgbaImage under(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = under.at(x, y);
+            p[0] = static_cast<uint8_t>(x * 7 + y);
+            p[1] = static_cast<uint8_t>(y * 3);
+            p[2] = static_cast<uint8_t>(x ^ y);
+            p[3] = 255;
+        }
+    auto picture = dev.createTexture(under, true);
+    SDL_Surface* ref = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, under.rgba.data(), w * 4, SDL_PIXELFORMAT_RGB888, ref->pixels, ref->pitch);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(ref);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    struct Case {
+        engine::Rect r;
+        engine::Color c;
+    } cases[] = {{{0, 0, 1080, 1920}, engine::Color(0.16f, 0.12f, 0.24f, 0.45f)},
+                 {{100.4f, 200.6f, 500.7f, 300.2f}, engine::Color(1, 1, 1, 0.5f)},
+                 {{-50, 1800, 300, 400}, engine::Color(1, 0.5f, 0, 0.02f)},
+                 {{300, 300, 0.4f, 0.4f}, engine::Color(0, 0, 1, 0.99f)}};
+    dev.beginFrame(engine::Color::black());
+    dev.drawTexture(*picture, {0, 0, static_cast<float>(w), static_cast<float>(h)});
+    dev.pushClip({50, 50, 900, 1700});
+    for (const Case& c : cases) dev.drawRect(c.r, c.c);
+    dev.popClip();
+    engine::RgbaImage got = dev.capture();
+    dev.endFrame();
+    SDL_Rect clip{50, h - 1750, 900, 1700};
+    SDL_RenderSetClipRect(sdl, &clip);
+    for (const Case& c : cases) {
+        SDL_SetRenderDrawColor(sdl, c.c.r8(), c.c.g8(), c.c.b8(), c.c.a8());
+        SDL_FRect fr{c.r.x, h - c.r.y - c.r.h, c.r.w, c.r.h};
+        SDL_RenderFillRectF(sdl, &fr);
+    }
+    SDL_RenderFlush(sdl);
+    engine::RgbaImage want(w, h);
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, ref->pixels, ref->pitch, SDL_PIXELFORMAT_RGBA32, want.rgba.data(), w * 4);
+    int differ = 0;
+    for (size_t i = 0; i < got.rgba.size(); i += 4)
+        differ += got.rgba[i] != want.rgba[i] || got.rgba[i + 1] != want.rgba[i + 1] || got.rgba[i + 2] != want.rgba[i + 2];
+    EXPECT_EQ(differ, 0);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(ref);
+}
