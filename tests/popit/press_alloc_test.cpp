@@ -1,6 +1,6 @@
-// Counts the program's allocations to show that a press allocates nothing: a press frame costs the
-// same allocations as the same slide over bubbles that are already pressed.
-#include <atomic>
+// Counts the frame thread's allocations to show that a press allocates nothing: a press frame costs
+// the same allocations as the same slide over bubbles that are already pressed. Picture threads
+// allocate whenever they please, so each thread counts its own.
 #include <cstdlib>
 #include <new>
 
@@ -12,12 +12,12 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace {
-std::atomic<long> allocations{0};
+thread_local long allocations = 0;
 }
 
 // Every plain form, so that no pointer from one allocator reaches another's delete.
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    ++allocations;
     return std::malloc(n ? n : 1);
 }
 void* operator new(std::size_t n) {
@@ -43,11 +43,11 @@ struct PressAllocTest : PopitTest {
     long slideCost(int first, int last) {
         std::vector<Vec2> path;
         for (int i = first; i <= last; ++i) path.push_back(at(i));
-        long before = allocations.load();
+        long before = allocations;
         for (Vec2 p : path) Input::pushPointer(p, true);
         Input::pushPointer(path.back(), false);
         frames(1);
-        return allocations.load() - before;
+        return allocations - before;
     }
 };
 
