@@ -62,6 +62,14 @@ public:
         const Mesh* shapeMesh = nullptr;
         bool shapeBehind = false;
         TurnedShape shape;
+        // Facing away (a back shell): the look half a turn shows, measured once, and the last
+        // time it was asked for ahead, at what size and colour.
+        const Mesh* aheadMesh = nullptr;
+        bool aheadBehind = false;
+        TurnedShape aheadShape;
+        int aheadSize = 0;
+        uint32_t aheadColor = 0;
+        uint64_t aheadGeneration = 0, aheadFrame = 0;
     };
 
 private:

@@ -542,9 +542,13 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
         m.shape = measureTurned(*mesh, look.rotation);
     }
     const TurnedShape& shape = m.shape;
-    if (!shape.showsFront && !look.doubleSided) return Picture::Empty;
+    const float meanScale = (scale.x + scale.y + scale.z) / 3;
+    if (!shape.showsFront && !look.doubleSided) {
+        if (r.warpWhenTurned) paintTurnedAhead(s, r, restDepth, meanScale, look);
+        return Picture::Empty;
+    }
     // In perspective the outline's depth sets the size on screen: a slab's face, a dome's base.
-    const float meanScale = (scale.x + scale.y + scale.z) / 3, outlineZ = shape.silhouetteZ * meanScale;
+    const float outlineZ = shape.silhouetteZ * meanScale;
     const float unitsPerMeshUnit = pixelsPerUnit(s.view, depth + outlineZ) * meanScale;
     const int sizePx = spriteSizeFor(2 * shape.extent * unitsPerMeshUnit);
     if (sizePx == 0) return Picture::None;
@@ -606,6 +610,37 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
     square = {std::round(c.x - side * 0.5f), std::round(c.y - side * 0.5f), side, side};
     if (!turned) return Picture::Made;
     return warpPicture(s, r, look.rotation, crop, warp) ? Picture::Warped : Picture::None;
+}
+
+void SceneRenderer::paintTurnedAhead(State& s, MeshRenderer& r, float restDepth, float meanScale, SpriteLook look) {
+    // A shell facing away shows nothing, but the first frame past edge-on needs its picture: ask
+    // for it while it rests, at the size a turn will give it (sized as at rest, like any turned
+    // picture). Asked again now and then in case the cache let it go.
+    constexpr uint64_t kAskAgainFrames = 30;
+    MeshRenderer::SpriteMemo& m = r.memo_;
+    const Mesh* mesh = r.mesh.get();
+    const bool behind = !m.shapeBehind;
+    look.rotation = behind ? Quat::angleAxis(180, Vec3::up()) : Quat::identity();
+    if (m.aheadMesh != mesh || m.aheadBehind != behind) {
+        m.aheadMesh = mesh;
+        m.aheadBehind = behind;
+        m.aheadShape = measureTurned(*mesh, look.rotation);
+        m.aheadSize = 0;
+    }
+    const TurnedShape& shape = m.aheadShape;
+    if (!shape.showsFront || look.texture) return;
+    const float ppu = pixelsPerUnit(s.view, restDepth + shape.silhouetteZ * meanScale) * meanScale;
+    const int sizePx = spriteSizeFor(2 * shape.extent * ppu);
+    if (sizePx == 0 || sizePx >= kLargePicture) return;
+    const Color color = r.drawMaterial().color();
+    if (m.aheadSize == sizePx && m.aheadColor == packColor(color) && m.aheadGeneration == s.generation &&
+        s.frame < m.aheadFrame + kAskAgainFrames)
+        return;
+    m.aheadSize = sizePx;
+    m.aheadColor = packColor(color);
+    m.aheadGeneration = s.generation;
+    m.aheadFrame = s.frame;
+    s.cache->paintAhead(r.mesh, color, sizePx, look);
 }
 
 bool SceneRenderer::warpPicture(const State& s, const MeshRenderer& r, Quat look, Rect crop, Warp& warp) {

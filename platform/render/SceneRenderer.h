@@ -67,6 +67,7 @@ private:
     // as it was at rest. warp: filled for Picture::Warped.
     static Picture cachedSprite(State& s, MeshRenderer& r, Vec3 pos, float depth, float restDepth, Rect& square,
                                 Rect& crop, Warp& warp);
+    static void paintTurnedAhead(State& s, MeshRenderer& r, float restDepth, float meanScale, SpriteLook look);
     static bool warpPicture(const State& s, const MeshRenderer& r, Quat look, Rect crop, Warp& warp);
     static void composeTurned(State& s, RenderDevice& device);
     static bool seenFromSide(const State& s, const Mat4& world);

@@ -657,3 +657,33 @@ TEST_F(SceneRender, TurnedBodyAndItsBubblesWarpAsOnePicture) {
     g = at(onBubble);
     EXPECT_GT(g.g, g.r + 0.3f);
 }
+
+// A shell on the back faces away at rest and shows nothing, yet the first frame past edge-on needs
+// its picture: it is painted ahead while the board rests, so turning makes no picture in the frame.
+TEST_F(SceneRender, BackShellPicturePaintedAheadOfTheTurn) {
+    MeshRenderer* body = meshAt("body", plates(4, 3, 0.3f), {0, 0, 0}, Color::rgb(0x6080ff), true);
+    auto dome = std::make_shared<Mesh>(makeDome(0.5f, 0.2f, 8, 32));
+    dome->id = "test-back-shell";
+    MeshRenderer* back = meshAt("back", dome, {0.8f, 0.4f, 0.15f}, Color::rgb(0xff5040), true, &body->object());
+    back->transform().localRotation = Quat::euler(0, 180, 0);
+    back->cacheAsSprite = back->warpWhenTurned = true;
+    SceneRenderer::setPaintOffFrame(true);
+    for (int i = 0; i < 3; ++i) {
+        render();
+        SceneRenderer::finishPictures();
+    }
+    render();  // uploads what was painted
+    EXPECT_FALSE(back->drewAsSprite()) << "facing away: nothing drawn";
+    const int renders = SceneRenderer::spriteRenders();
+    for (float turn : {100.0f, 150.0f, 180.0f}) {
+        SCOPED_TRACE(turn);
+        body->transform().setRotation(Quat::angleAxis(turn, Vec3::up()));
+        render();
+        EXPECT_TRUE(back->drewAsSprite());
+        EXPECT_EQ(SceneRenderer::spriteRenders(), renders) << "no picture made in the turn";
+    }
+    Color c = at(screen(back->transform().position()));
+    EXPECT_GT(c.r, c.b + 0.3f) << "the shell, red";
+    EXPECT_FALSE(SceneRenderer::picturesPending());
+    SceneRenderer::setPaintOffFrame(false);
+}
