@@ -114,6 +114,7 @@ FidgetManager* build(int id, SceneObject* parent, const std::vector<Ref<Image>>&
     auto* rimRenderer = rimObj->addComponent<MeshRenderer>(shown ? Boards::rim(id) : nullptr);
     rimRenderer->sortingOrder = kBodyOrder - 1;
     rimRenderer->cacheAsSprite = true;
+    rimRenderer->plainGeometry = true;  // turned, a textured rim in its mean colour: far cheaper
     SceneObject* body = w.create("Body", turn);
     auto* bodyRenderer = body->addComponent<MeshRenderer>(shown ? Boards::plates(id) : nullptr,
                                                           bodyMaterial(multi ? Color::white() : def->bodyColor, texture,

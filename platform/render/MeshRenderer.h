@@ -27,6 +27,10 @@ namespace engine {
 // 60 degrees off its face (its local -z): there half the triangles face away and the rest are
 // slivers that the software renderer walks pixel by pixel, and the outline is what the eye reads.
 // With warpWhenTurned, at any angle it falls back to geometry.
+//
+// plainGeometry: drawn as geometry (turned, or while its picture is on its way), a textured mesh
+// wears its texture's mean colour where its uvs fall instead of the texture: for a thin band such
+// as a board's rim, whose textured triangles cost the software renderer most and show little.
 class MeshRenderer final : public Renderer {
     ENGINE_COMPONENT(MeshRenderer)
 public:
@@ -35,6 +39,7 @@ public:
     bool lit = true;
     bool cacheAsSprite = false;
     bool warpWhenTurned = false;
+    bool plainGeometry = false;
 
     MeshRenderer() = default;
     explicit MeshRenderer(std::shared_ptr<Mesh> m, std::shared_ptr<Material> mat = nullptr);
@@ -81,6 +86,10 @@ private:
     int group_ = 0;
     uint64_t groupFrame_ = 0;
     bool drewAsSprite_ = false;
+    // plainGeometry: the mean colour, and of which mesh and texture.
+    const Mesh* plainMesh_ = nullptr;
+    std::weak_ptr<const RgbaImage> plainPixels_;  // weak: an address reused later is no match
+    Color plainColor_ = Color::white();
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "platform/render/PicturePainter.h"
 #include "platform/render/ShadedSpriteCache.h"
 #include "platform/render/SpritePath.h"
+#include "platform/render/SpriteRasterizer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextureWrap.h"
 
@@ -296,6 +297,12 @@ void SceneRenderer::draw(RenderDevice& device) {
                 auto& mr = static_cast<MeshRenderer&>(*it.renderer);
                 const Material& mat = mr.drawMaterial();
                 Surface surface = surfaceOf(mat);
+                if (mr.plainGeometry && surface.texture) {
+                    if (const auto& pixels = mat.mainTexturePixels()) {
+                        surface.color = surface.color * plainColour(mr, pixels);
+                        surface.texture = nullptr;
+                    }
+                }
                 // A turned picture that fell back to geometry takes the coarse stand-in at any angle.
                 const Mesh& mesh =
                     mr.coarseMesh && (mr.warpWhenTurned || seenFromSide(s, it.world)) ? *mr.coarseMesh : *mr.mesh;
@@ -404,6 +411,21 @@ void SceneRenderer::warmTurn(State& s, RenderDevice& device) {
         if (it.path != Path::Cached) continue;
         if (s.litDrawer.warm(surfaceOf(static_cast<MeshRenderer&>(*it.renderer).drawMaterial()), device)) break;
     }
+}
+
+Color SceneRenderer::plainColour(MeshRenderer& r, const std::shared_ptr<const RgbaImage>& pixels) {
+    if (r.plainMesh_ == r.mesh.get() && r.plainPixels_.lock() == pixels) return r.plainColor_;
+    r.plainMesh_ = r.mesh.get();
+    r.plainPixels_ = pixels;
+    float sum[3] = {0, 0, 0};
+    const std::vector<Vec2>& uvs = r.mesh->uvs;
+    for (Vec2 uv : uvs) {
+        const Color c = sampleTexture(*pixels, uv);
+        sum[0] += c.r, sum[1] += c.g, sum[2] += c.b;
+    }
+    const float n = static_cast<float>(std::max<size_t>(uvs.size(), 1));
+    r.plainColor_ = uvs.empty() ? Color::white() : Color{sum[0] / n, sum[1] / n, sum[2] / n, 1};
+    return r.plainColor_;
 }
 
 bool SceneRenderer::seenFromSide(const State& s, const Mat4& world) {

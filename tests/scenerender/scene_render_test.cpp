@@ -687,3 +687,35 @@ TEST_F(SceneRender, BackShellPicturePaintedAheadOfTheTurn) {
     EXPECT_FALSE(SceneRenderer::picturesPending());
     SceneRenderer::setPaintOffFrame(false);
 }
+
+// A plain rim drawn as geometry wears its texture's mean colour where its uvs fall, worked out
+// again when the texture's pixels change.
+TEST_F(SceneRender, PlainGeometryWearsTheTexturesMeanColour) {
+    orthographic();
+    auto image = [](Color left, Color right) {
+        auto img = std::make_shared<RgbaImage>();
+        img->width = 4, img->height = 1;
+        for (int x = 0; x < 4; ++x)
+            for (float v : {x < 2 ? left.r : right.r, x < 2 ? left.g : right.g, x < 2 ? left.b : right.b, 1.0f})
+                img->rgba.push_back(static_cast<uint8_t>(v * 255));
+        return img;
+    };
+    MeshRenderer* r = meshAt("rim", std::make_shared<Mesh>(makeQuad(2, 1)), {0, 0, 0}, Color::white());
+    r->plainGeometry = true;
+    const Vec2 left = screen({-0.6f, 0, 0}), right = screen({0.6f, 0, 0});
+    auto pixels = image(kRed, kBlue);
+    r->material().setMainTexture(device.createTexture(pixels->rgba.data(), 4, 1), pixels);
+    render();
+    EXPECT_TRUE(near(at(left), Color{0.5f, 0, 0.5f}, 0.05f));
+    EXPECT_TRUE(near(at(right), at(left)));
+    pixels = image(kGreen, kGreen);
+    r->material().setMainTexture(device.createTexture(pixels->rgba.data(), 4, 1), pixels);
+    render();
+    EXPECT_TRUE(near(at(left), kGreen, 0.05f));
+    r->plainGeometry = false;  // the texture itself
+    pixels = image(kRed, kBlue);
+    r->material().setMainTexture(device.createTexture(pixels->rgba.data(), 4, 1), pixels);
+    render();
+    EXPECT_TRUE(near(at(left), kRed, 0.1f));
+    EXPECT_TRUE(near(at(right), kBlue, 0.1f));
+}
