@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <malloc.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -107,6 +109,10 @@ int runWindow(GameLoop& game, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Picture threads come and go: with an arena each, the memory a thread freed stays with it. One
+    // more arena than the frame's is enough, and big pictures go straight back to the system.
+    mallopt(M_ARENA_MAX, 2);
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = parseOptions(args, &error);
