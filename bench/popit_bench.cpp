@@ -100,7 +100,10 @@ void shoot(benchmark::State& state, Scene& s, const char* what) {
     const char* dir = std::getenv("POPIT_BENCH_SHOTS");
     if (!dir || !*dir) return;
     std::string name = std::string(dir) + "/" + what;
-    for (int64_t i = 0; i < 2; ++i) name += "_" + std::to_string(state.range(i));
+    for (int64_t i = 0; i < 2; ++i) {
+        name += '_';
+        name += std::to_string(state.range(i));
+    }
     s.device.screenshot(name + ".png");
 }
 
