@@ -29,8 +29,9 @@ namespace engine {
 // With warpWhenTurned, at any angle it falls back to geometry.
 //
 // plainGeometry: drawn as geometry (turned, or while its picture is on its way), a textured mesh
-// wears its texture's mean colour where its uvs fall instead of the texture: for a thin band such
-// as a board's rim, whose textured triangles cost the software renderer most and show little.
+// wears its texture's mean colour where its uvs fall instead of the texture, when those texels are
+// all close to it: for a thin band such as a board's rim, whose textured triangles cost the
+// software renderer most and show little (a striped rim keeps its texture).
 class MeshRenderer final : public Renderer {
     ENGINE_COMPONENT(MeshRenderer)
 public:
@@ -90,6 +91,7 @@ private:
     const Mesh* plainMesh_ = nullptr;
     std::weak_ptr<const RgbaImage> plainPixels_;  // weak: an address reused later is no match
     Color plainColor_ = Color::white();
+    bool plainUniform_ = false;  // the texels under the uvs are close enough to plainColor_
 };
 
 }  // namespace engine

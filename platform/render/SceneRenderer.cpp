@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/core/SceneObject.h"
@@ -26,6 +27,7 @@ constexpr float kFacingDegrees = 3;     // turned less than this, a cached pictu
 constexpr float kUniformScale = 0.03f;  // and scaled evenly within 3%
 constexpr float kOnFace = 1e-3f;        // world units off a body's plane that count as on its face
 constexpr int kLargePicture = 256;      // pictures this wide and more get an opaque core
+constexpr float kPlainSpread = 0.1f;    // a rim texel this far from the mean colour, in a channel, shows
 constexpr float kSideOnCos = 0.5f;      // seen more than 60 degrees off its face, a coarse mesh stands in
 
 enum class Path : uint8_t { Geometry, Cached, Sprite, Particles, Warped, Composed };  // Composed: in its body's picture
@@ -299,8 +301,10 @@ void SceneRenderer::draw(RenderDevice& device) {
                 Surface surface = surfaceOf(mat);
                 if (mr.plainGeometry && surface.texture) {
                     if (const auto& pixels = mat.mainTexturePixels()) {
-                        surface.color = surface.color * plainColour(mr, pixels);
-                        surface.texture = nullptr;
+                        if (std::optional<Color> plain = plainColour(mr, pixels)) {
+                            surface.color = surface.color * *plain;
+                            surface.texture = nullptr;
+                        }
                     }
                 }
                 // A turned picture that fell back to geometry takes the coarse stand-in at any angle.
@@ -413,18 +417,28 @@ void SceneRenderer::warmTurn(State& s, RenderDevice& device) {
     }
 }
 
-Color SceneRenderer::plainColour(MeshRenderer& r, const std::shared_ptr<const RgbaImage>& pixels) {
-    if (r.plainMesh_ == r.mesh.get() && r.plainPixels_.lock() == pixels) return r.plainColor_;
-    r.plainMesh_ = r.mesh.get();
-    r.plainPixels_ = pixels;
-    float sum[3] = {0, 0, 0};
-    const std::vector<Vec2>& uvs = r.mesh->uvs;
-    for (Vec2 uv : uvs) {
-        const Color c = sampleTexture(*pixels, uv);
-        sum[0] += c.r, sum[1] += c.g, sum[2] += c.b;
+std::optional<Color> SceneRenderer::plainColour(MeshRenderer& r, const std::shared_ptr<const RgbaImage>& pixels) {
+    if (r.plainMesh_ != r.mesh.get() || r.plainPixels_.lock() != pixels) {
+        r.plainMesh_ = r.mesh.get();
+        r.plainPixels_ = pixels;
+        const std::vector<Vec2>& uvs = r.mesh->uvs;
+        float sum[3] = {0, 0, 0};
+        for (Vec2 uv : uvs) {
+            const Color c = sampleTexture(*pixels, uv);
+            sum[0] += c.r, sum[1] += c.g, sum[2] += c.b;
+        }
+        const float n = static_cast<float>(std::max<size_t>(uvs.size(), 1));
+        r.plainColor_ = uvs.empty() ? Color::white() : Color{sum[0] / n, sum[1] / n, sum[2] / n, 1};
+        // Texels that differ visibly (a striped rim) keep the texture: one colour would lose them.
+        float spread = 0;
+        for (Vec2 uv : uvs) {
+            const Color c = sampleTexture(*pixels, uv);
+            spread = std::max({spread, std::fabs(c.r - r.plainColor_.r), std::fabs(c.g - r.plainColor_.g),
+                               std::fabs(c.b - r.plainColor_.b)});
+        }
+        r.plainUniform_ = spread <= kPlainSpread;
     }
-    const float n = static_cast<float>(std::max<size_t>(uvs.size(), 1));
-    r.plainColor_ = uvs.empty() ? Color::white() : Color{sum[0] / n, sum[1] / n, sum[2] / n, 1};
+    if (!r.plainUniform_) return std::nullopt;
     return r.plainColor_;
 }
 

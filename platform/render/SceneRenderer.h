@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/math/Color.h"
@@ -70,7 +71,7 @@ private:
     static void paintTurnedAhead(State& s, MeshRenderer& r, float restDepth, float meanScale, SpriteLook look);
     static bool warpPicture(const State& s, const MeshRenderer& r, Quat look, Rect crop, Warp& warp);
     static void composeTurned(State& s, RenderDevice& device);
-    static Color plainColour(MeshRenderer& r, const std::shared_ptr<const RgbaImage>& pixels);
+    static std::optional<Color> plainColour(MeshRenderer& r, const std::shared_ptr<const RgbaImage>& pixels);
     static bool seenFromSide(const State& s, const Mat4& world);
     static void warmTurn(State& s, RenderDevice& device);
     static void drawPicture(RenderDevice& device, const MeshRenderer::SpriteMemo& m, Rect square, Rect crop);

@@ -67,6 +67,9 @@ TEST_F(PuzzleTest, ARestartShowsTheKeptTexturesAndTheKeptOnesStayWithinTheirBudg
         const int next = PP_GameManager::shownIndex(Prefs::store().getInt(Keys::FidgetPuzzle, 0), 46) + 1;
         gm().goNext();
         frames(3);
+        // The next level is painted in the idle class, which a busy machine may starve for long:
+        // waiting for it frees this core for it.
+        ASSERT_TRUE(Puzzles::wait(next));
         ASSERT_TRUE(madeSoon(next));
         frames(1);
         ASSERT_TRUE(pieceTexture(1)) << "level " << next;

@@ -690,7 +690,7 @@ TEST_F(SceneRender, BackShellPicturePaintedAheadOfTheTurn) {
 
 // A plain rim drawn as geometry wears its texture's mean colour where its uvs fall, worked out
 // again when the texture's pixels change.
-TEST_F(SceneRender, PlainGeometryWearsTheTexturesMeanColour) {
+TEST_F(SceneRender, PlainGeometryWearsTheTexturesMeanColourUnlessItIsStriped) {
     orthographic();
     auto image = [](Color left, Color right) {
         auto img = std::make_shared<RgbaImage>();
@@ -703,19 +703,19 @@ TEST_F(SceneRender, PlainGeometryWearsTheTexturesMeanColour) {
     MeshRenderer* r = meshAt("rim", std::make_shared<Mesh>(makeQuad(2, 1)), {0, 0, 0}, Color::white());
     r->plainGeometry = true;
     const Vec2 left = screen({-0.6f, 0, 0}), right = screen({0.6f, 0, 0});
-    auto pixels = image(kRed, kBlue);
-    r->material().setMainTexture(device.createTexture(pixels->rgba.data(), 4, 1), pixels);
-    render();
-    EXPECT_TRUE(near(at(left), Color{0.5f, 0, 0.5f}, 0.05f));
+    auto wear = [&](Color a, Color b) {
+        auto pixels = image(a, b);
+        r->material().setMainTexture(device.createTexture(pixels->rgba.data(), 4, 1), pixels);
+        render();
+    };
+    // Two close pinks: one colour, their mean, on both halves.
+    wear(Color{0.9f, 0.2f, 0.3f}, Color{0.84f, 0.26f, 0.3f});
+    EXPECT_TRUE(near(at(left), Color{0.87f, 0.23f, 0.3f}, 0.05f));
     EXPECT_TRUE(near(at(right), at(left)));
-    pixels = image(kGreen, kGreen);
-    r->material().setMainTexture(device.createTexture(pixels->rgba.data(), 4, 1), pixels);
-    render();
+    wear(kGreen, kGreen);  // a new texture: the colour is worked out again
     EXPECT_TRUE(near(at(left), kGreen, 0.05f));
-    r->plainGeometry = false;  // the texture itself
-    pixels = image(kRed, kBlue);
-    r->material().setMainTexture(device.createTexture(pixels->rgba.data(), 4, 1), pixels);
-    render();
+    // Stripes that differ visibly keep the texture.
+    wear(kRed, kBlue);
     EXPECT_TRUE(near(at(left), kRed, 0.1f));
     EXPECT_TRUE(near(at(right), kBlue, 0.1f));
 }
