@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocationCounter.h"
+#include "bench/SceneMemory.h"
 
 #include "app/FrameStats.h"
 #include "app/GameScenes.h"
@@ -194,7 +195,7 @@ BENCHMARK(BM_PopFrame)->ArgName("confetti")->Arg(1)->Arg(0)->Unit(benchmark::kMi
 // home (what the scene lets go).
 void BM_PuzzleLoadFrame(benchmark::State& state) {
     Scene s(Assembling);
-    double resident = 0, textures = 0, held = 0, residentAfter = 0, texturesAfter = 0, heldAfter = 0;
+    SceneMemory in, after;
     for (auto _ : state) {
         state.PauseTiming();
         Scenes::load(SceneNames::Home);
@@ -209,20 +210,13 @@ void BM_PuzzleLoadFrame(benchmark::State& state) {
             s.draw();
         }
         state.PauseTiming();
-        resident = residentMb(), textures = static_cast<double>(Texture::liveBytes()) / 1048576.0;
-        held = static_cast<double>(Puzzles::heldBytes()) / 1048576.0;
+        in = SceneMemory::now(Puzzles::heldBytes());
         Scenes::load(SceneNames::Home);
         s.step(1);
-        residentAfter = residentMb(), texturesAfter = static_cast<double>(Texture::liveBytes()) / 1048576.0;
-        heldAfter = static_cast<double>(Puzzles::heldBytes()) / 1048576.0;
+        after = SceneMemory::now(Puzzles::heldBytes());
         state.ResumeTiming();
     }
-    state.counters["resident_mb"] = resident;
-    state.counters["textures_mb"] = textures;
-    state.counters["held_mb"] = held;
-    state.counters["resident_after_mb"] = residentAfter;
-    state.counters["textures_after_mb"] = texturesAfter;
-    state.counters["held_after_mb"] = heldAfter;
+    SceneMemory::report(state, in, after);
 }
 BENCHMARK(BM_PuzzleLoadFrame)->ArgName("frames")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocationCounter.h"
+#include "bench/SceneMemory.h"
 
 #include "app/FrameStats.h"
 #include "app/GameScenes.h"
@@ -110,7 +111,7 @@ BENCHMARK(BM_TradingWinFrame)->Unit(benchmark::kMillisecond)->Iterations(60);
 // home (what the game lets go).
 void BM_TradingLoadFrame(benchmark::State& state) {
     Scene s;
-    double resident = 0, textures = 0, held = 0, residentAfter = 0, texturesAfter = 0, heldAfter = 0;
+    SceneMemory in, after;
     for (auto _ : state) {
         state.PauseTiming();
         Scenes::load(SceneNames::Home);
@@ -122,20 +123,13 @@ void BM_TradingLoadFrame(benchmark::State& state) {
         Scenes::load(SceneNames::Trading);
         s.frame();
         state.PauseTiming();
-        resident = residentMb(), textures = static_cast<double>(Texture::liveBytes()) / 1048576.0;
-        held = static_cast<double>(TradingPictures::heldBytes()) / 1048576.0;
+        in = SceneMemory::now(TradingPictures::heldBytes());
         Scenes::load(SceneNames::Home);
         s.frame();
-        residentAfter = residentMb(), texturesAfter = static_cast<double>(Texture::liveBytes()) / 1048576.0;
-        heldAfter = static_cast<double>(TradingPictures::heldBytes()) / 1048576.0;
+        after = SceneMemory::now(TradingPictures::heldBytes());
         state.ResumeTiming();
     }
-    state.counters["resident_mb"] = resident;
-    state.counters["textures_mb"] = textures;
-    state.counters["held_mb"] = held;
-    state.counters["resident_after_mb"] = residentAfter;
-    state.counters["textures_after_mb"] = texturesAfter;
-    state.counters["held_after_mb"] = heldAfter;
+    SceneMemory::report(state, in, after);
 }
 BENCHMARK(BM_TradingLoadFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
