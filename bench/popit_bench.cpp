@@ -28,6 +28,8 @@
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/OffscreenDevice.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/SpriteRasterizer.h"
+#include "platform/render/TintLayers.h"
 #include "platform/render/Texture.h"
 #include "platform/services/PrefStore.h"
 #include "platform/ui/UiRenderer.h"
@@ -297,6 +299,36 @@ void BM_BodyTexturePaint(benchmark::State& state) {
     state.counters["px"] = size;
 }
 BENCHMARK(BM_BodyTexturePaint)->Arg(0)->Arg(2)->Arg(12)->Arg(34)->Arg(38)->Unit(benchmark::kMillisecond);
+
+// Painting board 32's face at about the size it is drawn (900 px), as the painter thread does for a
+// swatch or a turn: 0 the picture, 1 its colour-free layers. kept_mb: what is kept; scratch_mb: what
+// the painting needs beside it at its peak.
+void BM_PaintBoardPicture(benchmark::State& state) {
+    auto plates = Boards::plates(kBusiest);
+    const Mat4 model = Mat4::rotate(Quat::identity());
+    Surface s;
+    s.color = Color::rgb(0xff7aa8);
+    s.specular = 0.26f;
+    s.shininess = 14;
+    constexpr int kSize = 900;
+    const float extent = meshExtent(*plates, model) * kSize / (kSize - 2.0f);
+    size_t kept = 0, peak = 0;
+    for (auto _ : state) {
+        const size_t before = g_liveBytes;
+        resetPeakBytes();
+        if (state.range(0) == 0) {
+            RgbaImage img = rasterizeShaded(*plates, model, s, Light{}, kSize, extent);
+            kept = img.rgba.size();
+        } else {
+            TintLayers layers = makeTintLayers(*plates, model, s, Light{}, kSize, extent);
+            kept = layers.bytes();
+        }
+        peak = g_peakBytes - before;
+    }
+    state.counters["kept_mb"] = static_cast<double>(kept) / 1048576.0;
+    state.counters["scratch_mb"] = static_cast<double>(peak - std::min(peak, kept)) / 1048576.0;
+}
+BENCHMARK(BM_PaintBoardPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

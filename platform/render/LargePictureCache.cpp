@@ -8,23 +8,23 @@
 
 namespace engine {
 
-Rect largestOpaqueRect(const RgbaImage& img) {
+Rect largestOpaqueRect(const uint8_t* px, int width, int rows, int stride, int alpha) {
     // Row by row, the height of the opaque column above each pixel; the largest rectangle under
     // that skyline, by a stack of rising heights. A pixel walled in by opaque ones counts as opaque:
     // a sample lost on the seam of two triangles leaves such a speck, and the core is better without.
+    auto full = [&](int x, int y) { return px[(static_cast<size_t>(y) * width + x) * stride + alpha] == 255; };
     auto opaque = [&](int x, int y) {
-        if (img.at(x, y)[3] == 255) return true;
-        if (x == 0 || y == 0 || x + 1 == img.width || y + 1 == img.height) return false;
-        return img.at(x - 1, y)[3] == 255 && img.at(x + 1, y)[3] == 255 && img.at(x, y - 1)[3] == 255 &&
-               img.at(x, y + 1)[3] == 255;
+        if (full(x, y)) return true;
+        if (x == 0 || y == 0 || x + 1 == width || y + 1 == rows) return false;
+        return full(x - 1, y) && full(x + 1, y) && full(x, y - 1) && full(x, y + 1);
     };
-    std::vector<int> height(static_cast<size_t>(img.width) + 1, 0), stack;
+    std::vector<int> height(static_cast<size_t>(width) + 1, 0), stack;
     stack.reserve(height.size());
     Rect best;
-    for (int y = 0; y < img.height; ++y) {
-        for (int x = 0; x < img.width; ++x) height[x] = opaque(x, y) ? height[x] + 1 : 0;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < width; ++x) height[x] = opaque(x, y) ? height[x] + 1 : 0;
         stack.clear();
-        for (int x = 0; x <= img.width; ++x) {
+        for (int x = 0; x <= width; ++x) {
             while (!stack.empty() && height[stack.back()] >= height[x]) {
                 int h = height[stack.back()];
                 stack.pop_back();
@@ -38,6 +38,11 @@ Rect largestOpaqueRect(const RgbaImage& img) {
         }
     }
     return best;
+}
+
+Rect largestOpaqueRect(const RgbaImage& img) {
+    if (img.rgba.size() < static_cast<size_t>(img.width) * img.height * 4) return {};
+    return largestOpaqueRect(img.rgba.data(), img.width, img.height, 4, 3);
 }
 
 // Every cache and every light it had get numbers of their own, so that a picture painted for

@@ -78,5 +78,7 @@ private:
 // The largest axis-aligned rectangle of (nearly) opaque pixels, in pixels from the top-left corner
 // (rows top first, as the picture is stored); empty when there is none.
 Rect largestOpaqueRect(const RgbaImage& image);
+// The same over pixels `stride` bytes apart whose coverage is byte `alpha` of each.
+Rect largestOpaqueRect(const uint8_t* pixels, int width, int height, int stride, int alpha);
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "platform/render/PicturePainter.h"
 #include "platform/render/ShadedSpriteCache.h"
 #include "platform/render/SpriteRasterizer.h"
+#include "platform/render/TintLayers.h"
 
 using namespace engine;
 
@@ -43,6 +44,64 @@ TEST(SpriteRasterizer, DomeIsRoundGlossyAndLitFromTheLight) {
     RgbaImage dimple = rasterizeShaded(makeDome(0.5f, -0.2f, 8, 32), Mat4::identity(), m, light, size,
                                        0.5f * size / (size - 2.0f));
     EXPECT_LT(lum(dimple.at(size / 3, size / 3)), lum(dimple.at(2 * size / 3, 2 * size / 3)));
+}
+
+// The clear pixels around the shape carry the edge's colour two pixels out (so that a scaled copy
+// does not darken its rim), and no further.
+TEST(SpriteRasterizer, EdgeColourBleedsTwoPixelsOut) {
+    Surface m;
+    m.color = Color::rgb(0x40c080);
+    m.specular = 0;
+    const int size = 40;
+    // A small square in the middle of a large empty picture.
+    RgbaImage img = rasterizeShaded(makeQuad(0.2f, 0.2f), Mat4::identity(), m, Light{}, size, 1.0f);
+    int left = size, right = -1;
+    const int y = size / 2;
+    for (int x = 0; x < size; ++x)
+        if (img.at(x, y)[3] > 0) left = std::min(left, x), right = std::max(right, x);
+    ASSERT_LT(left, right);
+    for (int x : {left - 1, left - 2, right + 1, right + 2}) {
+        EXPECT_EQ(img.at(x, y)[3], 0) << x;
+        EXPECT_GT(img.at(x, y)[1], 0) << x;
+    }
+    for (int x : {left - 3, right + 3}) EXPECT_EQ(img.at(x, y)[1], 0) << x;
+    EXPECT_GT(img.at(left, y - (right - left) / 2 - 2)[1], 0);  // above the square too
+}
+
+// The colour-free layers are the red channels of the two pictures they stand for (grey without a
+// highlight, black with it) and their coverage, byte for byte: on a dome (every normal differs),
+// seen from the front and the back, at sizes with 4, 3 and 2 samples a side and many bands.
+TEST(TintLayers, AreTheTwoPicturesChannelsExactly) {
+    const Mesh dome = makeDome(0.5f, 0.3f, 10, 40);
+    const Light light;
+    for (int size : {48, 150, 300}) {
+        for (bool back : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + (back ? " back" : " front"));
+            const Mat4 model = Mat4::rotate(back ? Quat::angleAxis(180, Vec3::up()) : Quat::identity());
+            Surface s;
+            s.specular = 0.4f;
+            s.shininess = 20;
+            s.doubleSided = back;
+            const float extent = 0.5f * size / (size - 2.0f);
+            TintLayers layers = makeTintLayers(dome, model, s, light, size, extent);
+            ASSERT_EQ(layers.width, size);
+            Surface grey = s, black = s;
+            grey.color = {TintLayers::kLightScale, TintLayers::kLightScale, TintLayers::kLightScale, 1};
+            grey.specular = 0;
+            black.color = {0, 0, 0, 1};
+            RgbaImage lit = rasterizeShaded(dome, model, grey, light, size, extent);
+            RgbaImage shine = rasterizeShaded(dome, model, black, light, size, extent);
+            int differ = 0;
+            for (size_t i = 0; i < static_cast<size_t>(size) * size; ++i)
+                differ += layers.pixels[i * 3] != lit.rgba[i * 4] || layers.pixels[i * 3 + 1] != shine.rgba[i * 4] ||
+                          layers.pixels[i * 3 + 2] != lit.rgba[i * 4 + 3];
+            EXPECT_EQ(differ, 0);
+            const Rect core = largestOpaqueRect(lit);
+            EXPECT_EQ(layers.core.x, core.x);
+            EXPECT_EQ(layers.core.w, core.w);
+            EXPECT_EQ(layers.core.h, core.h);
+        }
+    }
 }
 
 TEST(ShadedSpriteCache, RendersEachKeyOnce) {
