@@ -62,6 +62,7 @@ void LargePictureCache::setPainter(PicturePainter* painter) {
 
 void LargePictureCache::setLight(const Light& light) {
     light_ = light;
+    if (painter_) painter_->drop(owner_);  // painted under the old light, they would be thrown away
     cache_.clear();
     layers_.clear();
     generation_ = nextPictureGeneration();

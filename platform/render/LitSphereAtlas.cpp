@@ -1,6 +1,8 @@
 #include "platform/render/LitSphereAtlas.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +27,9 @@ void LitSphereAtlas::setView(const Light& light, const Mat4& cameraRotation) {
     light_ = light;
     light_.direction = light.direction.normalized();
     cameraRotation_ = cameraRotation;
+    // Lit in view space, where the viewer looks along +z: no turning of each texel's normal.
+    toLight_ = -cameraRotation_.inverse().transformVector(light_.direction).normalized();
+    halfway_ = (toLight_ + Vec3{0, 0, -1}).normalized();
     cells_ = 0;
     uploaded_ = 0;
     lastCell_ = -1;
@@ -58,10 +63,9 @@ int LitSphereAtlas::find(const Surface& surface) {
     for (int i = 0; i < cells_; ++i)
         if (keys_[i] == key) return i;
     if (cells_ >= kColumns * kRows) return -1;
-    if (image_.rgba.empty()) image_ = RgbaImage(kCell * kColumns, kCell * kRows);
     const int c = cells_++;
     keys_[c] = key;
-    paint(c, surface);
+    surfaces_[c] = surface;
     return c;
 }
 
@@ -90,51 +94,64 @@ Vec2 LitSphereAtlas::uvOffset(Vec3 n) const {
 
 Color LitSphereAtlas::colour(int cell, Vec3 n) const {
     Vec2 t = texel(cell, n);
-    int x = std::clamp(static_cast<int>(t.x), 0, image_.width - 1), y = std::clamp(static_cast<int>(t.y), 0, image_.height - 1);
-    const uint8_t* p = image_.at(x, y);
+    const int x0 = (cell % kColumns) * kCell, y0 = (cell / kColumns) * kCell;
+    const int x = std::clamp(static_cast<int>(t.x), x0, x0 + kCell - 1), y = std::clamp(static_cast<int>(t.y), y0, y0 + kCell - 1);
+    uint8_t p[3];
+    texelColour(surfaces_[static_cast<size_t>(cell)], x - x0, y - y0, p);
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
 }
 
-void LitSphereAtlas::paint(int cell, const Surface& surface) {
-    const int x0 = (cell % kColumns) * kCell, y0 = (cell / kColumns) * kCell;
-    const float half = kCell * 0.5f - 1.5f;
-    // Lit in view space, where the viewer looks along +z: no turning of each texel's normal.
-    const Vec3 toLight = -cameraRotation_.inverse().transformVector(light_.direction).normalized();
-    const Vec3 halfway = (toLight + Vec3{0, 0, -1}).normalized();
+void LitSphereAtlas::texelColour(const Surface& surface, int x, int y, uint8_t* rgb) const {
     // Lookups stay within half a cell of its centre (see texel()): the corners are never seen.
     constexpr float kSeen = (kCell * 0.5f) * (kCell * 0.5f);
-    for (int y = 0; y < kCell; ++y) {
-        const float dy = y + 0.5f - kCell * 0.5f;
-        for (int x = 0; x < kCell; ++x) {
-            const float dx = x + 0.5f - kCell * 0.5f;
-            if (dx * dx + dy * dy > kSeen) continue;
-            // The view-space normal this texel stands for (towards the camera).
-            float nx = dx / half, ny = -dy / half;
-            float rr = nx * nx + ny * ny;
-            if (rr > 1) { float r = std::sqrt(rr); nx /= r; ny /= r; rr = 1; }
-            Color c = shadeHalfway({nx, ny, -std::sqrt(std::max(0.0f, 1 - rr))}, toLight, halfway, light_, surface);
-            uint8_t* p = image_.at(x0 + x, y0 + y);
-            p[0] = c.r8(); p[1] = c.g8(); p[2] = c.b8(); p[3] = 255;
-        }
+    const float half = kCell * 0.5f - 1.5f;
+    const float dx = x + 0.5f - kCell * 0.5f, dy = y + 0.5f - kCell * 0.5f;
+    if (dx * dx + dy * dy > kSeen) {
+        rgb[0] = rgb[1] = rgb[2] = 0;
+        return;
     }
+    // The view-space normal this texel stands for (towards the camera).
+    float nx = dx / half, ny = -dy / half;
+    float rr = nx * nx + ny * ny;
+    if (rr > 1) { float r = std::sqrt(rr); nx /= r; ny /= r; rr = 1; }
+    Color c = shadeHalfway({nx, ny, -std::sqrt(std::max(0.0f, 1 - rr))}, toLight_, halfway_, light_, surface);
+    rgb[0] = c.r8(); rgb[1] = c.g8(); rgb[2] = c.b8();
+}
+
+void LitSphereAtlas::upload(RenderDevice& device, int cell) {
+    if (cellImage_.rgba.empty()) cellImage_ = RgbaImage(kCell, kCell);
+    const Surface& surface = surfaces_[static_cast<size_t>(cell)];
+    for (int y = 0; y < kCell; ++y)
+        for (int x = 0; x < kCell; ++x) {
+            uint8_t* p = cellImage_.at(x, y);
+            texelColour(surface, x, y, p);
+            p[3] = 255;
+        }
+    device.updateTexture(*texture_, (cell % kColumns) * kCell, (cell / kColumns) * kCell, kCell, kCell,
+                         cellImage_.rgba.data(), kCell * 4);
 }
 
 const Texture* LitSphereAtlas::texture(RenderDevice& device) {
-    if (image_.rgba.empty()) return nullptr;
+    if (!texture_ && cells_ == 0) return nullptr;
     if (!texture_ || textureDevice_ != device.serial()) {
-        texture_ = device.createTexture(image_.rgba.data(), image_.width, image_.height, true);
+        // Blank, then every cell on its own: the whole picture is never held beside it.
+        texture_ = device.createTexture(std::vector<uint8_t>(static_cast<size_t>(kCell) * kColumns * kCell * kRows * 4).data(),
+                                        kCell * kColumns, kCell * kRows, true);
         textureDevice_ = device.serial();
-        uploaded_ = cells_;
-    } else if (uploaded_ < cells_) {
-        // The rows of cells painted since the last upload; within one row, just those cells.
-        const int row0 = uploaded_ / kColumns, row1 = (cells_ - 1) / kColumns;
-        const int col0 = row0 == row1 ? uploaded_ % kColumns : 0, col1 = row0 == row1 ? (cells_ - 1) % kColumns : kColumns - 1;
-        const int x = col0 * kCell, y = row0 * kCell;
-        device.updateTexture(*texture_, x, y, (col1 - col0 + 1) * kCell, (row1 - row0 + 1) * kCell, image_.at(x, y),
-                             image_.width * 4);
-        uploaded_ = cells_;
+        uploaded_ = 0;
     }
+    if (!texture_) return nullptr;
+    for (; uploaded_ < cells_; ++uploaded_) upload(device, uploaded_);
     return texture_.get();
+}
+
+void LitSphereAtlas::release() {
+    texture_.reset();
+    textureDevice_ = 0;
+    cellImage_ = {};
+    cells_ = 0;
+    uploaded_ = 0;
+    lastCell_ = -1;
 }
 
 }  // namespace engine

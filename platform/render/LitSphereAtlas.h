@@ -27,9 +27,12 @@ public:
     Vec2 cellUv(int cell) const;
     Vec2 uvOffset(Vec3 viewNormal) const;
     Color colour(int cell, Vec3 viewNormal) const;
-    // The texture on this device; new cells are uploaded on their own, not the whole picture.
+    // The texture on this device; new cells are painted and uploaded on their own, not the whole
+    // picture. No copy of it is kept: a cell's texel is worked out again where one is wanted.
     const Texture* texture(RenderDevice& device);
     int cells() const { return cells_; }
+    // Lets go of the texture and every cell (a scene that drew with them is left for good).
+    void release();
 
 private:
     // What a cell depends on, rounded as finely as a painted picture can show: 8-bit colour, gloss
@@ -47,7 +50,9 @@ private:
     static CellKey keyOf(const Surface& surface);
 
     int find(const Surface& surface);
-    void paint(int cell, const Surface& surface);
+    // A cell's texel (x, y from its top-left corner): its colour, 8 bits a channel.
+    void texelColour(const Surface& surface, int x, int y, uint8_t* rgb) const;
+    void upload(RenderDevice& device, int cell);
     Vec2 texel(int cell, Vec3 viewNormal) const;  // pixel position, y down
 
     Light light_;
@@ -55,10 +60,12 @@ private:
     ViewKey viewKey_;
     bool hasView_ = false;
     std::array<CellKey, kColumns * kRows> keys_{};  // cell i paints keys_[i]
+    std::array<Surface, kColumns * kRows> surfaces_{};  // as it was first asked for
+    Vec3 toLight_, halfway_;                            // in view space
     int cells_ = 0;
     Surface last_;
     int lastCell_ = -1;
-    RgbaImage image_;
+    RgbaImage cellImage_;  // one cell's pixels, on their way to the texture
     std::shared_ptr<Texture> texture_;
     uint64_t textureDevice_ = 0;
     int uploaded_ = 0;  // cells below this are on the texture

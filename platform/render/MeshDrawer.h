@@ -49,6 +49,7 @@ public:
     // and light of the last begin(): a board at rest readies the cells its turn will use, one a
     // frame, instead of painting them all in the turn's first frame. True when it painted one.
     bool warm(const Surface& surface, RenderDevice& device);
+    void releaseAtlas() { atlas_.release(); }  // its cells are painted again when next needed
 
     const CameraView& camera() const { return camera_; }
     const Light& light() const { return light_; }

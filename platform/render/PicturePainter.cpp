@@ -86,6 +86,20 @@ std::vector<PicturePainter::Painted> PicturePainter::takeDone(uint64_t owner) {
     return out;
 }
 
+void PicturePainter::drop(uint64_t owner) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto* q : {&queue_, &aheadQueue_, &lastQueue_})
+        q->erase(std::remove_if(q->begin(), q->end(),
+                                [&](const Entry& e) {
+                                    if (e.owner != owner) return false;
+                                    inFlight_.erase(e.key);
+                                    return true;
+                                }),
+                 q->end());
+    done_.erase(std::remove_if(done_.begin(), done_.end(), [&](const Painted& p) { return p.owner == owner; }), done_.end());
+    if (inFlight_.empty()) idle_.notify_all();
+}
+
 void PicturePainter::waitIdle() {
     std::unique_lock<std::mutex> lock(mutex_);
     idle_.wait(lock, [this] { return inFlight_.empty(); });

@@ -51,6 +51,9 @@ public:
     std::vector<Painted> takeDone();  // finished since the last call, in the order they finished
     std::vector<Painted> takeDone(uint64_t owner);  // only the owner's
     void waitIdle();                  // until everything submitted so far is finished
+    // Forgets what the owner asked for and has not had yet: its queued jobs and finished pictures
+    // (a job in hand finishes, and its picture waits to be taken as any other).
+    void drop(uint64_t owner);
 
 private:
     void run();

@@ -195,6 +195,8 @@ void SceneRenderer::releasePictures() {
     // A new light forgets everything made under the old one, and what is still being painted.
     if (s.cache) s.cache->setLight(s.cache->light());
     if (s.large) s.large->setLight(s.cache ? s.cache->light() : Light{});
+    s.litDrawer.releaseAtlas();
+    s.flatDrawer.releaseAtlas();
 }
 
 bool SceneRenderer::picturesPending() {

@@ -270,9 +270,7 @@ std::shared_ptr<Texture> SdlDevice::onCreateTexture(const uint8_t* rgba, int wid
         Log::error(std::string("Render: cannot create texture: ") + SDL_GetError());
         return nullptr;
     }
-    convertBuffer_.resize(static_cast<size_t>(width) * height * 4);
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, format, convertBuffer_.data(), width * 4);
-    SDL_UpdateTexture(t, nullptr, convertBuffer_.data(), width * 4);
+    convertRows(t, format, 0, 0, width, height, rgba, width * 4);
     SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return std::make_shared<Texture>(width, height, serial(), t, std::weak_ptr<void>(alive_), opaque);
@@ -282,10 +280,21 @@ void SdlDevice::onUpdateTexture(const Texture& tex, int x, int y, int w, int h, 
     SDL_Texture* handle = tex.handle();
     Uint32 format = 0;
     if (!renderer_ || !handle || SDL_QueryTexture(handle, &format, nullptr, nullptr, nullptr) != 0) return;
-    convertBuffer_.resize(static_cast<size_t>(w) * h * 4);
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, pitch, format, convertBuffer_.data(), w * 4);
-    SDL_Rect part{x, y, w, h};
-    SDL_UpdateTexture(handle, &part, convertBuffer_.data(), w * 4);
+    convertRows(handle, format, x, y, w, h, rgba, pitch);
+}
+
+void SdlDevice::convertRows(SDL_Texture* t, uint32_t format, int x, int y, int w, int h, const uint8_t* rgba, int pitch) {
+    // A band of rows at a time: the scratch stays small whatever the picture's size.
+    constexpr size_t kBandBytes = 256u << 10;
+    const int band = std::max(1, static_cast<int>(kBandBytes / (static_cast<size_t>(w) * 4)));
+    convertBuffer_.resize(static_cast<size_t>(w) * std::min(band, h) * 4);
+    for (int row = 0; row < h; row += band) {
+        const int rows = std::min(band, h - row);
+        SDL_ConvertPixels(w, rows, SDL_PIXELFORMAT_RGBA32, rgba + static_cast<size_t>(row) * pitch, pitch, format,
+                          convertBuffer_.data(), w * 4);
+        SDL_Rect part{x, y + row, w, rows};
+        SDL_UpdateTexture(t, &part, convertBuffer_.data(), w * 4);
+    }
 }
 
 }  // namespace engine

@@ -53,6 +53,8 @@ private:
     bool software_ = false;
     int drawBlend_ = -1;  // unknown
     std::vector<SDL_Vertex> sdlVerts_;
+    // Straight-alpha rows into the texture's format and onto it.
+    void convertRows(SDL_Texture* t, uint32_t format, int x, int y, int w, int h, const uint8_t* rgba, int pitch);
     std::vector<uint8_t> convertBuffer_;
 };
 

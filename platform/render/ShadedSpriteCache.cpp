@@ -61,6 +61,7 @@ ShadedSpriteCache::~ShadedSpriteCache() {
 
 void ShadedSpriteCache::setLight(const Light& light) {
     light_ = light;
+    if (painter_) painter_->drop(owner_);  // painted under the old light, they would be thrown away
     cache_.clear();
     generation_ = nextPictureGeneration();
 }

@@ -225,6 +225,20 @@ TEST(MeshDrawer, PerPixelLightKeepsUpWithNewColoursAndLights) {
         }
         d.endFrame();
     }
+    // Let go of with its screen, it paints again when next drawn with.
+    const size_t held = Texture::liveBytes();
+    md.releaseAtlas();
+    EXPECT_LE(Texture::liveBytes() + 4u * LitSphereAtlas::kCell * LitSphereAtlas::kColumns * LitSphereAtlas::kCell *
+                                          LitSphereAtlas::kRows,
+              held);
+    d.beginFrame(kBack);
+    md.begin(orthoCam(), key);
+    md.draw(dome, Mat4::translate(right), blue);
+    md.flush(d);
+    Vec3 top = worldToScreen(md.camera(), right + Vec3{0, 0, -0.5f});
+    EXPECT_TRUE(near(d.pixel(static_cast<int>(top.x), static_cast<int>(top.y)), shade({0, 0, -1}, {0, 0, -1}, key, blue),
+                     6.0f / 255));
+    d.endFrame();
 }
 
 // A board at rest readies the cells of its turn: warm() paints each opaque untextured surface once,

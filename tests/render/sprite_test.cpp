@@ -248,3 +248,41 @@ TEST(PicturePainter, WantedFirstThenAheadThenLastAndAskingAgainMovesUp) {
     // Wanted ones newest first: after a few quick changes of look, the one on show now.
     EXPECT_EQ(order, (std::vector<std::string>{"hold", "ahead2", "wanted", "ahead1", "refine"}));
 }
+
+// A cache that lets its pictures go (its screen is left, or the light changed) drops what it still
+// waits for: its queued jobs never run, its finished pictures go, and asking again is taken up.
+// Another owner's work is untouched.
+TEST(PicturePainter, DropForgetsAnOwnersQueuedAndFinishedWork) {
+    PicturePainter painter;
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    auto ran = std::make_shared<std::atomic<int>>(0);
+    auto job = [ran] {
+        return [ran] {
+            ++*ran;
+            return PicturePainter::Painted{};
+        };
+    };
+    auto started = std::make_shared<std::atomic<bool>>(false);
+    painter.submit("hold", [gate, started] {
+        *started = true;
+        gate.wait();
+        return PicturePainter::Painted{};
+    }, false, 1);
+    while (!*started) std::this_thread::yield();
+    painter.submit("mine", job(), false, 1);
+    painter.submit("mine ahead", job(), true, 1);
+    painter.submit("theirs", job(), true, 2);
+    painter.drop(1);
+    EXPECT_FALSE(painter.inFlight("mine"));
+    EXPECT_FALSE(painter.inFlight("mine ahead"));
+    release.set_value();
+    painter.waitIdle();
+    EXPECT_EQ(*ran, 1);  // theirs
+    painter.drop(1);     // the picture that was in hand, finished since
+    EXPECT_TRUE(painter.takeDone(1).empty());
+    ASSERT_EQ(painter.takeDone(2).size(), 1u);
+    painter.submit("mine", job(), false, 1);
+    painter.waitIdle();
+    EXPECT_EQ(*ran, 2);
+}
