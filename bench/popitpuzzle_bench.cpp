@@ -139,6 +139,54 @@ void BM_PulseFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PulseFrame)->ArgName("pulse")->Arg(11)->Arg(22)->Unit(benchmark::kMillisecond);
 
+// The colour's tap and the board's growth into the middle after it (0.45 s), then its first pulse,
+// each a whole frame (step and drawing), large pictures painted off the frame as the game does.
+// The painter has finished what the pieces' putting together asked for ahead (untimed), but gets
+// no time between the timed frames: on one busy core they must hold up on their own. Counters: the
+// tap's frame, the slowest frame and the mean of all.
+void BM_ColourTapFrames(benchmark::State& state) {
+    SceneRenderer::setPaintOffFrame(true);
+    double tapMs = 0, worstMs = 0, meanMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<Scene>(ColourChoice);
+        s->draw();
+        s->step(1);
+        s->draw();
+        SceneRenderer::finishPictures();
+        s->step(1);
+        s->draw();
+        state.ResumeTiming();
+        constexpr int kFrames = 27 + 12;
+        double total = 0, worst = 0, tap = 0;
+        for (int f = 0; f < kFrames; ++f) {
+            const auto t0 = std::chrono::steady_clock::now();
+            if (f == 0) PP_GameManager::instance->setColor(static_cast<int>(state.range(0)));
+            if (f == 28) PP_FidgetManager::instance->restartAnim("11");
+            World::get().frame(Time::kFixedStep60);
+            s->draw();
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            total += ms;
+            worst = std::max(worst, ms);
+            if (f == 0) tap = ms;
+        }
+        tapMs += tap;
+        worstMs = std::max(worstMs, worst);
+        meanMs += total / kFrames;
+        state.PauseTiming();
+        s.reset();
+        SceneRenderer::finishPictures();
+        SceneRenderer::releasePictures();
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["tap_ms"] = tapMs / n;
+    state.counters["worst_ms"] = worstMs;
+    state.counters["mean_ms"] = meanMs / n;
+    SceneRenderer::setPaintOffFrame(false);
+}
+BENCHMARK(BM_ColourTapFrames)->ArgName("colour")->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond)->Iterations(4);
+
 // A frame in which a piece follows the finger across the tray.
 void BM_DragFrame(benchmark::State& state) {
     Scene s(Assembling);
@@ -264,3 +312,4 @@ void BM_StageStep(benchmark::State& state) {
 }
 BENCHMARK(BM_StageStep)->Arg(Assembling)->Arg(Popping)->Unit(benchmark::kMicrosecond);
 }  // namespace
+

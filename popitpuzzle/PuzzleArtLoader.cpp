@@ -1,5 +1,10 @@
 #include "popitpuzzle/PuzzleArtLoader.h"
 
+#include <cmath>
+
+#include "platform/render/SceneRenderer.h"
+#include "popitpuzzle/PuzzleColors.h"
+
 #include "popitpuzzle/PP_GameManager.h"
 #include "popitpuzzle/Puzzles.h"
 #include "platform/render/GraphicsContext.h"
@@ -13,6 +18,28 @@ void show(SpriteRenderer* s, const std::shared_ptr<Texture>& t) {
     s->color = Color::white();
 }
 }  // namespace
+
+void PuzzleArtLoader::onFrame() {
+    if (!tryApply() || askedAhead_) return;
+    // Once the scene has been drawn under its own light: the board's pictures for its appearance.
+    std::vector<std::shared_ptr<const RgbaImage>> textures;
+    for (size_t i = 0; i < PuzzleColors::all().size(); ++i)
+        if (auto t = Puzzles::colorPixels(static_cast<int>(i))) textures.push_back(t);
+    if (!body || !SceneRenderer::paintAhead(*body, appearScale, textures)) return;
+    askedAhead_ = true;
+    if (rim) SceneRenderer::paintAhead(*rim, appearScale, textures);
+    // Shells of one mesh and size share their pictures: those are asked for once.
+    std::vector<std::pair<const Mesh*, float>> asked;
+    for (auto& ref : shells) {
+        MeshRenderer* r = ref.get();
+        if (!r) continue;
+        const std::pair<const Mesh*, float> key{r->mesh.get(), r->transform().lossyScale().x};
+        bool seen = false;
+        for (const auto& a : asked) seen = seen || (a.first == key.first && std::fabs(a.second - key.second) < 1e-5f);
+        if (!seen) asked.push_back(key);
+        SceneRenderer::paintAhead(*r, appearScale, seen ? std::vector<std::shared_ptr<const RgbaImage>>{} : textures);
+    }
+}
 
 bool PuzzleArtLoader::tryApply() {
     if (applied_) return true;

@@ -7,6 +7,8 @@
 
 // Puts a level's pictures and board meshes on its renderers once the worker thread has made them
 // (they stay clear until then, a few frames at most), then asks for the levels that may come next.
+// While the pieces are put together, the hidden bubble board's pictures are painted ahead for its
+// appearance at its popping size, in every colour, so that no frame paints them when it appears.
 class PuzzleArtLoader : public engine::Component {
     ENGINE_COMPONENT(PuzzleArtLoader)
 public:
@@ -14,12 +16,15 @@ public:
     std::vector<engine::Ref<engine::SpriteRenderer>> pieces, glows;  // in the level's piece order
     engine::Ref<engine::SpriteRenderer> frame;
     engine::Ref<engine::MeshRenderer> body, rim;
+    std::vector<engine::Ref<engine::MeshRenderer>> shells;  // the bubbles' raised and pressed shells
+    float appearScale = 1;  // the board's size when it appears, to its size now
 
     bool applied() const { return applied_; }
     // Applies them if they are made; true once applied.
     bool tryApply();
-    void onFrame() override { tryApply(); }
+    void onFrame() override;
 
 private:
     bool applied_ = false;
+    bool askedAhead_ = false;
 };

@@ -201,6 +201,7 @@ void PuzzleLevelBuilder::build() {
         auto* dome = o->addComponent<MeshRenderer>(BubbleShapes::dome(BubbleShapes::kSteps), material);
         dome->sortingOrder = kBoardOrder;
         dome->cacheAsSprite = true;
+        loader->shells.push_back(dome);
         o->addComponent<SphereCollider>()->radius = 1;
         o->addComponent<PP_PopDown2>()->confetiParticles = confetti;
         // What a popped bubble leaves: the shell pressed in.
@@ -209,11 +210,13 @@ void PuzzleLevelBuilder::build() {
         auto* in = dimple->addComponent<MeshRenderer>(BubbleShapes::dome(-BubbleShapes::kSteps), material);
         in->sortingOrder = kBoardOrder;
         in->cacheAsSprite = true;
+        loader->shells.push_back(in);
         fm->fidgetBubble.push_back(o);
     }
 
     loader->body = bodyRenderer;
     loader->rim = rimRenderer;
+    loader->appearScale = kPopScale / kBoardScale;
     loader->tryApply();  // at once when the level was painted before
 
     lh->totalElements = static_cast<int>(def->pieces.size());

@@ -124,6 +124,26 @@ LargePicture LargePictureCache::get(const std::shared_ptr<const Mesh>& mesh, Col
     if (!mesh || !sizeOk(*mesh, sizePx)) return {};
     std::string key = pictureKey(mesh->id, color, sizePx, look);
     if (LargePicture* hit = mesh->id.empty() ? nullptr : cache_.find(key)) return *hit;
+    if (look.texture && texture.get() == look.texture && painter_ && !mesh->id.empty()) {
+        // A texture on uvs that are a plane: the colour-free layers times the texture, a pass
+        // made off the frame (the size of a board's face takes it several milliseconds).
+        SpriteLook plain = look;
+        plain.texture = nullptr;
+        auto* layers = layers_.find(pictureKey(mesh->id, Color{0, 0, 0, 0}, sizePx, plain));
+        if (layers && **layers && (*layers)->uvs) {
+            painter_->submit(key,
+                             [layers = *layers, texture, color, generation = generation_] {
+                                 PicturePainter::Painted p;
+                                 p.generation = generation;
+                                 p.image = tint(*layers, color, *texture);
+                                 p.extent = layers->extent;
+                                 p.core = layers->core;
+                                 return p;
+                             },
+                             false, owner_);
+            return {};
+        }
+    }
     if (!look.texture && !mesh->id.empty()) {
         SpriteLook plain = look;
         auto* layers = layers_.find(pictureKey(mesh->id, Color{0, 0, 0, 0}, sizePx, plain));
@@ -162,8 +182,15 @@ void LargePictureCache::paintAhead(const std::shared_ptr<const Mesh>& mesh, Colo
     painter_->submit(key, job(mesh, color, sizePx, look, texture), true, owner_);
 }
 
+LargePicture LargePictureCache::find(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx,
+                                     const SpriteLook& look) {
+    if (!mesh || mesh->id.empty()) return {};
+    LargePicture* hit = cache_.find(pictureKey(mesh->id, color, sizePx, look));
+    return hit ? *hit : LargePicture{};
+}
+
 void LargePictureCache::paintLayersAhead(const std::shared_ptr<const Mesh>& mesh, int sizePx, const SpriteLook& look,
-                                         bool wanted) {
+                                         bool wanted, bool textured) {
     if (!painter_ || !mesh || mesh->id.empty() || mesh->empty() || look.texture || sizePx <= 2 || sizePx > 2048) return;
     std::string key = pictureKey(mesh->id, Color{0, 0, 0, 0}, sizePx, look);
     if (layers_.contains(key) || painter_->inFlight(key)) return;
@@ -172,7 +199,7 @@ void LargePictureCache::paintLayersAhead(const std::shared_ptr<const Mesh>& mesh
     s.shininess = look.shininess;
     s.doubleSided = look.doubleSided;
     painter_->submit(key,
-                     [mesh, s, light = light_, sizePx, rotation = look.rotation, generation = generation_] {
+                     [mesh, s, light = light_, sizePx, rotation = look.rotation, generation = generation_, textured] {
                          const Mat4 model = Mat4::rotate(rotation.normalized());
                          PicturePainter::Painted p;
                          p.generation = generation;
@@ -180,7 +207,9 @@ void LargePictureCache::paintLayersAhead(const std::shared_ptr<const Mesh>& mesh
                          auto layers = std::make_shared<TintLayers>(makeTintLayers(*mesh, model, s, light, sizePx, extent));
                          // A ring (a rim) is cheap as geometry: only a face keeps its layers.
                          // (an empty set marks one not kept, so that it is not asked for again).
-                         if (layers->core.w * layers->core.h < 0.25f * sizePx * sizePx) *layers = {};
+                         // One that will wear a texture is kept when it can.
+                         const bool keep = textured ? layers->uvs.has_value() : layers->core.w * layers->core.h >= 0.25f * sizePx * sizePx;
+                         if (!keep) *layers = {};
                          p.layers = std::move(layers);
                          return p;
                      },

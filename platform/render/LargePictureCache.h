@@ -34,7 +34,8 @@ public:
     LargePictureCache& operator=(const LargePictureCache&) = delete;
 
     // Keyed by (mesh id, colour, size, look, texture), like ShadedSpriteCache. Empty when it cannot
-    // be made, or, with a painter, while it is being painted (it is there in a later frame).
+    // be made, or, with a painter, while it is being painted (it is there in a later frame). A
+    // textured look whose layers (with uvs) are there is made from them at once.
     // `texture` holds look.texture's pixels for the painter.
     LargePicture get(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look,
                      const std::shared_ptr<const RgbaImage>& texture = nullptr);
@@ -47,8 +48,12 @@ public:
     // them, in a pass over its pixels. Only pictures with a large opaque core (a board's face,
     // which costs most as geometry) keep their layers.
     // `wanted`: asked for as the picture on show is (its first look comes from them).
+    // `textured`: for a look that will wear a texture: kept whatever the shape, when the mesh's uvs
+    // are a plane over the picture (a textured picture then comes from them too, see get).
     void paintLayersAhead(const std::shared_ptr<const Mesh>& mesh, int sizePx, const SpriteLook& look,
-                          bool wanted = false);
+                          bool wanted = false, bool textured = false);
+    // The picture when it is kept, else empty; asks for nothing.
+    LargePicture find(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look);
     size_t layerBytes() const { return layers_.bytes(); }
     static constexpr size_t kLayerBytes = 8u << 20;  // both faces of a board at full width
     // Off the frame from now on: misses are painted by `painter` (not owned); null paints in the

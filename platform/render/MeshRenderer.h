@@ -76,6 +76,24 @@ public:
         int aheadSize = 0;
         uint32_t aheadColor = 0;
         uint64_t aheadGeneration = 0, aheadFrame = 0;
+        // While the picture at the size asked for is on its way, the last one in the same look
+        // stands in, drawn to the new size; a size is painted once it has held for a few frames.
+        struct StandIn {
+            ShadedSprite sprite;
+            int sizePx = 0;
+            const Mesh* mesh = nullptr;
+            uint32_t color = 0;
+            std::shared_ptr<const RgbaImage> texture;
+            bool behind = false, doubleSided = false;
+            float specular = 0, shininess = 0;
+            // The untextured picture tinted with the texture's mean colour, until the textured one
+            // painted for the appearance comes.
+            bool provisional = false;
+            Color tint = Color::white();
+        } standIn;
+        int wantSize = 0;
+        uint64_t wantSince = 0;
+        int appearSize = 0;  // painted ahead at this size (SceneRenderer::paintAhead), 0: not
     };
 
 private:

@@ -7,6 +7,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GraphicsContext.h"
 #include "platform/render/LargePictureCache.h"
 #include "platform/render/LightSource.h"
 #include "platform/render/MeshDrawer.h"
@@ -29,8 +30,10 @@ constexpr float kOnFace = 1e-3f;        // world units off a body's plane that c
 constexpr int kLargePicture = 256;      // pictures this wide and more get an opaque core
 constexpr float kPlainSpread = 0.1f;    // a rim texel this far from the mean colour, in a channel, shows
 constexpr float kSideOnCos = 0.5f;      // seen more than 60 degrees off its face, a coarse mesh stands in
+constexpr uint64_t kSettleFrames = 10;  // a size held this long (a pulse's steps pass sooner) is painted
 
-enum class Path : uint8_t { Geometry, Cached, Sprite, Particles, Warped, Composed };  // Composed: in its body's picture
+// Composed: in its body's picture. Scaled: a stand-in picture drawn to another size.
+enum class Path : uint8_t { Geometry, Cached, Sprite, Particles, Warped, Composed, Scaled };
 
 struct Item {
     Renderer* renderer;
@@ -123,6 +126,12 @@ Light flatLight() {
 
 }  // namespace
 
+struct SceneRenderer::KnownTexture {
+    std::weak_ptr<const RgbaImage> pixels;
+    uint64_t hash;
+    Color mean;
+};
+
 struct SceneRenderer::State {
     uint64_t device = 0;
     std::unique_ptr<PicturePainter> painter;  // outlives the caches it paints for
@@ -130,6 +139,9 @@ struct SceneRenderer::State {
     std::unique_ptr<LargePictureCache> large;
     bool offFrame = false, hidden = false;
     std::vector<Color> aheadColours;
+    // The textures pictures wore lately and the hashes that key them (weak: a later image at the
+    // same address is no match).
+    std::vector<KnownTexture> textures;
     uint64_t generation = 0;  // bumped whenever cached pictures may no longer match
     MeshDrawer litDrawer, flatDrawer;
     CameraView view;
@@ -146,6 +158,26 @@ struct SceneRenderer::State {
     uint64_t frame = 0;
     int drawn = 0;
 };
+
+const SceneRenderer::KnownTexture& SceneRenderer::known(State& s, const std::shared_ptr<const RgbaImage>& texture) {
+    auto& list = s.textures;
+    for (const auto& k : list)
+        if (k.pixels.lock() == texture) return k;
+    std::erase_if(list, [](const KnownTexture& k) { return k.pixels.expired(); });
+    if (list.size() >= 32) list.erase(list.begin());
+    double sum[3] = {0, 0, 0};
+    const size_t n = texture->rgba.size() / 4;
+    for (size_t i = 0; i < n; ++i)
+        for (int c = 0; c < 3; ++c) sum[c] += texture->rgba[i * 4 + c];
+    const float k = n ? static_cast<float>(1.0 / (255.0 * static_cast<double>(n))) : 0;
+    list.push_back({texture, textureHash(*texture),
+                    {static_cast<float>(sum[0]) * k, static_cast<float>(sum[1]) * k, static_cast<float>(sum[2]) * k, 1}});
+    return list.back();
+}
+
+uint64_t SceneRenderer::hashOf(State& s, const std::shared_ptr<const RgbaImage>& texture) {
+    return texture ? known(s, texture).hash : 0;
+}
 
 SceneRenderer::State& SceneRenderer::state() {
     static State s;
@@ -340,6 +372,15 @@ void SceneRenderer::draw(RenderDevice& device) {
             case Path::Composed:
                 ++s.drawn;
                 break;
+            case Path::Scaled: {
+                flush();
+                const Warp& w = s.warps[it.warp];
+                device.drawWarped(*static_cast<MeshRenderer&>(*it.renderer).memo_.standIn.sprite.texture, w.corners, w.uv,
+                                  w.tint);
+                ++s.drawn;
+                ++pictures;
+                break;
+            }
             case Path::Sprite:
                 flush();
                 if (static_cast<SpriteRenderer&>(*it.renderer).draw(device, s.view, s.verts)) ++s.drawn;
@@ -523,7 +564,12 @@ void SceneRenderer::addMesh(State& s, MeshRenderer& r) {
     Picture picture =
         r.cacheAsSprite ? cachedSprite(s, r, pos, it.depth, restDepth, it.square, it.crop, warp) : Picture::None;
     if (picture == Picture::Empty) return;  // a shell seen from behind shows nothing
-    if (picture == Picture::Made || picture == Picture::Warped) {
+    if (picture == Picture::Scaled) {
+        it.path = Path::Scaled;
+        it.warp = static_cast<uint32_t>(s.warps.size());
+        s.warps.push_back(warp);
+        r.drewAsSprite_ = true;
+    } else if (picture == Picture::Made || picture == Picture::Warped) {
         it.path = picture == Picture::Made ? Path::Cached : Path::Warped;
         if (picture == Picture::Warped) {
             it.warp = static_cast<uint32_t>(s.warps.size());
@@ -571,6 +617,7 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
     look.shininess = mat.shininess;
     look.doubleSided = mat.doubleSided;
     look.texture = pixels ? pixels->get() : nullptr;
+    if (pixels) look.textureHash = hashOf(s, *pixels);
 
     MeshRenderer::SpriteMemo& m = r.memo_;
     const Mesh* mesh = r.mesh.get();
@@ -592,9 +639,47 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
     if (sizePx == 0) return Picture::None;
 
     const uint32_t color = packColor(mat.color());
+    const std::shared_ptr<const RgbaImage> texPixels = pixels ? *pixels : nullptr;
+    auto sameLook = [&](const MeshRenderer::SpriteMemo::StandIn& st) {
+        return st.sprite && st.mesh == mesh && st.color == color && st.texture == texPixels && st.behind == behind &&
+               st.specular == look.specular && st.shininess == look.shininess && st.doubleSided == look.doubleSided;
+    };
+    auto keepAsStandIn = [&](const ShadedSprite& sprite, int size, bool provisional = false) {
+        m.standIn = {sprite, size, mesh, color, texPixels, behind, look.doubleSided, look.specular, look.shininess,
+                     provisional, provisional ? known(s, texPixels).mean : Color::white()};
+    };
     if (m.mesh != mesh || m.color != color || m.texture.get() != look.texture || m.sizePx != sizePx ||
         m.behind != behind || m.generation != s.generation || m.specular != look.specular ||
         m.shininess != look.shininess || m.doubleSided != look.doubleSided || !m.sprite) {
+        if (m.wantSize != sizePx) {
+            m.wantSize = sizePx;
+            m.wantSince = s.frame;
+        }
+        // A board just shown: what was painted ahead for its appearance stands in. A large one in
+        // a texture comes from its layers off the frame; until then its untextured picture stands
+        // in, tinted with the texture's mean colour.
+        if (!turned && m.appearSize > 0 && m.appearSize != sizePx && (!sameLook(m.standIn) || m.standIn.provisional)) {
+            if (m.appearSize >= kLargePicture) {
+                const bool asked = m.standIn.provisional && sameLook(m.standIn);
+                LargePicture ahead = asked ? s.large->find(r.mesh, mat.color(), m.appearSize, look)
+                                           : s.large->get(r.mesh, mat.color(), m.appearSize, look, texPixels);
+                if (ahead) {
+                    keepAsStandIn(ahead.whole, m.appearSize);
+                } else if (look.texture && !asked) {
+                    SpriteLook plain = look;
+                    plain.texture = nullptr;
+                    plain.textureHash = 0;
+                    if (LargePicture p = s.large->find(r.mesh, mat.color(), m.appearSize, plain))
+                        keepAsStandIn(p.whole, m.appearSize, true);
+                }
+            } else if (ShadedSprite ahead = s.cache->find(*mesh, mat.color(), m.appearSize, look)) {
+                keepAsStandIn(ahead, m.appearSize);
+            }
+        }
+        // With a stand-in on show, a size is only painted once it has held for a while: the steps
+        // of a growth or a pulse pass before their pictures would come.
+        const bool standIn = !turned && sameLook(m.standIn) && m.standIn.sizePx != sizePx;
+        const bool settled = s.frame >= m.wantSince + kSettleFrames;
         m.mesh = mesh;
         m.color = color;
         m.texture = pixels ? *pixels : nullptr;
@@ -604,7 +689,12 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
         m.specular = look.specular;
         m.shininess = look.shininess;
         m.doubleSided = look.doubleSided;
-        if (sizePx >= kLargePicture) {
+        if (sizePx >= kLargePicture && standIn && !settled) {
+            LargePicture pic = s.large->find(r.mesh, mat.color(), sizePx, look);
+            m.sprite = pic.whole;
+            m.core = pic.core;
+            m.corePx = pic.corePx;
+        } else if (sizePx >= kLargePicture) {
             // With a swatch row on show, a face in any colour comes from its colour-free layers:
             // they are asked for first, and bring its first look too.
             SpriteLook other = look, plain = look;
@@ -626,13 +716,20 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
             // Under a card off the frame; on show in it, since many small ones drawn as geometry
             // meanwhile would cost more than painting them. Turning, off the frame too: a turn
             // is geometry already where a picture is missing, and half a turn shows new looks.
-            m.sprite = s.hidden || turned ? s.cache->get(r.mesh, mat.color(), sizePx, look)
-                                          : s.cache->get(*mesh, mat.color(), sizePx, look);
+            // With a stand-in on show, off the frame too, once the size has held.
+            if (standIn && !settled) m.sprite = s.cache->find(*mesh, mat.color(), sizePx, look);
+            else if (s.hidden || turned || standIn) m.sprite = s.cache->get(r.mesh, mat.color(), sizePx, look, texPixels);
+            else m.sprite = s.cache->get(*mesh, mat.color(), sizePx, look);
             m.core = nullptr;
             // The looks a tap may ask for next.
             for (Color c : s.aheadColours)
                 if (packColor(c) != color) s.cache->paintAhead(r.mesh, c, sizePx, look);
         }
+    }
+    if (m.sprite) {
+        if (m.standIn.sprite.texture != m.sprite.texture) keepAsStandIn(m.sprite, sizePx);
+    } else if (!turned && sameLook(m.standIn) && scaleStandIn(s, r, look.rotation, warp)) {
+        return Picture::Scaled;
     }
     if (!m.sprite) return Picture::None;
     // Whole pixels at the picture's own size, an unscaled copy (off by under half a pixel), cut to
@@ -679,6 +776,70 @@ void SceneRenderer::paintTurnedAhead(State& s, MeshRenderer& r, float restDepth,
     m.aheadGeneration = s.generation;
     m.aheadFrame = s.frame;
     s.cache->paintAhead(r.mesh, color, sizePx, look);
+}
+
+bool SceneRenderer::scaleStandIn(const State& s, const MeshRenderer& r, Quat look, Warp& warp) {
+    // The stand-in's pixels are points of the mesh's plane, as a turned picture's are: the pose
+    // of now puts them on the canvas at the size of now.
+    const MeshRenderer::SpriteMemo& m = r.memo_;
+    const MeshRenderer::SpriteMemo::StandIn& st = m.standIn;
+    const float side = static_cast<float>(st.sizePx), e = st.sprite.extent, perUnit = side / (2 * e);
+    const Rect& b = m.shape.bounds;
+    auto pixel = [&](float v, float pad) { return std::clamp(std::floor((v + e) * perUnit + pad), 0.0f, side); };
+    const float x0 = pixel(b.x, -1), y0 = pixel(b.y, -1), x1 = pixel(b.x + b.w, 2), y1 = pixel(b.y + b.h, 2);
+    const Mat4 world = r.transform().worldMatrix();
+    const Quat toMesh = look.inverse();
+    const Vec2 px[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    for (int i = 0; i < 4; ++i) {
+        Vec3 p{px[i].x / side * 2 * e - e, px[i].y / side * 2 * e - e, m.shape.silhouetteZ};
+        Vec3 q = worldToScreen(s.view, world.transformPoint(toMesh * p));
+        if (!(q.z > s.view.nearClip)) return false;
+        warp.corners[i] = {q.x, q.y};
+    }
+    warp.uv = {x0 / side, y0 / side, (x1 - x0) / side, (y1 - y0) / side};
+    warp.tint = st.tint;
+    return true;
+}
+
+bool SceneRenderer::paintAhead(MeshRenderer& r, float scale,
+                               const std::vector<std::shared_ptr<const RgbaImage>>& textures) {
+    State& s = state();
+    Camera* cam = Camera::main();
+    // Made for the device in use (a new one starts its caches afresh at its first frame).
+    RenderDevice* device = Graphics::device();
+    if (!s.cache || (device && s.device != device->serial()) || !cam || !r.cacheAsSprite || !r.lit || !r.mesh ||
+        r.mesh->empty() || !(scale > 0))
+        return false;
+    // Under the light the pictures will be shown in, or they would be forgotten at the next frame.
+    Light viewLight = light();
+    viewLight.direction = cam->transform().rotation().normalized().inverse() * viewLight.direction.normalized();
+    if (!sameLight(viewLight, s.cache->light())) return false;
+    const CameraView view = viewOf(*cam);
+    const Material& mat = r.drawMaterial();
+    SpriteLook look;
+    look.specular = mat.specular;
+    look.shininess = mat.shininess;
+    look.doubleSided = mat.doubleSided;
+    const TurnedShape shape = measureTurned(*r.mesh, look.rotation);
+    if (!shape.showsFront) return true;
+    const Vec3 lossy = r.transform().lossyScale();
+    const float meanScale = (lossy.x + lossy.y + lossy.z) / 3 * scale;
+    const float depth = view.view.transformPoint(r.transform().position()).z;
+    const int sizePx = spriteSizeFor(2 * shape.extent * pixelsPerUnit(view, depth + shape.silhouetteZ * meanScale) * meanScale);
+    if (sizePx == 0) return true;
+    r.memo_.appearSize = sizePx;
+    if (sizePx >= kLargePicture) {
+        // The layers give each textured look; the plain picture stands in while one is made.
+        s.large->paintLayersAhead(r.mesh, sizePx, look, false, true);
+        s.large->paintAhead(r.mesh, mat.color(), sizePx, look);
+        return true;
+    }
+    for (const auto& t : textures) {
+        look.texture = t.get();
+        look.textureHash = hashOf(s, t);
+        s.cache->paintAhead(r.mesh, mat.color(), sizePx, look, t);
+    }
+    return true;
 }
 
 bool SceneRenderer::warpPicture(const State& s, const MeshRenderer& r, Quat look, Rect crop, Warp& warp) {

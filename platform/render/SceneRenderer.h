@@ -51,13 +51,24 @@ public:
     static void setAheadColours(std::vector<Color> colours);
     // Lets go of every cached mesh picture (a scene that made them is left for good).
     static void releasePictures();
+    // Asks ahead of need for what a cacheAsSprite renderer not on show yet (a board that appears
+    // later) will need when it appears facing the camera with its object `scale` times as large as
+    // now: a large picture's colour-free layers, which give it in any colour and any of `textures`
+    // at once; a small one in its colour with each of `textures`. Until its pictures at the sizes
+    // then shown are painted, these stand in for them. False (nothing asked) until a frame has
+    // been drawn under the light and camera in force.
+    static bool paintAhead(MeshRenderer& r, float scale, const std::vector<std::shared_ptr<const RgbaImage>>& textures);
 
 private:
     struct State;
     static State& state();
     static void collectMeshes(State& s);
+    // A texture's hash and mean colour, worked out once.
+    struct KnownTexture;
+    static const KnownTexture& known(State& s, const std::shared_ptr<const RgbaImage>& texture);
+    static uint64_t hashOf(State& s, const std::shared_ptr<const RgbaImage>& texture);
     static void addMesh(State& s, MeshRenderer& r);
-    enum class Picture { None, Made, Empty, Warped };  // Empty: nothing of it faces the camera
+    enum class Picture { None, Made, Empty, Warped, Scaled };  // Empty: nothing of it faces the camera
     // A picture laid in perspective on the plane it was painted on (see MeshRenderer::warpWhenTurned).
     struct Warp {
         Vec2 corners[4];
@@ -70,6 +81,7 @@ private:
                                 Rect& crop, Warp& warp);
     static void paintTurnedAhead(State& s, MeshRenderer& r, float restDepth, float meanScale, SpriteLook look);
     static bool warpPicture(const State& s, const MeshRenderer& r, Quat look, Rect crop, Warp& warp);
+    static bool scaleStandIn(const State& s, const MeshRenderer& r, Quat look, Warp& warp);
     static void composeTurned(State& s, RenderDevice& device);
     static std::optional<Color> plainColour(MeshRenderer& r, const std::shared_ptr<const RgbaImage>& pixels);
     static bool seenFromSide(const State& s, const Mat4& world);

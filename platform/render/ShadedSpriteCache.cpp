@@ -1,6 +1,7 @@
 #include "platform/render/ShadedSpriteCache.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/core/Log.h"
 #include "platform/render/SpriteRasterizer.h"
@@ -20,6 +21,22 @@ uint64_t hashBytes(uint64_t h, const void* data, size_t bytes) {
     return h;
 }
 
+// The same idea eight bytes at a step, for a texture's pixels (asked for by every picture of a
+// textured mesh in a frame), with a final mix.
+uint64_t hashWords(uint64_t h, const uint8_t* p, size_t bytes) {
+    size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    h = hashBytes(h, p + i, bytes - i);
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    return h ^ (h >> 33);
+}
+
 // Meshes made by hand may carry no id: name them by their content.
 std::string meshKey(const Mesh& mesh) {
     if (!mesh.id.empty()) return mesh.id;
@@ -32,17 +49,19 @@ std::string meshKey(const Mesh& mesh) {
 }
 }  // namespace
 
+uint64_t textureHash(const RgbaImage& t) {
+    uint64_t h = hashBytes(kHashStart, &t.width, sizeof t.width);
+    h = hashBytes(h, &t.height, sizeof t.height);
+    return hashWords(h, t.rgba.data(), t.rgba.size());
+}
+
 std::string pictureKey(const std::string& meshKey, Color color, int sizePx, const SpriteLook& look) {
     Quat q = look.rotation.normalized();
     if (q.w < 0) q = {-q.x, -q.y, -q.z, -q.w};
     // A texture by its pixels: the same picture whichever copy of it is asked for, and no mix-up
     // with a later image that happens to live at the same address.
     uint64_t tex = 0;
-    if (const RgbaImage* t = look.texture) {
-        tex = hashBytes(kHashStart, &t->width, sizeof t->width);
-        tex = hashBytes(tex, &t->height, sizeof t->height);
-        tex = hashBytes(tex, t->rgba.data(), t->rgba.size());
-    }
+    if (const RgbaImage* t = look.texture) tex = look.textureHash ? look.textureHash : textureHash(*t);
     char buf[192];
     std::snprintf(buf, sizeof buf, "|%02x%02x%02x%02x|%d|%.4f,%.4f,%.4f,%.4f|%.3f,%.2f,%d|%016llx", color.r8(),
                   color.g8(), color.b8(), color.a8(), sizePx, static_cast<double>(q.x), static_cast<double>(q.y),
@@ -71,45 +90,53 @@ void ShadedSpriteCache::setPainter(PicturePainter* painter) {
     painter_ = painter;
 }
 
-bool ShadedSpriteCache::offFrame(const Mesh& mesh, const SpriteLook& look) const {
-    // The job keeps the mesh alive by its pointer; a texture the caller only lends stays in the frame.
-    return painter_ && !mesh.id.empty() && !look.texture;
+bool ShadedSpriteCache::offFrame(const Mesh& mesh, const SpriteLook& look, const RgbaImage* texture) const {
+    // The job keeps the mesh and a shared texture alive; a texture the caller only lends stays in the frame.
+    return painter_ && !mesh.id.empty() && (!look.texture || look.texture == texture);
 }
 
 PicturePainter::Job ShadedSpriteCache::job(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx,
-                                           const SpriteLook& look) const {
+                                           const SpriteLook& look, const std::shared_ptr<const RgbaImage>& texture) const {
     Surface m;
     m.color = color;
     m.specular = look.specular;
     m.shininess = look.shininess;
     m.doubleSided = look.doubleSided;
-    return [mesh, m, light = light_, sizePx, rotation = look.rotation, generation = generation_] {
+    return [mesh, m, light = light_, sizePx, rotation = look.rotation, generation = generation_,
+            texture = look.texture ? texture : nullptr] {
         const Mat4 model = Mat4::rotate(rotation.normalized());
         PicturePainter::Painted p;
         p.generation = generation;
         p.extent = meshExtent(*mesh, model) * sizePx / (sizePx - 2.0f);  // a pixel of margin
-        p.image = rasterizeShaded(*mesh, model, m, light, sizePx, p.extent);
+        p.image = rasterizeShaded(*mesh, model, m, light, sizePx, p.extent, texture.get());
         return p;
     };
 }
 
 ShadedSprite ShadedSpriteCache::get(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx,
-                                    const SpriteLook& look) {
+                                    const SpriteLook& look, const std::shared_ptr<const RgbaImage>& texture) {
     if (!mesh) return {};
-    if (!offFrame(*mesh, look) || mesh->empty() || sizePx <= 2 || sizePx > 2048) return get(*mesh, color, sizePx, look);
+    if (!offFrame(*mesh, look, texture.get()) || mesh->empty() || sizePx <= 2 || sizePx > 2048)
+        return get(*mesh, color, sizePx, look);
     std::string key = pictureKey(mesh->id, color, sizePx, look);
     if (ShadedSprite* hit = cache_.find(key)) return *hit;
-    painter_->submit(key, job(mesh, color, sizePx, look), false, owner_);
+    painter_->submit(key, job(mesh, color, sizePx, look, texture), false, owner_);
     return {};
 }
 
 void ShadedSpriteCache::paintAhead(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx,
-                                   const SpriteLook& look) {
-    if (!mesh || !offFrame(*mesh, look) || mesh->empty() || sizePx <= 2 || sizePx > 2048) return;
+                                   const SpriteLook& look, const std::shared_ptr<const RgbaImage>& texture) {
+    if (!mesh || !offFrame(*mesh, look, texture.get()) || mesh->empty() || sizePx <= 2 || sizePx > 2048) return;
     std::string key = pictureKey(mesh->id, color, sizePx, look);
     const size_t estimate = static_cast<size_t>(sizePx) * sizePx * 4;
     if (cache_.contains(key) || painter_->inFlight(key) || cache_.bytes() + estimate > cache_.byteBudget()) return;
-    painter_->submit(key, job(mesh, color, sizePx, look), true, owner_);
+    painter_->submit(key, job(mesh, color, sizePx, look, texture), true, owner_);
+}
+
+ShadedSprite ShadedSpriteCache::find(const Mesh& mesh, Color color, int sizePx, const SpriteLook& look) {
+    if (mesh.empty()) return {};
+    ShadedSprite* hit = cache_.find(pictureKey(meshKey(mesh), color, sizePx, look));
+    return hit ? *hit : ShadedSprite{};
 }
 
 bool ShadedSpriteCache::collect() {

@@ -22,7 +22,11 @@ struct SpriteLook {
     float shininess = 36;
     bool doubleSided = false;
     const RgbaImage* texture = nullptr;
+    uint64_t textureHash = 0;  // of texture's pixels (textureHash()), when the caller knows it: 0 works it out
 };
+
+// What pictureKey keys a texture's pixels by.
+uint64_t textureHash(const RgbaImage& texture);
 
 // The cache key of a picture of the mesh named meshKey: everything that changes its pixels.
 std::string pictureKey(const std::string& meshKey, Color color, int sizePx, const SpriteLook& look);
@@ -56,11 +60,16 @@ public:
     // Keyed by (mesh id, colour, size, look, texture). An empty sprite when it cannot be made.
     ShadedSprite get(const Mesh& mesh, Color color, int sizePx, const SpriteLook& look = {});
     // The same, painted off the frame when there is a painter and the mesh has an id and the look
-    // no texture: empty until it is painted (it is there in a later frame, after collect()).
-    ShadedSprite get(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look = {});
+    // no texture, or one whose pixels `texture` holds: empty until it is painted (it is there in a
+    // later frame, after collect()).
+    ShadedSprite get(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look = {},
+                     const std::shared_ptr<const RgbaImage>& texture = nullptr);
     // Asks for a picture to be painted ahead of need (with a painter), unless it is there, on its
     // way, or would not fit in the byte budget beside what is kept.
-    void paintAhead(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look = {});
+    void paintAhead(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look = {},
+                    const std::shared_ptr<const RgbaImage>& texture = nullptr);
+    // The picture when it is kept, else empty; asks for nothing.
+    ShadedSprite find(const Mesh& mesh, Color color, int sizePx, const SpriteLook& look = {});
     void setPainter(PicturePainter* painter);  // not owned; null paints in the frame
     bool collect();  // uploads what the painter finished; true when anything new arrived
     size_t bytes() const { return cache_.bytes(); }
@@ -73,8 +82,9 @@ public:
 private:
     RenderDevice& device_;
     Light light_;
-    bool offFrame(const Mesh& mesh, const SpriteLook& look) const;
-    PicturePainter::Job job(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look) const;
+    bool offFrame(const Mesh& mesh, const SpriteLook& look, const RgbaImage* texture) const;
+    PicturePainter::Job job(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look,
+                            const std::shared_ptr<const RgbaImage>& texture) const;
 
     LruCache<ShadedSprite> cache_;
     PicturePainter* painter_ = nullptr;

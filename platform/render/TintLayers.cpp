@@ -1,6 +1,7 @@
 #include "platform/render/TintLayers.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/render/LargePictureCache.h"
 #include "platform/render/SampleBands.h"
@@ -81,6 +82,7 @@ TintLayers makeTintLayers(const Mesh& mesh, const Mat4& model, const Surface& su
     out.ambient = light.ambient;
     out.core = largestOpaqueRect(px.data(), sizePx, sizePx, 3, 2);
     out.pixels = std::move(px);
+    out.uvs = planarUvs(mesh, model, sizePx, extent);
     return out;
 }
 
@@ -100,6 +102,106 @@ RgbaImage tint(const TintLayers& layers, Color color) {
         o[3] = p[2];
     }
     return out;
+}
+
+RgbaImage tint(const TintLayers& layers, Color color, const RgbaImage& texture) {
+    if (!layers.uvs || texture.width <= 0 || texture.height <= 0 ||
+        texture.rgba.size() < static_cast<size_t>(texture.width) * texture.height * 4)
+        return {};
+    bool opaque = true;
+    for (size_t i = 3; i < texture.rgba.size() && opaque; i += 4) opaque = texture.rgba[i] == 255;
+    RgbaImage out(layers.width, layers.height);
+    // One pass: the lit colour (as tint makes it) times the texel, as the painter multiplies them.
+    // Light and highlight come in bytes, so each channel's part of them is a table.
+    const float k = 1.0f / (255.0f * TintLayers::kLightScale);
+    const float ch[3] = {color.r, color.g, color.b};
+    const float amb[3] = {0, layers.ambient.g - layers.ambient.r, layers.ambient.b - layers.ambient.r};
+    float lit[3][256];
+    for (int c = 0; c < 3; ++c)
+        for (int v = 0; v < 256; ++v) lit[c][v] = ch[c] * (static_cast<float>(v) * k + amb[c]);
+    const int tw = texture.width, th = texture.height;
+    const UvPlane& uv = *layers.uvs;
+    const uint8_t* p = layers.pixels.data();
+    for (int y = 0; y < out.height; ++y) {
+        uint8_t* o = out.at(0, y);
+        for (int x = 0; x < out.width; ++x, p += 3, o += 4) {
+            if ((p[0] | p[1] | p[2]) == 0) continue;  // nothing there, not even a colour bled from the edge
+            const float h = p[1] * (1.0f / 255.0f);
+            float shade[3];
+            for (int c = 0; c < 3; ++c) shade[c] = std::min(1.0f, lit[c][p[0]] + h);
+            const Vec2 at = uv.origin + uv.perX * static_cast<float>(x) + uv.perY * static_cast<float>(y);
+            float t[4];
+            if (opaque) {
+                // sampleTexture's bilinear filter, for texels that are all opaque.
+                float u = at.x, v = at.y;
+                if (u < 0 || u > 1) u -= std::floor(u);
+                if (v < 0 || v > 1) v -= std::floor(v);
+                const float fx = u * tw - 0.5f, fy = (1 - v) * th - 0.5f;  // at least -0.5
+                const int x0 = static_cast<int>(fx + 1) - 1, y0 = static_cast<int>(fy + 1) - 1;
+                const float wx = fx - static_cast<float>(x0), wy = fy - static_cast<float>(y0);
+                const int xa = x0 < 0 ? 0 : x0, xb = x0 + 1 >= tw ? tw - 1 : x0 + 1;
+                const int ya = y0 < 0 ? 0 : y0, yb = y0 + 1 >= th ? th - 1 : y0 + 1;
+                const uint8_t *q00 = texture.at(xa, ya), *q10 = texture.at(xb, ya), *q01 = texture.at(xa, yb),
+                              *q11 = texture.at(xb, yb);
+                const float w00 = (1 - wx) * (1 - wy), w10 = wx * (1 - wy), w01 = (1 - wx) * wy, w11 = wx * wy;
+                for (int c = 0; c < 3; ++c)
+                    t[c] = (q00[c] * w00 + q10[c] * w10 + q01[c] * w01 + q11[c] * w11) * (1.0f / 255.0f);
+                t[3] = 1;
+            } else {
+                const Color tc = sampleTexture(texture, at);
+                t[0] = tc.r, t[1] = tc.g, t[2] = tc.b, t[3] = tc.a;
+            }
+            o[0] = Color::to8(shade[0] * t[0]);
+            o[1] = Color::to8(shade[1] * t[1]);
+            o[2] = Color::to8(shade[2] * t[2]);
+            o[3] = Color::to8(p[2] * (1.0f / 255.0f) * t[3]);
+        }
+    }
+    return out;
+}
+
+std::optional<UvPlane> planarUvs(const Mesh& mesh, const Mat4& model, int sizePx, float extent) {
+    const size_t n = mesh.positions.size();
+    if (n < 3 || mesh.uvs.size() != n || sizePx <= 0 || !(extent > 0)) return std::nullopt;
+    // uv = a * x + b * y + c over the turned mesh's x and y, fitted by least squares, then held to
+    // every vertex.
+    double sxx = 0, sxy = 0, syy = 0, sx = 0, sy = 0, su[3] = {0, 0, 0}, sv[3] = {0, 0, 0};
+    std::vector<Vec2> xy(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Vec3 q = model.transformPoint(mesh.positions[i]);
+        xy[i] = {q.x, q.y};
+        const double x = q.x, y = q.y, u = mesh.uvs[i].x, v = mesh.uvs[i].y;
+        sxx += x * x, sxy += x * y, syy += y * y, sx += x, sy += y;
+        su[0] += u * x, su[1] += u * y, su[2] += u;
+        sv[0] += v * x, sv[1] += v * y, sv[2] += v;
+    }
+    const double m[3][3] = {{sxx, sxy, sx}, {sxy, syy, sy}, {sx, sy, static_cast<double>(n)}};
+    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                       m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    if (std::fabs(det) < 1e-12) return std::nullopt;
+    auto solve = [&](const double r[3], double out[3]) {
+        for (int k = 0; k < 3; ++k) {
+            double c[3][3];
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j) c[i][j] = j == k ? r[i] : m[i][j];
+            out[k] = (c[0][0] * (c[1][1] * c[2][2] - c[1][2] * c[2][1]) - c[0][1] * (c[1][0] * c[2][2] - c[1][2] * c[2][0]) +
+                      c[0][2] * (c[1][0] * c[2][1] - c[1][1] * c[2][0])) / det;
+        }
+    };
+    double a[3], b[3];
+    solve(su, a);
+    solve(sv, b);
+    for (size_t i = 0; i < n; ++i) {
+        const double u = a[0] * xy[i].x + a[1] * xy[i].y + a[2], v = b[0] * xy[i].x + b[1] * xy[i].y + b[2];
+        if (std::fabs(u - mesh.uvs[i].x) > 1e-4 || std::fabs(v - mesh.uvs[i].y) > 1e-4) return std::nullopt;
+    }
+    // Pixel (x, y) centre: mesh x = (x + 0.5) * step - extent, mesh y = extent - (y + 0.5) * step.
+    const double step = 2.0 * extent / sizePx, x0 = 0.5 * step - extent, y0 = extent - 0.5 * step;
+    UvPlane p;
+    p.origin = {static_cast<float>(a[0] * x0 + a[1] * y0 + a[2]), static_cast<float>(b[0] * x0 + b[1] * y0 + b[2])};
+    p.perX = {static_cast<float>(a[0] * step), static_cast<float>(b[0] * step)};
+    p.perY = {static_cast<float>(-a[1] * step), static_cast<float>(-b[1] * step)};
+    return p;
 }
 
 }  // namespace engine

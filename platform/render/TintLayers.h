@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/math/Matrix.h"
@@ -10,6 +11,13 @@
 
 namespace engine {
 
+// Texture coordinates that are a plane over the picture (a mesh whose uvs are an even map of its
+// x and y, seen straight on or from behind): the uv at the centre of pixel (x, y), rows top first,
+// is origin + x * perX + y * perY.
+struct UvPlane {
+    Vec2 origin, perX, perY;
+};
+
 // A one-colour, untextured picture of a mesh split into what does not depend on its colour: the
 // light each pixel takes (ambient and diffuse) and its highlight. The picture in any colour is
 // then one cheap pass over the pixels instead of shading the mesh again (a swatch's tap).
@@ -19,6 +27,7 @@ struct TintLayers {
     Rect core;                    // the largest opaque rectangle, as LargePictureCache splits it
     Color ambient;                // of the light it was made under
     std::vector<uint8_t> pixels;  // per pixel: light (in kLightScale), highlight, coverage
+    std::optional<UvPlane> uvs;   // where the mesh's uvs are a plane: it can wear a texture too
 
     static constexpr float kLightScale = 0.8f;  // the light term, at most about 1.2, times this fits a byte
     explicit operator bool() const { return width > 0; }
@@ -31,5 +40,12 @@ TintLayers makeTintLayers(const Mesh& mesh, const Mat4& model, const Surface& su
                           float extent);
 // The picture in `color`.
 RgbaImage tint(const TintLayers& layers, Color color);
+// The picture in `color` wearing `texture` (layers with uvs only; empty otherwise), as the mesh
+// painted with that texture looks within a level: the texture is sampled once a pixel.
+RgbaImage tint(const TintLayers& layers, Color color, const RgbaImage& texture);
+
+// The plane of the mesh's uvs as a sizePx picture of it turned by `model` (a turn that keeps
+// the picture's plane, such as half a turn about y) sees them; none when its uvs are not one.
+std::optional<UvPlane> planarUvs(const Mesh& mesh, const Mat4& model, int sizePx, float extent);
 
 }  // namespace engine

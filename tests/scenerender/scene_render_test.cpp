@@ -719,3 +719,104 @@ TEST_F(SceneRender, PlainGeometryWearsTheTexturesMeanColourUnlessItIsStriped) {
     EXPECT_TRUE(near(at(left), kRed, 0.1f));
     EXPECT_TRUE(near(at(right), kBlue, 0.1f));
 }
+
+// A picture whose size changes (a board growing in, a pulse) keeps the last one drawn to the new
+// size until the new size has held for a while; only then is it painted, off the frame. Large and
+// small pictures alike.
+TEST_F(SceneRender, ResizedPictureStandsInUntilTheNewSizeHolds) {
+    orthographic();
+    auto slab = std::make_shared<Mesh>(makeRoundedSlab(roundedRectOutline(3, 2, 0.4f), 0.3f, 0.1f));
+    slab->id = "test-resized-slab";
+    MeshRenderer* r = meshAt("body", slab, {0, 0, 0}, Color::rgb(0xa6c8f3), true);
+    r->cacheAsSprite = true;
+    SceneRenderer::setPaintOffFrame(true);
+    for (float scale : {1.0f, 0.3f}) {
+        SCOPED_TRACE(scale);
+        r->transform().localScale = {scale, scale, scale};
+        render();
+        SceneRenderer::finishPictures();
+        render();
+        ASSERT_TRUE(r->drewAsSprite());
+        const Color middle = at(screen({0, 0, -0.15f}));
+        const int renders = SceneRenderer::spriteRenders();
+        const float grown = scale * 1.06f;
+        r->transform().localScale = {grown, grown, grown};
+        for (int f = 0; f < 5; ++f) {
+            render();
+            EXPECT_TRUE(r->drewAsSprite());
+            EXPECT_FALSE(SceneRenderer::picturesPending()) << "nothing asked for a size in passing";
+        }
+        EXPECT_EQ(SceneRenderer::spriteRenders(), renders);
+        EXPECT_TRUE(near(at(screen({0, 0, -0.15f})), middle, 12.0f / 255));
+        const std::array<int, 4> standIn = drawnBounds(device.capture());
+        r->cacheAsSprite = false;
+        render();
+        const std::array<int, 4> geometry = drawnBounds(device.capture());
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(standIn[i], geometry[i], 2) << "edge " << i;
+        r->cacheAsSprite = true;
+        for (int f = 0; f < 12; ++f) render();
+        SceneRenderer::finishPictures();
+        render();
+        EXPECT_TRUE(r->drewAsSprite());
+        EXPECT_GT(SceneRenderer::spriteRenders(), renders) << "painted once the size held";
+    }
+    SceneRenderer::setPaintOffFrame(false);
+}
+
+// A board not on show yet, asked for ahead, appears in any texture as pictures from its first
+// frame, smaller than it will be: a large plate first in its texture's mean colour, then in the
+// texture from its layers, a small one in the texture at once; none is painted in the frame.
+TEST_F(SceneRender, PaintedAheadShowsInAnyTextureFromItsFirstFrame) {
+    orthographic();
+    auto texture = [](uint32_t a, uint32_t b) {
+        auto img = std::make_shared<RgbaImage>(32, 32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const uint32_t k = (x < 16) == (y < 16) ? a : b;
+                uint8_t* p = img->at(x, y);
+                p[0] = static_cast<uint8_t>(k >> 16), p[1] = static_cast<uint8_t>(k >> 8), p[2] = static_cast<uint8_t>(k);
+                p[3] = 255;
+            }
+        return std::shared_ptr<const RgbaImage>(img);
+    };
+    const std::vector<std::shared_ptr<const RgbaImage>> textures = {texture(0xe65050, 0xf0a0a0), texture(0x50a0e6, 0xa0d0f0)};
+    SceneRenderer::setPaintOffFrame(true);
+    for (float scale : {1.0f, 0.25f}) {
+        SCOPED_TRACE(scale);
+        World::get().destroy(World::get().find("board"));
+        MeshRenderer* r = meshAt("board", plates(3, 2, 0.3f), {0, 0, 0}, Color::white(), true);
+        r->cacheAsSprite = true;
+        r->transform().localScale = {scale * 0.9f, scale * 0.9f, scale * 0.9f};
+        r->object().setActive(false);
+        render();
+        ASSERT_TRUE(SceneRenderer::paintAhead(*r, 1 / 0.9f, textures));
+        SceneRenderer::finishPictures();
+        render();
+        const int renders = SceneRenderer::spriteRenders();
+        r->material().setMainTexture(device.createTexture(*textures[1]), textures[1]);
+        r->object().setActive(true);
+        render();
+        EXPECT_TRUE(r->drewAsSprite()) << "not geometry";
+        const Color first = at(screen({0, 0, -0.15f}));
+        EXPECT_GT(first.b, first.r + 0.2f) << "in the texture's colours";
+        EXPECT_EQ(SceneRenderer::spriteRenders(), renders) << "nothing painted in the frame";
+        SceneRenderer::finishPictures();
+        r->transform().localScale = {scale, scale, scale};
+        render();
+        EXPECT_TRUE(r->drewAsSprite());
+        const RgbaImage picture = device.capture();
+        r->cacheAsSprite = false;
+        render();
+        const RgbaImage geometry = device.capture();
+        int off = 0, total = 0;
+        const std::array<int, 4> b = drawnBounds(geometry);
+        for (int y = b[1] + 4; y < b[3] - 4; ++y)
+            for (int x = b[0] + 4; x < b[2] - 4; ++x, ++total) {
+                const uint8_t *p = picture.at(x, y), *q = geometry.at(x, y);
+                off += std::max({std::abs(p[0] - q[0]), std::abs(p[1] - q[1]), std::abs(p[2] - q[2])}) > 40;
+            }
+        ASSERT_GT(total, 1000);
+        EXPECT_LT(static_cast<float>(off) / static_cast<float>(total), 0.05f) << "the texture, where geometry has it";
+    }
+    SceneRenderer::setPaintOffFrame(false);
+}
