@@ -25,9 +25,11 @@ void PuzzleArtLoader::onFrame() {
     std::vector<std::shared_ptr<const RgbaImage>> textures;
     for (size_t i = 0; i < PuzzleColors::all().size(); ++i)
         if (auto t = Puzzles::colorPixels(static_cast<int>(i))) textures.push_back(t);
-    if (!body || !SceneRenderer::paintAhead(*body, appearScale, textures)) return;
+    if (!board || !(board->transform.localScale.x > 0)) return;
+    const float grows = appearScale / board->transform.localScale.x;
+    if (!body || !SceneRenderer::paintAhead(*body, grows, textures)) return;
     askedAhead_ = true;
-    if (rim) SceneRenderer::paintAhead(*rim, appearScale, textures);
+    if (rim) SceneRenderer::paintAhead(*rim, grows, textures);
     // Shells of one mesh and size share their pictures: those are asked for once.
     std::vector<std::pair<const Mesh*, float>> asked;
     for (auto& ref : shells) {
@@ -37,7 +39,7 @@ void PuzzleArtLoader::onFrame() {
         bool seen = false;
         for (const auto& a : asked) seen = seen || (a.first == key.first && std::fabs(a.second - key.second) < 1e-5f);
         if (!seen) asked.push_back(key);
-        SceneRenderer::paintAhead(*r, appearScale, seen ? std::vector<std::shared_ptr<const RgbaImage>>{} : textures);
+        SceneRenderer::paintAhead(*r, grows, seen ? std::vector<std::shared_ptr<const RgbaImage>>{} : textures);
     }
 }
 

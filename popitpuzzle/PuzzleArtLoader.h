@@ -17,7 +17,8 @@ public:
     engine::Ref<engine::SpriteRenderer> frame;
     engine::Ref<engine::MeshRenderer> body, rim;
     std::vector<engine::Ref<engine::MeshRenderer>> shells;  // the bubbles' raised and pressed shells
-    float appearScale = 1;  // the board's size when it appears, to its size now
+    engine::Ref<engine::SceneObject> board;  // the bubble board, hidden until a colour is chosen
+    float appearScale = 1;                   // its own scale once it has grown in
 
     bool applied() const { return applied_; }
     // Applies them if they are made; true once applied.

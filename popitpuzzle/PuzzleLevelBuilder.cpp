@@ -216,7 +216,8 @@ void PuzzleLevelBuilder::build() {
 
     loader->body = bodyRenderer;
     loader->rim = rimRenderer;
-    loader->appearScale = kPopScale / kBoardScale;
+    loader->board = popIt;
+    loader->appearScale = kPopScale;
     loader->tryApply();  // at once when the level was painted before
 
     lh->totalElements = static_cast<int>(def->pieces.size());

@@ -54,7 +54,8 @@ public:
         const Mesh* mesh = nullptr;
         uint32_t color = 0;  // packed 8-bit RGBA, as the cache keys it
         std::shared_ptr<const RgbaImage> texture;  // the CPU pixels the picture wears, if any
-        int sizePx = 0;
+        int sizePx = 0;     // asked for
+        int shownSize = 0;  // of the picture shown (a stand-in a pixel or two off is shown as it is)
         bool behind = false, doubleSided = false;
         float specular = 0, shininess = 0;
         uint64_t generation = 0;
@@ -90,6 +91,8 @@ public:
             // painted for the appearance comes.
             bool provisional = false;
             Color tint = Color::white();
+            std::shared_ptr<Texture> core;  // a large picture's opaque core
+            Rect corePx;
         } standIn;
         int wantSize = 0;
         uint64_t wantSince = 0;

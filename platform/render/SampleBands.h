@@ -95,12 +95,44 @@ bool rasterizeBands(const Mesh& mesh, const Mat4& model, bool doubleSided, int s
             const int y0 = std::max(tri.y0, rowBase), y1 = std::min(tri.y1, rowEnd - 1);
             for (int y = y0; y <= y1; ++y) {
                 float py = y + 0.5f;
-                for (int x = tri.x0; x <= tri.x1; ++x) {
+                auto inside = [&](int x, float& w0, float& w1, float& w2) {
                     float px = x + 0.5f;
-                    float w0 = ((b.x - px) * (c.y - py) - (b.y - py) * (c.x - px)) * tri.invArea;
-                    float w1 = ((c.x - px) * (a.y - py) - (c.y - py) * (a.x - px)) * tri.invArea;
-                    float w2 = 1 - w0 - w1;
-                    if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+                    w0 = ((b.x - px) * (c.y - py) - (b.y - py) * (c.x - px)) * tri.invArea;
+                    w1 = ((c.x - px) * (a.y - py) - (c.y - py) * (a.x - px)) * tri.invArea;
+                    w2 = 1 - w0 - w1;
+                    return !(w0 < 0 || w1 < 0 || w2 < 0);
+                };
+                // Only the row's span inside the triangle (a sliver's box is mostly outside it): the
+                // weights are linear along the row, so the span is solved for, padded against
+                // rounding, then widened while the exact test still passes at its ends.
+                int xs = tri.x0, xe = tri.x1;
+                {
+                    float lo = -1e30f, hi = 1e30f;
+                    auto limit = [&](float at0, float slope) {
+                        if (slope > 1e-12f) lo = std::max(lo, -at0 / slope);
+                        else if (slope < -1e-12f) hi = std::min(hi, -at0 / slope);
+                        else if (at0 < -1e-4f) hi = -1e30f;
+                    };
+                    const float w00 = ((b.x - 0.5f) * (c.y - py) - (b.y - py) * (c.x - 0.5f)) * tri.invArea;
+                    const float w10 = ((c.x - 0.5f) * (a.y - py) - (c.y - py) * (a.x - 0.5f)) * tri.invArea;
+                    const float k0 = (b.y - c.y) * tri.invArea, k1 = (c.y - a.y) * tri.invArea;
+                    limit(w00, k0);
+                    limit(w10, k1);
+                    limit(1 - w00 - w10, -k0 - k1);
+                    if (hi >= lo) {
+                        xs = std::max(xs, static_cast<int>(std::max(lo, -1e9f)) - 2);
+                        xe = std::min(xe, static_cast<int>(std::min(hi, 1e9f)) + 2);
+                    } else {  // empty but for rounding: one sample to widen from
+                        xs = std::clamp(static_cast<int>(std::clamp(lo, -1e9f, 1e9f)), tri.x0, tri.x1);
+                        xe = xs;
+                    }
+                    float w0, w1, w2;
+                    while (xs > tri.x0 && inside(xs, w0, w1, w2)) --xs;
+                    while (xe < tri.x1 && inside(xe, w0, w1, w2)) ++xe;
+                }
+                for (int x = xs; x <= xe; ++x) {
+                    float w0, w1, w2;
+                    if (!inside(x, w0, w1, w2)) continue;
                     float z = w0 * a.z + w1 * b.z + w2 * c.z;
                     size_t s = static_cast<size_t>(y - rowBase) * S + x;
                     if (z >= sm.depth[s]) continue;

@@ -31,6 +31,7 @@ constexpr int kLargePicture = 256;      // pictures this wide and more get an op
 constexpr float kPlainSpread = 0.1f;    // a rim texel this far from the mean colour, in a channel, shows
 constexpr float kSideOnCos = 0.5f;      // seen more than 60 degrees off its face, a coarse mesh stands in
 constexpr uint64_t kSettleFrames = 10;  // a size held this long (a pulse's steps pass sooner) is painted
+constexpr int kNearSizePx = 2;          // a stand-in this close in size is shown unscaled
 
 // Composed: in its body's picture. Scaled: a stand-in picture drawn to another size.
 enum class Path : uint8_t { Geometry, Cached, Sprite, Particles, Warped, Composed, Scaled };
@@ -412,7 +413,7 @@ void SceneRenderer::composeTurned(State& s, RenderDevice& device) {
         Item& bodyItem = s.items[bodies[g]];
         auto& body = static_cast<MeshRenderer&>(*bodyItem.renderer);
         const MeshRenderer::SpriteMemo& bm = body.memo_;
-        const float side = static_cast<float>(bm.sizePx), e = bm.sprite.extent, perUnit = side / (2 * e);
+        const float side = static_cast<float>(bm.shownSize), e = bm.sprite.extent, perUnit = side / (2 * e);
         const Mat4 toBody = body.transform().worldMatrix().inverse();
         const Quat bodyRot = body.transform().rotation().normalized();
         s.placed.clear();
@@ -429,7 +430,7 @@ void SceneRenderer::composeTurned(State& s, RenderDevice& device) {
             const Vec3 at = bodyItem.look * toBody.transformPoint(r.transform().position());
             const float ownPlane = m.shape.silhouetteZ * r.transform().lossyScale().x / body.transform().lossyScale().x;
             if (std::fabs(at.z + ownPlane - bm.shape.silhouetteZ) > 0.01f * e) continue;
-            const float half = static_cast<float>(m.sizePx) * 0.5f;
+            const float half = static_cast<float>(m.shownSize) * 0.5f;
             const int x = static_cast<int>(std::lround((at.x + e) * perUnit - half));
             const int y = static_cast<int>(std::lround(side - (at.y + e) * perUnit - half));
             s.placed.push_back({m.sprite.texture.get(), x, y});
@@ -644,9 +645,10 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
         return st.sprite && st.mesh == mesh && st.color == color && st.texture == texPixels && st.behind == behind &&
                st.specular == look.specular && st.shininess == look.shininess && st.doubleSided == look.doubleSided;
     };
-    auto keepAsStandIn = [&](const ShadedSprite& sprite, int size, bool provisional = false) {
+    auto keepAsStandIn = [&](const ShadedSprite& sprite, int size, std::shared_ptr<Texture> core = nullptr,
+                             Rect corePx = {}, bool provisional = false) {
         m.standIn = {sprite, size, mesh, color, texPixels, behind, look.doubleSided, look.specular, look.shininess,
-                     provisional, provisional ? known(s, texPixels).mean : Color::white()};
+                     provisional, provisional ? known(s, texPixels).mean : Color::white(), std::move(core), corePx};
     };
     if (m.mesh != mesh || m.color != color || m.texture.get() != look.texture || m.sizePx != sizePx ||
         m.behind != behind || m.generation != s.generation || m.specular != look.specular ||
@@ -664,13 +666,13 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
                 LargePicture ahead = asked ? s.large->find(r.mesh, mat.color(), m.appearSize, look)
                                            : s.large->get(r.mesh, mat.color(), m.appearSize, look, texPixels);
                 if (ahead) {
-                    keepAsStandIn(ahead.whole, m.appearSize);
+                    keepAsStandIn(ahead.whole, m.appearSize, ahead.core, ahead.corePx);
                 } else if (look.texture && !asked) {
                     SpriteLook plain = look;
                     plain.texture = nullptr;
                     plain.textureHash = 0;
                     if (LargePicture p = s.large->find(r.mesh, mat.color(), m.appearSize, plain))
-                        keepAsStandIn(p.whole, m.appearSize, true);
+                        keepAsStandIn(p.whole, m.appearSize, nullptr, {}, true);
                 }
             } else if (ShadedSprite ahead = s.cache->find(*mesh, mat.color(), m.appearSize, look)) {
                 keepAsStandIn(ahead, m.appearSize);
@@ -679,7 +681,9 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
         // With a stand-in on show, a size is only painted once it has held for a while: the steps
         // of a growth or a pulse pass before their pictures would come.
         const bool standIn = !turned && sameLook(m.standIn) && m.standIn.sizePx != sizePx;
-        const bool settled = s.frame >= m.wantSince + kSettleFrames;
+        // The size it was painted ahead for (its layers are there) is asked for at once.
+        const bool settled = s.frame >= m.wantSince + kSettleFrames || sizePx == m.appearSize;
+        m.shownSize = sizePx;
         m.mesh = mesh;
         m.color = color;
         m.texture = pixels ? *pixels : nullptr;
@@ -689,7 +693,13 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
         m.specular = look.specular;
         m.shininess = look.shininess;
         m.doubleSided = look.doubleSided;
-        if (sizePx >= kLargePicture && standIn && !settled) {
+        if (standIn && !m.standIn.provisional && std::abs(m.standIn.sizePx - sizePx) <= kNearSizePx) {
+            // A pixel or two off: shown as it is, unscaled, as any picture is off by under a pixel.
+            m.sprite = m.standIn.sprite;
+            m.core = m.standIn.core;
+            m.corePx = m.standIn.corePx;
+            m.shownSize = m.standIn.sizePx;
+        } else if (sizePx >= kLargePicture && standIn && !settled) {
             LargePicture pic = s.large->find(r.mesh, mat.color(), sizePx, look);
             m.sprite = pic.whole;
             m.core = pic.core;
@@ -727,7 +737,7 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
         }
     }
     if (m.sprite) {
-        if (m.standIn.sprite.texture != m.sprite.texture) keepAsStandIn(m.sprite, sizePx);
+        if (m.standIn.sprite.texture != m.sprite.texture) keepAsStandIn(m.sprite, m.shownSize, m.core, m.corePx);
     } else if (!turned && sameLook(m.standIn) && scaleStandIn(s, r, look.rotation, warp)) {
         return Picture::Scaled;
     }
@@ -735,7 +745,7 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
     // Whole pixels at the picture's own size, an unscaled copy (off by under half a pixel), cut to
     // the mesh's bounds: a long body needs no copy of the empty square around it.
     Vec3 c = worldToScreen(s.view, pos + s.cameraForward * outlineZ);
-    const float side = static_cast<float>(sizePx), perUnit = side / (2 * m.sprite.extent);
+    const float side = static_cast<float>(m.shownSize), perUnit = side / (2 * m.sprite.extent);
     auto pixel = [&](float v, float pad) {
         return std::clamp(std::floor((v + m.sprite.extent) * perUnit + pad), 0.0f, side);
     };
@@ -846,7 +856,7 @@ bool SceneRenderer::warpPicture(const State& s, const MeshRenderer& r, Quat look
     // The picture sees the turned mesh along +z, its outline at silhouetteZ: a point of it is a
     // point of that plane in the mesh, which the mesh's pose and the camera put on the canvas.
     const MeshRenderer::SpriteMemo& m = r.memo_;
-    const float side = static_cast<float>(m.sizePx), e = m.sprite.extent, planeZ = m.shape.silhouetteZ;
+    const float side = static_cast<float>(m.shownSize), e = m.sprite.extent, planeZ = m.shape.silhouetteZ;
     const Mat4 world = r.transform().worldMatrix();
     const Quat toMesh = look.inverse();
     const Vec2 px[4] = {{crop.x, crop.y}, {crop.x + crop.w, crop.y}, {crop.x + crop.w, crop.y + crop.h},
