@@ -29,6 +29,24 @@ void BM_ClearAndPresent(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearAndPresent)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// Rects laid over the whole screen, as a dialog's dim and a fading panel are: 0 translucent (a
+// blend of every pixel), 1 opaque; 2 and 3 the same as 64-pixel-wide columns (a panel's sides).
+void BM_FilledRect(benchmark::State& state) {
+    OffscreenDevice device;
+    const bool narrow = state.range(0) >= 2;
+    const Color c = Color::rgb(0x2a1f3d).withAlpha(state.range(0) % 2 == 0 ? 0.55f : 1);
+    for (auto _ : state) {
+        device.beginFrame(Color::rgb(0xfdf1e6));
+        if (narrow)
+            for (float x = 0; x < 1080; x += 128) device.drawRect({x, 0, 64, 1920}, c);
+        else
+            device.drawRect({0, 0, 1080, 1920}, c);
+        device.endFrame();
+    }
+    state.SetItemsProcessed(state.iterations() * (narrow ? 9 * 64 : 1080) * 1920);
+}
+BENCHMARK(BM_FilledRect)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
 // 300 bubbles from the sprite cache (three looks, five colours) and a dozen strings of text.
 void BM_CachedBubbleFrame(benchmark::State& state) {
     OffscreenDevice device;

@@ -1,7 +1,10 @@
 // The tile puzzle's screens, headless on the software renderer at 1080 x 1920.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "app/GameLoop.h"
@@ -13,7 +16,12 @@
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/services/PrefStore.h"
+#include "shell/DialogController.h"
+#include "shell/PictureBaker.h"
 #include "shell/SceneNames.h"
+#include "tilepuzzle/GiftDialog.h"
+#include "tilepuzzle/MainController.h"
+#include "tilepuzzle/UiConfetti.h"
 #include "tilepuzzle/SnapScrollRect.h"
 
 namespace fs = std::filesystem;
@@ -87,3 +95,70 @@ static void BM_LevelListGlideFrame(benchmark::State& state) {
     state.counters["glides"] = glides;
 }
 BENCHMARK(BM_LevelListGlideFrame)->Unit(benchmark::kMillisecond);
+
+namespace {
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+double wallMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The moments of the tile screens that animate a lot at once: 0 the daily gift popping in on the
+// world selection, 1 the gift box opened (shake, lid off, confetti, the hints popping in), 2 the
+// level complete (confetti over the board and the dialog popping in).
+void startMoment(int moment) {
+    auto* dc = DialogController::instance.get();
+    if (moment == 0) {
+        if (dc) dc->ShowDialog(DialogType::DailyGift, DialogShow::REPLACE_CURRENT);
+    } else if (moment == 1) {
+        if (dc) dc->ShowDialog(DialogType::DailyGift, DialogShow::REPLACE_CURRENT);
+        settle(90);
+        if (auto* g = dynamic_cast<GiftDialog*>(dc ? dc->current.get() : nullptr)) g->OnOkDialog();
+    } else if (auto* mc = MainController::instance.get()) {
+        if (mc->completeParticles) {
+            if (mc->completeParticles->activeSelf()) {
+                if (auto* c = mc->completeParticles->getComponent<UiConfetti>()) c->play();
+            } else {
+                mc->completeParticles->setActive(true);
+            }
+        }
+        if (dc) dc->ShowDialog(DialogType::Complete, DialogShow::REPLACE_CURRENT);
+    }
+}
+}  // namespace
+
+// Every frame of such a moment, as the game draws them (unchanged frames skipped). The time is the
+// whole moment; the counters give its slowest frame, wall and the frame thread's own CPU time.
+static void BM_TileMomentFrames(benchmark::State& state) {
+    GameLoop& g = game();
+    const int moment = static_cast<int>(state.range(0));
+    const int scene = moment == 2 ? SceneNames::kLevel : SceneNames::kWorlds;
+    const int frames = moment == 1 ? 130 : 100;
+    double worstWall = 0, worstCpu = 0, cpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Scenes::load(scene);
+        settle(120);
+        if (auto* dc = DialogController::instance.get()) dc->CloseCurrentDialog();
+        settle(60);
+        PictureBaker::waitIdle();
+        startMoment(moment);
+        state.ResumeTiming();
+        for (int i = 0; i < frames; ++i) {
+            const double w0 = wallMs(), c0 = threadCpuMs();
+            g.step(engine::Time::kFixedStep60);
+            g.draw();
+            const double c = threadCpuMs() - c0;
+            worstWall = std::max(worstWall, wallMs() - w0);
+            worstCpu = std::max(worstCpu, c);
+            cpu += c;
+        }
+    }
+    state.counters["worst_ms"] = worstWall;
+    state.counters["worst_cpu_ms"] = worstCpu;
+    state.counters["mean_cpu_ms"] = benchmark::Counter(cpu / frames, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TileMomentFrames)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5);

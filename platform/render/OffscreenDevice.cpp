@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include "platform/core/Log.h"
+#include "platform/render/RowBlend.h"
 
 namespace engine {
 
@@ -49,10 +50,11 @@ void OffscreenDevice::onClear(Color clear, const Rect* part) {
 
 void OffscreenDevice::onDrawRect(Rect r, Color color) {
     const int a = color.a8();
-    if (!ok() || a == 255 || a == 0 || surface_->format->format != SDL_PIXELFORMAT_RGB888) {
+    if (!ok() || surface_->format->format != SDL_PIXELFORMAT_RGB888) {
         SdlDevice::onDrawRect(r, color);
         return;
     }
+    if (a == 0) return;  // blending nothing leaves every pixel as it was
     SDL_RenderFlush(renderer());
     // The pixels SDL's fill would touch: its float rect cut to whole pixels, inside the clip.
     Rect t = mapping().toTargetRect(r);
@@ -65,18 +67,12 @@ void OffscreenDevice::onDrawRect(Rect r, Color color) {
     x1 = std::min({x1, clipRect.x + clipRect.w, surface_->w});
     y1 = std::min({y1, clipRect.y + clipRect.h, surface_->h});
     if (x0 >= x1 || y0 >= y1) return;
-    // SDL's blend: the colour premultiplied, then each channel dst * (255 - a) / 255 + src.
-    const unsigned inv = 255u - static_cast<unsigned>(a);
-    const unsigned sr = color.r8() * static_cast<unsigned>(a) / 255u, sg = color.g8() * static_cast<unsigned>(a) / 255u,
-                   sb = color.b8() * static_cast<unsigned>(a) / 255u;
+    // Opaque: plain stores (SDL's streaming fill is slow on narrow rects). Translucent: SDL's blend.
+    const Uint32 v = SDL_MapRGBA(surface_->format, color.r8(), color.g8(), color.b8(), static_cast<Uint8>(a));
     for (int y = y0; y < y1; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(surface_->pixels) + y * surface_->pitch);
-        for (int x = x0; x < x1; ++x) {
-            const Uint32 p = row[x];
-            const unsigned pr = (p >> 16) & 0xff, pg = (p >> 8) & 0xff, pb = p & 0xff;
-            row[x] = (p & 0xff000000u) | ((pr * inv / 255u + sr) << 16) | ((pg * inv / 255u + sg) << 8) |
-                     (pb * inv / 255u + sb);
-        }
+        if (a == 255) std::fill(row + x0, row + x1, v);
+        else blendRowXrgb(row + x0, x1 - x0, color.r8(), color.g8(), color.b8(), static_cast<uint8_t>(a));
     }
 }
 

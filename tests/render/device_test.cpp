@@ -305,9 +305,9 @@ TEST(WindowDevice, OpensOrSaysWhyNot) {
     w.endFrame();
 }
 
-// Translucent rects are blended by the device itself: the very pixels SDL's own blended fill gives,
-// clips and fractional edges included.
-TEST(OffscreenDevice, TranslucentRectsBlendAsSdlsFill) {
+// Rects are filled and blended by the device itself: the very pixels SDL's own fill gives, clips,
+// fractional edges and rows whose length is no multiple of four included.
+TEST(OffscreenDevice, RectsFillAndBlendAsSdlsFill) {
     engine::OffscreenDevice dev;
     ASSERT_TRUE(dev.ok());
     const int w = engine::RenderDevice::kCanvasWidth, h = engine::RenderDevice::kCanvasHeight;
@@ -331,7 +331,10 @@ TEST(OffscreenDevice, TranslucentRectsBlendAsSdlsFill) {
     } cases[] = {{{0, 0, 1080, 1920}, engine::Color(0.16f, 0.12f, 0.24f, 0.45f)},
                  {{100.4f, 200.6f, 500.7f, 300.2f}, engine::Color(1, 1, 1, 0.5f)},
                  {{-50, 1800, 300, 400}, engine::Color(1, 0.5f, 0, 0.02f)},
-                 {{300, 300, 0.4f, 0.4f}, engine::Color(0, 0, 1, 0.99f)}};
+                 {{300, 300, 0.4f, 0.4f}, engine::Color(0, 0, 1, 0.99f)},
+                 {{600.5f, 120.2f, 3.7f, 900}, engine::Color(0.2f, 0.9f, 0.3f, 1)},    // opaque and narrow
+                 {{20, 20, 1040, 1880}, engine::Color(0.3f, 0.6f, 0.9f, 0.003f)},     // rounds to nothing
+                 {{700.3f, 900.9f, 203, 7}, engine::Color(0.99f, 0.01f, 0.5f, 0.7f)}};
     dev.beginFrame(engine::Color::black());
     dev.drawTexture(*picture, {0, 0, static_cast<float>(w), static_cast<float>(h)});
     dev.pushClip({50, 50, 900, 1700});
