@@ -85,6 +85,11 @@ void Register() {
                 SceneRenderer::releasePictures();
             }
             wasPopit = popit;
+        });
+        // Once the screen's first frame is drawn: the boards file is read on the home screen, whose
+        // frames are idle, and the pictures are painted from the mode selection, one tap away.
+        Scenes::shown().add([](const std::string& name, int) {
+            if (name == SceneNames::Home) Boards::get(0);
             if (name == SceneNames::ModeSelection) Boards::warmPictures();
         });
         return true;

@@ -87,8 +87,10 @@ void Register() {
     if (!listening) {
         listening = true;
         Scenes::loaded().add([](const std::string& scene, int) {
-            if (scene == SceneNames::PopItPuzzle) return;
-            Puzzles::release();
+            if (scene != SceneNames::PopItPuzzle) Puzzles::release();
+        });
+        // From the mode selection's second frame, so that its first is not held up.
+        Scenes::shown().add([](const std::string& scene, int) {
             if (scene != SceneNames::ModeSelection) return;
             Puzzles::prepare(PP_GameManager::shownIndex(Prefs::store().getInt(Keys::FidgetPuzzle, 0), popitpuzzle::kLevelCount));
             for (int size : {kHintStar, kCompleteStar}) bakeIcon(Icon::Star, size, Look::Lemon);

@@ -11,8 +11,8 @@
 namespace TilePuzzleScenes {
 
 namespace {
-// Each screen's pictures are painted on the picture thread while the screen before it shows, so the
-// tap that opens it finds them ready.
+// Each screen's pictures are painted on the picture thread while the screen before it shows (from
+// its second frame, so that its first is not held up), and the tap that opens it finds them ready.
 void bakeAheadOf(const std::string& shown) {
     if (shown == SceneNames::ModeSelection) {
         bakeIcon(Icon::Star, 96);
@@ -32,7 +32,7 @@ void bakeAheadOf(const std::string& shown) {
 
 void Register() {
     static const bool listening = [] {
-        engine::Scenes::loaded().add([](const std::string& name, int) { bakeAheadOf(name); });
+        engine::Scenes::shown().add([](const std::string& name, int) { bakeAheadOf(name); });
         return true;
     }();
     (void)listening;

@@ -192,11 +192,14 @@ SceneObject* endPanel(SceneObject* canvas, const std::string& name, const std::s
 }  // namespace
 
 void Register() {
-    // The pictures are painted while the player is one tap away, on the mode selection, and let
-    // go on any other screen.
+    // The pictures are painted while the player is one tap away, on the mode selection (once its
+    // first frame is drawn), and let go on any other screen.
     static const bool listening = [] {
         Scenes::loaded().add([](const std::string& name, int) {
-            if (name != SceneNames::Trading) TradingPictures::nearby(name == SceneNames::ModeSelection);
+            if (name != SceneNames::Trading && name != SceneNames::ModeSelection) TradingPictures::nearby(false);
+        });
+        Scenes::shown().add([](const std::string& name, int) {
+            if (name == SceneNames::ModeSelection) TradingPictures::nearby(true);
         });
         return true;
     }();

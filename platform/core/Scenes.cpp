@@ -73,6 +73,10 @@ Signal<const std::string&, int>& loaded() {
     static Signal<const std::string&, int> s;
     return s;
 }
+Signal<const std::string&, int>& shown() {
+    static Signal<const std::string&, int> s;
+    return s;
+}
 void runAssembly(int index) {
     g_previousIndex = g_activeIndex;
     g_active = list()[index].name;

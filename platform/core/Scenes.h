@@ -23,6 +23,9 @@ std::string activeName();
 int activeIndex();
 int previousIndex();  // the scene before the active one (-1 at launch; the same one on a reload)
 Signal<const std::string&, int>& loaded();  // after a scene's objects were created
+// At the start of the frame after a load, once the new scene's first frame is drawn: where work
+// ahead of the next screens starts, so that it does not hold up that first frame.
+Signal<const std::string&, int>& shown();
 // Engine side.
 void runAssembly(int index);
 }  // namespace Scenes

@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
@@ -27,6 +28,7 @@ void World::reset() {
     w.destroyObjects_.clear();
     w.destroyComponents_.clear();
     w.pendingLoad_ = -1;
+    w.shownPending_ = -1;
     Time::reset();
     w.onReset.invoke();
 }
@@ -317,6 +319,7 @@ void World::loadNow(int index) {
     templates_ = std::move(keptTemplates);
     flushDestroys();
     Scenes::runAssembly(index);
+    shownPending_ = index;
     Scenes::loaded().invoke(Scenes::activeName(), index);
 }
 
@@ -326,6 +329,10 @@ void World::runPhase(Phase p) {
 }
 
 void World::frame(int64_t dtMicros) {
+    if (shownPending_ >= 0) {
+        const int index = std::exchange(shownPending_, -1);
+        Scenes::shown().invoke(Scenes::activeName(), index);
+    }
     Time::advance(dtMicros);
     runPhase(Phase::Input);
     runPhase(Phase::Contacts);

@@ -104,6 +104,7 @@ private:
     std::deque<std::function<void()>> phases_[static_cast<int>(Phase::Count)];
     RoutineScheduler routines_;
     int pendingLoad_ = -1;
+    int shownPending_ = -1;  // the scene loaded last frame, not yet announced as shown
 };
 
 }  // namespace engine
