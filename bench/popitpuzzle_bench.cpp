@@ -249,7 +249,7 @@ void BM_PuzzleLoadFrame(benchmark::State& state) {
         Scenes::load(SceneNames::Home);
         s.step(1);
         Scenes::load(SceneNames::ModeSelection);
-        s.step(1);
+        s.step(2);  // the level is started once the screen's first frame is drawn
         while (!Puzzles::isMade(kBusiest)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         state.ResumeTiming();
         Scenes::load(SceneNames::PopItPuzzle);

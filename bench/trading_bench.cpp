@@ -19,6 +19,7 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/UiSystem.h"
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include "shell/SceneNames.h"
@@ -118,6 +119,7 @@ void BM_TradingLoadFrame(benchmark::State& state) {
         s.frame();
         Scenes::load(SceneNames::ModeSelection);
         s.frame();
+        s.frame();  // the painting starts once the screen's first frame is drawn
         while (!TradingPictures::ready()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         state.ResumeTiming();
         Scenes::load(SceneNames::Trading);
@@ -133,20 +135,30 @@ void BM_TradingLoadFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TradingLoadFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The mode selection's load frame with what the game starts there (its pictures' painting).
+// The mode selection's load frame and the frame after it, where the game starts its pictures'
+// painting. The time is both; the counters the slowest of each.
 void BM_ModeSelectionLoadFrame(benchmark::State& state) {
     Scene s;
+    double load = 0, next = 0;
+    auto timed = [&s](double& worst) {
+        const auto t0 = std::chrono::steady_clock::now();
+        s.frame();
+        worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    };
     for (auto _ : state) {
         state.PauseTiming();
         Scenes::load(SceneNames::Home);
         s.frame();
         state.ResumeTiming();
         Scenes::load(SceneNames::ModeSelection);
-        s.frame();
+        timed(load);
+        timed(next);
         state.PauseTiming();
         while (!TradingPictures::ready()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         state.ResumeTiming();
     }
+    state.counters["load_ms"] = load;
+    state.counters["next_ms"] = next;
 }
 BENCHMARK(BM_ModeSelectionLoadFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
