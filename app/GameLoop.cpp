@@ -37,6 +37,7 @@
 
 namespace {
 int g_trimIn = 0;  // frames until the heap gives back what the last scene freed
+int g_sweepIn = 0;  // frames until the caches look again for what the last scene left them
 }  // namespace
 
 GameLoop::GameLoop(const Options& options) : options_(options) {}
@@ -111,7 +112,12 @@ bool GameLoop::start() {
     engine::Settings::warnUnknownKeys();
     // A scene load frees the last screen's objects, pictures and meshes; without a trim the heap
     // keeps those pages (and the picture threads' arenas theirs) for the rest of the run.
-    engine::Scenes::loaded().add([](const std::string&, int) { g_trimIn = 30; });
+    engine::Scenes::loaded().add([](const std::string&, int) {
+        g_trimIn = 30;
+        g_sweepIn = 0;
+        engine::SceneRenderer::sceneLoaded();
+        engine::UiRenderer::sceneLoaded();
+    });
     engine::Scenes::load(firstScene(options_.makerWorld, options_.makerLevel, options_.makerDir));
     if (!options_.frameStats.empty()) stats_ = std::make_unique<FrameStats>();
     return true;
@@ -128,8 +134,15 @@ void GameLoop::step(int64_t dtMicros) {
     const uint64_t start = SDL_GetPerformanceCounter();
     engine::Http::poll();
     engine::World::get().frame(dtMicros);
-    // Half a second after a load, when the new screen's pictures are painted.
-    if (g_trimIn > 0 && --g_trimIn == 0) malloc_trim(0);
+    // Half a second after a load, when the new screen's pictures are painted, the caches let go of
+    // what this screen has not drawn; and every two seconds after, of what the last screen's
+    // pictures still being painted brought in, until the painting is done.
+    const bool first = g_trimIn > 0 && --g_trimIn == 0;
+    if (first || (g_sweepIn > 0 && --g_sweepIn == 0)) {
+        const size_t dropped = engine::SceneRenderer::dropUnused() + engine::UiRenderer::dropUnused();
+        if (first || dropped) malloc_trim(0);
+        g_sweepIn = dropped || engine::SceneRenderer::picturesPending() ? 120 : 0;
+    }
     if (!stats_) return;
     stats_->beginFrame(msSince(start));
     stats_->note(engine::Scenes::activeName(), residentMb(), engine::Texture::liveBytes() / 1048576.0);

@@ -83,6 +83,8 @@ void Register() {
             if (wasPopit && !popit) {
                 Boards::release();
                 SceneRenderer::releasePictures();
+            } else if (!popit && name != SceneNames::ModeSelection) {
+                Boards::release();  // the selection's pictures painted ahead: another mode was chosen
             }
             wasPopit = popit;
         });

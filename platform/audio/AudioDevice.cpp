@@ -3,12 +3,15 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioVoice.h"
 #include "platform/core/Log.h"
+#include "platform/core/ZeroPages.h"
 
 namespace engine {
 namespace {
@@ -36,6 +39,20 @@ void runSilent() {
     s.toldSilent = true;
 }
 
+// OpenAL Soft zeroes room for 256 voices (about 8.5 MB) in every new context, whatever its
+// attributes ask; the game sounds a few dozen at most. The block is the heap's own mapping, and no
+// voice uses it yet: its pages that still read as zero go back to the system.
+ALCcontext* createContext(ALCdevice* device) {
+    const auto before = ZeroPages::anonymous();
+    const size_t mapped = mallinfo2().hblkhd;
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    const size_t grown = mallinfo2().hblkhd - mapped;
+    if (!context || grown < (1u << 20)) return context;
+    const ZeroPages::Range block = ZeroPages::newBlock(before, grown);
+    if (block.end > block.begin) ZeroPages::release(reinterpret_cast<void*>(block.begin), block.end - block.begin);
+    return context;
+}
+
 template <typename T>
 void erase(std::vector<T*>& v, T* p) {
     v.erase(std::remove(v.begin(), v.end(), p), v.end());
@@ -50,7 +67,7 @@ bool AudioDevice::open() {
         runSilent();
         return false;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    ALCcontext* context = createContext(device);
     if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);

@@ -222,13 +222,13 @@ bool LargePictureCache::collect() {
     for (PicturePainter::Painted& p : painter_->takeDone(owner_)) {
         if (p.generation != generation_) continue;  // painted under a light that has gone
         if (p.layers) {
-            layers_.put(p.key, p.layers, p.layers->bytes());
+            layers_.put(p.key, p.layers, p.layers->bytes(), pictureSceneLoads() - p.loads);
             continue;
         }
         ++renders_;
         LargePicture pic = upload(p.image, p.extent, p.core);
         if (!pic) continue;
-        cache_.put(p.key, pic, bytesOf(pic));
+        cache_.put(p.key, pic, bytesOf(pic), pictureSceneLoads() - p.loads);
         any = true;
     }
     return any;

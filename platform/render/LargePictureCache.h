@@ -64,6 +64,14 @@ public:
     void setLight(const Light& light);  // forgets what was made under the old one
     int renders() const { return renders_; }
     size_t bytes() const { return cache_.bytes(); }
+    // Between screens: what the new screen does not use goes (see LruCache).
+    void sceneLoaded() {
+        cache_.sceneLoaded();
+        layers_.sceneLoaded();
+    }
+    size_t dropUnused() { return cache_.dropUnused(kUnshownBytes) + layers_.dropUnused(kUnshownBytes); }
+    // Painted on the last screen and not shown yet: kept across a load up to this much (each).
+    static constexpr size_t kUnshownBytes = 4u << 20;
 
 private:
     PicturePainter::Job job(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look,

@@ -131,8 +131,16 @@ void LitSphereAtlas::upload(RenderDevice& device, int cell) {
                          cellImage_.rgba.data(), kCell * 4);
 }
 
+size_t LitSphereAtlas::dropUnused() {
+    if (used_ || (!texture_ && cells_ == 0)) return 0;
+    const size_t bytes = texture_ ? static_cast<size_t>(texture_->width()) * texture_->height() * 4 : 0;
+    release();
+    return bytes;
+}
+
 const Texture* LitSphereAtlas::texture(RenderDevice& device) {
     if (!texture_ && cells_ == 0) return nullptr;
+    used_ = true;
     if (!texture_ || textureDevice_ != device.serial()) {
         // Blank, then every cell on its own: the whole picture is never held beside it.
         texture_ = device.createTexture(std::vector<uint8_t>(static_cast<size_t>(kCell) * kColumns * kCell * kRows * 4).data(),

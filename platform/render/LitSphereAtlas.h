@@ -33,6 +33,9 @@ public:
     int cells() const { return cells_; }
     // Lets go of the texture and every cell (a scene that drew with them is left for good).
     void release();
+    // Between screens: a screen that draws nothing lit lets its texture go.
+    void sceneLoaded() { used_ = false; }
+    size_t dropUnused();  // the bytes let go
 
 private:
     // What a cell depends on, rounded as finely as a painted picture can show: 8-bit colour, gloss
@@ -69,6 +72,7 @@ private:
     std::shared_ptr<Texture> texture_;
     uint64_t textureDevice_ = 0;
     int uploaded_ = 0;  // cells below this are on the texture
+    bool used_ = false;  // drawn from since the last scene load
 };
 
 }  // namespace engine

@@ -9,6 +9,9 @@ namespace engine {
 
 // A bounded map that forgets the least recently used entry first: past `capacity` entries, or
 // past `byteBudget` bytes of what the entries say they hold (the newest entry always stays).
+// Between screens it also forgets what the screen on show does not use: sceneLoaded() at a scene
+// load, dropUnused() once the new screen has drawn. An entry put but never found yet (painted ahead
+// of need) is kept through one more load, so a picture painted for the next screen waits for it.
 template <class V>
 class LruCache {
 public:
@@ -19,16 +22,19 @@ public:
         auto it = index_.find(key);
         if (it == index_.end()) return nullptr;
         order_.splice(order_.begin(), order_, it->second);
+        it->second->idleLoads = 0;
+        it->second->found = true;
         return &it->second->value;
     }
     bool contains(const std::string& key) const { return index_.count(key) != 0; }
-    V& put(const std::string& key, V value, size_t bytes = 0) {
+    // `idleLoads`: scene loads it has already missed (a picture asked for on an earlier screen).
+    V& put(const std::string& key, V value, size_t bytes = 0, unsigned idleLoads = 0) {
         if (auto it = index_.find(key); it != index_.end()) {
             bytes_ -= it->second->bytes;
             order_.erase(it->second);
             index_.erase(it);
         }
-        order_.push_front({key, std::move(value), bytes});
+        order_.push_front({key, std::move(value), bytes, static_cast<uint8_t>(idleLoads < 2 ? idleLoads : 2), false});
         index_[key] = order_.begin();
         bytes_ += bytes;
         while (order_.size() > 1 && (order_.size() > capacity_ || bytes_ > budget_)) {
@@ -42,6 +48,28 @@ public:
     size_t capacity() const { return capacity_; }
     size_t bytes() const { return bytes_; }
     size_t byteBudget() const { return budget_; }
+    void sceneLoaded() {
+        for (Entry& e : order_)
+            if (e.idleLoads < 2) ++e.idleLoads;
+    }
+    // Returns the bytes let go. Of the pictures put before the last load and not found yet, the
+    // newest are kept up to `unshownBudget` bytes.
+    size_t dropUnused(size_t unshownBudget = SIZE_MAX) {
+        size_t dropped = 0, unshown = 0;
+        for (auto it = order_.begin(); it != order_.end();) {
+            const bool waiting = it->idleLoads == 1 && !it->found;
+            if (waiting) unshown += it->bytes;
+            if (it->idleLoads >= 2 || (it->idleLoads == 1 && it->found) || (waiting && unshown > unshownBudget)) {
+                dropped += it->bytes;
+                bytes_ -= it->bytes;
+                index_.erase(it->key);
+                it = order_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return dropped;
+    }
     void clear() {
         order_.clear();
         index_.clear();
@@ -53,6 +81,8 @@ private:
         std::string key;
         V value;
         size_t bytes;
+        uint8_t idleLoads;  // scene loads since it was last found or put
+        bool found;
     };
     size_t capacity_, budget_, bytes_ = 0;
     std::list<Entry> order_;

@@ -50,6 +50,9 @@ public:
     // frame, instead of painting them all in the turn's first frame. True when it painted one.
     bool warm(const Surface& surface, RenderDevice& device);
     void releaseAtlas() { atlas_.release(); }  // its cells are painted again when next needed
+    // Between screens (see LitSphereAtlas): the atlas goes when the new screen draws nothing lit.
+    void sceneLoaded() { atlas_.sceneLoaded(); }
+    size_t dropUnused() { return atlas_.dropUnused(); }
 
     const CameraView& camera() const { return camera_; }
     const Light& light() const { return light_; }

@@ -16,6 +16,13 @@ uint64_t nextPictureGeneration() {
     return next++;
 }
 
+namespace {
+std::atomic<uint32_t> g_sceneLoads{0};
+}  // namespace
+
+uint32_t pictureSceneLoads() { return g_sceneLoads.load(std::memory_order_relaxed); }
+void countPictureSceneLoad() { g_sceneLoads.fetch_add(1, std::memory_order_relaxed); }
+
 PicturePainter::PicturePainter() : thread_([this] { run(); }) {}
 
 PicturePainter::~PicturePainter() {
@@ -48,7 +55,7 @@ void PicturePainter::submit(const std::string& key, Job job, bool ahead, uint64_
             }
             return;
         }
-        into.push_back({key, std::move(job), owner});
+        into.push_back({key, std::move(job), owner, pictureSceneLoads()});
     }
     wake_.notify_one();
 }
@@ -134,6 +141,7 @@ void PicturePainter::run() {
         p.key = next.key;
         p.owner = next.owner;
         p.wanted = wanted;
+        p.loads = next.loads;
         lock.lock();
         wantedInHand_ = 0;
         inFlight_.erase(next.key);

@@ -21,6 +21,10 @@ struct TintLayers;
 // captured; the frame takes the finished pixels and uploads them (textures belong to the frame).
 // A number no cache or light has had yet: what a painted picture is matched by.
 uint64_t nextPictureGeneration();
+// Scene loads so far (counted by the scene renderer): a picture asked for before the last load
+// reaches its cache as one the screen on show has not used.
+uint32_t pictureSceneLoads();
+void countPictureSceneLoad();
 
 class PicturePainter {
 public:
@@ -29,6 +33,7 @@ public:
         uint64_t generation = 0;  // what the cache was when it asked; a stale one is dropped
         uint64_t owner = 0;       // the cache that asked (one painter serves several)
         bool wanted = false;      // asked for now, not ahead
+        uint32_t loads = 0;       // pictureSceneLoads() when it was asked for
         std::shared_ptr<const TintLayers> layers;  // instead of a picture, its colour-free layers
         RgbaImage image;
         float extent = 0;
@@ -64,6 +69,7 @@ private:
         std::string key;
         Job job;
         uint64_t owner;
+        uint32_t loads;
     };
     std::deque<Entry> queue_, aheadQueue_, lastQueue_;
     std::unordered_set<std::string> inFlight_;

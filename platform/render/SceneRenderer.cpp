@@ -232,6 +232,24 @@ void SceneRenderer::releasePictures() {
     s.flatDrawer.releaseAtlas();
 }
 
+void SceneRenderer::sceneLoaded() {
+    State& s = state();
+    countPictureSceneLoad();
+    if (s.cache) s.cache->sceneLoaded();
+    if (s.large) s.large->sceneLoaded();
+    s.litDrawer.sceneLoaded();
+    s.flatDrawer.sceneLoaded();
+}
+
+size_t SceneRenderer::dropUnused() {
+    State& s = state();
+    size_t bytes = s.litDrawer.dropUnused() + s.flatDrawer.dropUnused();
+    if (s.cache) bytes += s.cache->dropUnused();
+    if (s.large) bytes += s.large->dropUnused();
+    if (bytes) ++s.generation;
+    return bytes;
+}
+
 bool SceneRenderer::picturesPending() {
     State& s = state();
     return s.offFrame && s.painter && s.painter->busy();

@@ -58,6 +58,10 @@ public:
     // then shown are painted, these stand in for them. False (nothing asked) until a frame has
     // been drawn under the light and camera in force.
     static bool paintAhead(MeshRenderer& r, float scale, const std::vector<std::shared_ptr<const RgbaImage>>& textures);
+    // Between screens: sceneLoaded() at a scene load, dropUnused() once the new screen has drawn a
+    // while: the pictures and the lit-sphere atlas it has not used go. Returns the bytes let go.
+    static void sceneLoaded();
+    static size_t dropUnused();
 
 private:
     struct State;

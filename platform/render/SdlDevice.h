@@ -46,6 +46,8 @@ protected:
 
 private:
     void setDrawBlend(bool blend);
+    void convertInBands(SDL_Texture* t, int x, int y, int w, int h, const uint8_t* rgba, int pitch, uint32_t format);
+    static constexpr int kConvertPixels = 64 * 1024;  // 256 KB of converted rows at a time
 
     SDL_Renderer* renderer_ = nullptr;
     std::shared_ptr<int> alive_;

@@ -147,7 +147,7 @@ bool ShadedSpriteCache::collect() {
         ++renders_;
         ShadedSprite sprite{device_.createTexture(p.image, false, true), p.extent};
         if (!sprite) continue;
-        cache_.put(p.key, sprite, static_cast<size_t>(p.image.width) * p.image.height * 4);
+        cache_.put(p.key, sprite, static_cast<size_t>(p.image.width) * p.image.height * 4, pictureSceneLoads() - p.loads);
         any = true;
     }
     return any;

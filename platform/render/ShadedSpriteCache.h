@@ -78,6 +78,10 @@ public:
     size_t size() const { return cache_.size(); }
     int renders() const { return renders_; }  // pictures made so far
     void clear() { cache_.clear(); }
+    // Between screens: what the new screen does not use goes (see LruCache).
+    void sceneLoaded() { cache_.sceneLoaded(); }
+    size_t dropUnused() { return cache_.dropUnused(kUnshownBytes); }
+    static constexpr size_t kUnshownBytes = 2u << 20;  // painted on the last screen, not shown yet
 
 private:
     RenderDevice& device_;

@@ -49,6 +49,9 @@ public:
     size_t cachedStrings() const { return cache_.size(); }
     int renders() const { return renders_; }  // strings rendered to textures so far
     void clear() { cache_.clear(); }
+    // Between screens: strings the new screen does not draw go (see LruCache).
+    void sceneLoaded() { cache_.sceneLoaded(); }
+    size_t dropUnused() { return cache_.dropUnused(1u << 20); }
 
 private:
     TTF_Font* font(int sizePx, bool bold);

@@ -31,8 +31,13 @@ struct DeviceState {
     std::unique_ptr<UiShapes> shapes;
 };
 
-DeviceState& stateFor(RenderDevice& device) {
+DeviceState& deviceState() {
     static DeviceState s;
+    return s;
+}
+
+DeviceState& stateFor(RenderDevice& device) {
+    DeviceState& s = deviceState();
     if (!s.shapes || s.serial != device.serial()) {
         s.serial = device.serial();
         s.shapes = std::make_unique<UiShapes>(device);
@@ -230,6 +235,17 @@ private:
 TextCache& UiRenderer::textCache() {
     static TextCache cache;
     return cache;
+}
+
+void UiRenderer::sceneLoaded() {
+    if (auto& shapes = deviceState().shapes) shapes->sceneLoaded();
+    textCache().sceneLoaded();
+}
+
+size_t UiRenderer::dropUnused() {
+    size_t bytes = textCache().dropUnused();
+    if (auto& shapes = deviceState().shapes) bytes += shapes->dropUnused();
+    return bytes;
 }
 
 void UiRenderer::draw(RenderDevice& device) {

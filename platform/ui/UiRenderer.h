@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 
 namespace engine {
 
@@ -13,6 +14,10 @@ public:
     static void draw(RenderDevice& device);
     // The UI's text cache: texts measure and draw through it.
     static TextCache& textCache();
+    // Between screens: sceneLoaded() at a scene load, dropUnused() once the new screen has drawn a
+    // while: the shapes and strings it has not drawn go. Returns the bytes let go.
+    static void sceneLoaded();
+    static size_t dropUnused();
 };
 
 }  // namespace engine

@@ -49,7 +49,28 @@ float snap(float v) { return std::round(v); }
 std::shared_ptr<Texture>& UiShapes::slot(uint64_t k) {
     // Forgetting all at once is crude, but only a colour tween gets here, and it keeps going.
     if (pictures_.size() >= kMaxPictures && !pictures_.count(k)) pictures_.clear();
-    return pictures_[k];
+    Kept& kept = pictures_[k];
+    kept.epoch = epoch_;
+    return kept.texture;
+}
+
+namespace {
+size_t bytesOf(const std::shared_ptr<Texture>& t) { return t ? static_cast<size_t>(t->width()) * t->height() * 4 : 0; }
+}  // namespace
+
+size_t UiShapes::dropUnused() {
+    size_t bytes = 0;
+    std::erase_if(pictures_, [&](const auto& e) {
+        if (e.second.epoch == epoch_) return false;
+        bytes += bytesOf(e.second.texture);
+        return true;
+    });
+    std::erase_if(shadows_, [&](const auto& e) {
+        if (e.second.epoch == epoch_) return false;
+        bytes += bytesOf(e.second.corners) + bytesOf(e.second.across) + bytesOf(e.second.down);
+        return true;
+    });
+    return bytes;
 }
 
 std::shared_ptr<Texture> UiShapes::roundedSquare(int radiusPx, Color color) {
@@ -66,6 +87,7 @@ const UiShapes::ShadowPictures& UiShapes::shadowPictures(int radiusPx, int blurP
     uint64_t k = key(2, radiusPx, blurPx, color);
     if (shadows_.size() >= kMaxPictures && !shadows_.count(k)) shadows_.clear();
     ShadowPictures& s = shadows_[k];
+    s.epoch = epoch_;
     if (s.corners) return s;
     // The border holds the blur outside the box and both the curve and the blur inside it.
     s.border = blurPx + std::max(radiusPx, blurPx);

@@ -40,6 +40,10 @@ public:
 
     RenderDevice& device() const { return device_; }
     size_t cachedPictures() const { return pictures_.size(); }
+    // Between screens: sceneLoaded() at a scene load, dropUnused() once the new screen has drawn:
+    // the pictures it has not drawn go. Returns the bytes let go.
+    void sceneLoaded() { ++epoch_; }
+    size_t dropUnused();
 
 private:
     // A shadow look: its corners, and strips across its edges (copied tile by tile, unscaled:
@@ -47,6 +51,11 @@ private:
     struct ShadowPictures {
         std::shared_ptr<Texture> corners, across, down;  // across: for the top and bottom edges
         int border = 0;
+        uint32_t epoch = 0;  // the last scene that drew it
+    };
+    struct Kept {
+        std::shared_ptr<Texture> texture;
+        uint32_t epoch = 0;
     };
     static constexpr int kStrip = 64;
     const ShadowPictures& shadowPictures(int radiusPx, int blurPx, Color color);
@@ -55,9 +64,10 @@ private:
 
     RenderDevice& device_;
     // By kind, sizes and colour; bounded, as a colour tween makes a new picture every frame.
-    std::unordered_map<uint64_t, std::shared_ptr<Texture>> pictures_;
+    std::unordered_map<uint64_t, Kept> pictures_;
     std::unordered_map<uint64_t, ShadowPictures> shadows_;
     static constexpr size_t kMaxPictures = 192;
+    uint32_t epoch_ = 0;
 };
 
 }  // namespace engine

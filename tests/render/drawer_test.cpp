@@ -298,3 +298,35 @@ TEST(MeshDrawer, SharedLookupsFollowTheTurn) {
     EXPECT_EQ(differ, 0);
     EXPECT_EQ(differMoved, 0);
 }
+
+// Between screens the atlas (a 4 MB texture) goes when the new screen draws nothing lit, stays
+// when it does; once gone, a lit draw paints its cell anew, not a stale one.
+TEST(MeshDrawer, AtlasGoesWithTheScreensThatDrawLitAndComesBackRight) {
+    OffscreenDevice d;
+    MeshDrawer md;
+    Light key;
+    const Surface red = plain(Color{0.9f, 0.2f, 0.2f});
+    Mesh dome = makeDome(0.5f, 0.5f, 6, 24);
+    auto frame = [&] {
+        d.beginFrame(kBack);
+        md.begin(orthoCam(), key);
+        md.draw(dome, Mat4::identity(), red);
+        md.flush(d);
+        Vec3 top = worldToScreen(md.camera(), {0, 0, -0.5f});
+        Color got = d.pixel(static_cast<int>(top.x), static_cast<int>(top.y));
+        d.endFrame();
+        return got;
+    };
+    const Color want = shade({0, 0, -1}, {0, 0, -1}, key, red);
+    EXPECT_TRUE(near(frame(), want, 6.0f / 255));
+    md.sceneLoaded();
+    frame();  // this screen draws lit too
+    EXPECT_EQ(md.dropUnused(), 0u);
+    const size_t before = engine::Texture::liveBytes();
+    md.sceneLoaded();  // and this one draws nothing lit
+    const size_t atlasBytes = size_t{LitSphereAtlas::kCell} * LitSphereAtlas::kColumns * LitSphereAtlas::kCell *
+                              LitSphereAtlas::kRows * 4;
+    EXPECT_EQ(md.dropUnused(), atlasBytes);
+    EXPECT_EQ(before - engine::Texture::liveBytes(), atlasBytes);
+    EXPECT_TRUE(near(frame(), want, 6.0f / 255));
+}

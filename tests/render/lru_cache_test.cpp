@@ -26,3 +26,36 @@ TEST(LruCache, ForgetsTheLeastRecentlyUsedPastItsCountOrItsBytes) {
     c.clear();
     EXPECT_EQ(c.bytes(), 0u);
 }
+
+// Between screens: what the new screen uses stays, what the last one showed goes at the first
+// sweep, and a picture painted ahead (put, never found) waits through one load, within a budget.
+TEST(LruCache, DropsWhatTheScreenOnShowHasNotUsed) {
+    LruCache<int> c(16);
+    c.put("shown", 1, 10);
+    ASSERT_NE(c.find("shown"), nullptr);
+    c.put("ahead", 2, 10);
+    c.put("ahead-too", 3, 10);
+    c.put("reused", 4, 10);
+    ASSERT_NE(c.find("reused"), nullptr);
+    c.sceneLoaded();
+    ASSERT_NE(c.find("reused"), nullptr);  // the new screen draws it too
+    c.put("new", 5, 10);                   // made on the new screen
+    // A picture asked for before the load arrives now: it has missed that load already.
+    c.put("late", 6, 10, 1);
+    EXPECT_EQ(c.dropUnused(15), 30u);  // shown, and past the budget both pictures painted ahead
+    EXPECT_FALSE(c.contains("shown"));
+    EXPECT_TRUE(c.contains("reused"));
+    EXPECT_TRUE(c.contains("new"));
+    EXPECT_TRUE(c.contains("late"));       // the newest waiting one, within the 15 bytes
+    EXPECT_EQ(c.contains("ahead") + c.contains("ahead-too"), 0);
+    EXPECT_EQ(c.bytes(), 30u);
+    EXPECT_EQ(c.dropUnused(), 0u);         // a second sweep on the same screen drops nothing more
+    c.sceneLoaded();
+    // Nothing used since: "reused" goes, "late" after two loads unshown; "new" was put and never
+    // found, so it may be a picture for the next screen and waits once.
+    EXPECT_EQ(c.dropUnused(), 20u);
+    EXPECT_TRUE(c.contains("new"));
+    c.sceneLoaded();
+    EXPECT_EQ(c.dropUnused(), 10u);
+    EXPECT_EQ(c.size(), 0u);
+}

@@ -207,3 +207,31 @@ TEST_F(UiRenderTest, SampleScreen) {
     Rect card = s.card->canvasRect();
     EXPECT_TRUE(near({card.x + card.w * 0.5f, card.y + 240}, Color::white()));
 }
+
+// Between screens the UI's pictures and strings that the new screen does not draw go; what it
+// draws stays and still looks right, and a dropped look is made again when it comes back.
+TEST_F(UiRenderTest, PicturesOfTheLastScreenGoOnceTheNextOneHasDrawn) {
+    const Color a = Color::rgb(0x80c0ff), b = Color::rgb(0xff9f6e);
+    SceneObject* first = makePanel(canvas, "First", UiPlace::rect({100, 100, 400, 300}), a, 60, true);
+    makeText(first, "Label", "Left behind", 60, Color::black(), HAlign::Center);
+    draw(Color::white());
+    UiRenderer::sceneLoaded();
+    const size_t before = Texture::liveBytes();
+    first->setActive(false);
+    SceneObject* second = makePanel(canvas, "Second", UiPlace::rect({600, 100, 400, 300}), b, 40, true);
+    draw(Color::white());
+    const size_t withBoth = Texture::liveBytes();
+    EXPECT_GT(withBoth, before);
+    const size_t dropped = UiRenderer::dropUnused();
+    EXPECT_GT(dropped, 0u);
+    EXPECT_EQ(withBoth - Texture::liveBytes(), dropped);
+    EXPECT_EQ(UiRenderer::dropUnused(), 0u);  // what this screen draws stays
+    draw(Color::white());
+    EXPECT_TRUE(near({800, 250}, b));
+    EXPECT_TRUE(near({603, 397}, Color::white()));  // its corner still round
+    second->setActive(false);
+    first->setActive(true);
+    draw(Color::white());
+    EXPECT_TRUE(near({160, 380}, a));
+    EXPECT_TRUE(near({103, 397}, Color::white()));
+}
