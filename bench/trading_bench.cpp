@@ -107,9 +107,9 @@ void BM_TradingWinFrame(benchmark::State& state) {
 BENCHMARK(BM_TradingWinFrame)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 // The way a player comes in: home, the mode selection (where the pictures are painted off the
-// frame, waited for here untimed), then the game's load frame, its step and drawing, timed. The
-// counters: resident memory and texture and picture bytes in the game, then after leaving it for
-// home (what the game lets go).
+// frame and made textures one a frame, waited for here untimed), then the game's load frame, its
+// step and drawing, timed. The counters: resident memory and texture and picture bytes in the game,
+// then after leaving it for home (what the game lets go).
 void BM_TradingLoadFrame(benchmark::State& state) {
     Scene s;
     SceneMemory in, after;
@@ -121,6 +121,7 @@ void BM_TradingLoadFrame(benchmark::State& state) {
         s.frame();
         s.frame();  // the painting starts once the screen's first frame is drawn
         while (!TradingPictures::ready()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 0; i < 30; ++i) s.frame();  // the pictures become textures, one a frame
         state.ResumeTiming();
         Scenes::load(SceneNames::Trading);
         s.frame();

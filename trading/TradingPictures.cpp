@@ -406,6 +406,7 @@ namespace {
 struct Painted {
     std::vector<RgbaImage> toys;
     RgbaImage mine, theirs, sweep, backdrop, won, lost, glow;
+    bool labelled = false;  // the backdrop's labels, which the main thread lays in place
 };
 struct Store {
     std::shared_future<std::shared_ptr<Painted>> painting;
@@ -428,16 +429,22 @@ size_t bytesOf(const Painted& p) {
     return n;
 }
 
+// Textures belong to one device: a new device starts them afresh.
+Store& onDevice(const engine::RenderDevice& dev) {
+    Store& s = store();
+    if (s.device != dev.serial()) {
+        s.textures.clear();
+        s.device = dev.serial();
+    }
+    return s;
+}
+
 // A texture made once from its pixels, which then go (a new device paints them again).
 template <class Take>
 std::shared_ptr<engine::Texture> cached(const std::string& key, Take take, bool opaque = false) {
     auto* dev = engine::Graphics::device();
     if (!dev) return nullptr;
-    Store& s = store();
-    if (s.device != dev->serial()) {
-        s.textures.clear();
-        s.device = dev->serial();
-    }
+    Store& s = onDevice(*dev);
     auto& slot = s.textures[key];
     if (slot) return slot;
     RgbaImage& img = take();
@@ -449,6 +456,8 @@ std::shared_ptr<engine::Texture> cached(const std::string& key, Take take, bool 
     img = RgbaImage();
     return slot;
 }
+
+std::string stripKey(int index) { return "backdrop" + std::to_string(index); }
 }  // namespace
 
 void warmUp() {
@@ -512,12 +521,50 @@ std::shared_ptr<engine::Texture> padGlow() {
 std::shared_ptr<engine::Texture> sweepHand() {
     return cached("sweep", []() -> RgbaImage& { return painted().sweep; });
 }
-std::shared_ptr<engine::Texture> backdrop() {
-    return cached("backdrop", []() -> RgbaImage& {
-        RgbaImage& img = painted().backdrop;
-        if (!img.rgba.empty()) addBackdropLabels(img);  // in place: no copy of the whole screen
-        return img;
-    }, true);
+std::shared_ptr<engine::Texture> backdropStrip(int index) {
+    auto* dev = engine::Graphics::device();
+    if (!dev || index < 0 || index >= kBackdropStrips) return nullptr;
+    Store& s = onDevice(*dev);
+    auto& slot = s.textures[stripKey(index)];
+    if (slot) return slot;
+    Painted& p = painted();
+    RgbaImage& img = p.backdrop;
+    if (img.rgba.empty()) {  // taken by an earlier device: paint them all again
+        s.painting = {};
+        return backdropStrip(index);
+    }
+    if (!p.labelled) addBackdropLabels(img);  // in place: no copy of the whole screen
+    p.labelled = true;
+    const int rows = img.height / kBackdropStrips;
+    slot = dev->createTexture(img.at(0, index * rows), img.width, rows, true);
+    bool all = true;
+    for (int i = 0; i < kBackdropStrips; ++i) {
+        auto it = s.textures.find(stripKey(i));
+        all = all && it != s.textures.end() && it->second;
+    }
+    if (all) img = RgbaImage();
+    return slot;
+}
+
+bool uploadAhead() {
+    auto* dev = engine::Graphics::device();
+    if (!dev || !ready()) return false;
+    Store& s = onDevice(*dev);
+    auto missing = [&s](const std::string& key) {
+        auto it = s.textures.find(key);
+        return it == s.textures.end() || !it->second;
+    };
+    for (int i = 0; i < kBackdropStrips; ++i)
+        if (missing(stripKey(i))) return backdropStrip(i) != nullptr;
+    for (int i = 0; i < Toys::kCount; ++i)
+        if (missing("toy" + std::to_string(i))) return toy(i) != nullptr;
+    if (missing("hand-mine")) return hand(true) != nullptr;
+    if (missing("hand-theirs")) return hand(false) != nullptr;
+    if (missing("sweep")) return sweepHand() != nullptr;
+    if (missing("won")) return panelPicture(true) != nullptr;
+    if (missing("lost")) return panelPicture(false) != nullptr;
+    if (missing("glow")) return padGlow() != nullptr;
+    return false;
 }
 
 }  // namespace TradingPictures

@@ -46,5 +46,11 @@ std::shared_ptr<engine::Texture> hand(bool player);
 std::shared_ptr<engine::Texture> sweepHand();
 std::shared_ptr<engine::Texture> padGlow();  // white, the shape of a table button
 std::shared_ptr<engine::Texture> panelPicture(bool won);  // the win and lose panels' big toy
-std::shared_ptr<engine::Texture> backdrop();
+// The backdrop as strips of whole rows, top first, each an opaque texture of its own, so that no
+// frame uploads the whole screen at once.
+constexpr int kBackdropStrips = 4;
+std::shared_ptr<engine::Texture> backdropStrip(int index);
+// Once the painting is done, one picture more becomes a texture a call (the mode selection calls
+// it every frame, so the game's load frame finds them all made). False when there is nothing to do.
+bool uploadAhead();
 }  // namespace TradingPictures

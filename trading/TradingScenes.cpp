@@ -201,6 +201,10 @@ void Register() {
         Scenes::shown().add([](const std::string& name, int) {
             if (name == SceneNames::ModeSelection) TradingPictures::nearby(true);
         });
+        // A picture a frame becomes a texture there, once painted.
+        World::get().addPhase(World::Phase::Late, [] {
+            if (Scenes::activeName() == SceneNames::ModeSelection) TradingPictures::uploadAhead();
+        });
         return true;
     }();
     (void)listening;
@@ -213,7 +217,12 @@ void BuildGame() {
 
     SceneObject* back = point("Backdrop", {540, 960});
     back->transform.localPosition.z = 5;
-    sprite(back, TradingPictures::backdrop(), {1080, 1920}, -100);
+    constexpr float kStripRows = 1920.0f / TradingPictures::kBackdropStrips;
+    for (int i = 0; i < TradingPictures::kBackdropStrips; ++i) {
+        SceneObject* strip = point("Backdrop " + std::to_string(i), {540, 1920 - kStripRows * (static_cast<float>(i) + 0.5f)}, back);
+        strip->transform.localPosition.z = 0;
+        sprite(strip, TradingPictures::backdropStrip(i), {1080, kStripRows}, -100);
+    }
 
     SceneObject* add = tableButton("TableAdd", "add", kPadX[0]);
     SceneObject* deal = tableButton("TableDeal", "deal", kPadX[1]);

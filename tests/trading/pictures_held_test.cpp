@@ -14,7 +14,7 @@ bool paintedSoon() {
     return TradingPictures::ready();
 }
 std::shared_ptr<Texture> backdrop() {
-    SceneObject* o = engine::World::get().find("Backdrop");
+    SceneObject* o = engine::World::get().find("Backdrop 0");
     return o ? o->getComponent<SpriteRenderer>()->texture : nullptr;
 }
 }  // namespace
@@ -32,7 +32,7 @@ TEST_F(TradingTest, TheModeSelectionPaintsThePicturesAndOtherScreensLetThemGo) {
     std::shared_ptr<Texture> back = backdrop();
     ASSERT_TRUE(back);
     EXPECT_EQ(back->width(), 1080);
-    EXPECT_EQ(back->height(), 1920);
+    EXPECT_EQ(back->height(), 1920 / TradingPictures::kBackdropStrips);
     // Textures now, the pixels gone: about what was painted, not twice it.
     EXPECT_LE(TradingPictures::heldBytes(), painted + (1u << 20));
     std::weak_ptr<Texture> held = back;
