@@ -9,6 +9,7 @@
 
 #include "app/GameLoop.h"
 #include "bench/AllocationCounter.h"
+#include "bench/SceneMemory.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/Time.h"
@@ -162,3 +163,33 @@ static void BM_TileMomentFrames(benchmark::State& state) {
     state.counters["mean_cpu_ms"] = benchmark::Counter(cpu / frames, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TileMomentFrames)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// What the tile screens hold: in them (the most over the world selection, the level list and a
+// level) and once left for the mode selection. held: the bytes of pictures the picture baker keeps.
+static void BM_TileScreensMemory(benchmark::State& state) {
+    game();
+    SceneMemory in, after;
+    for (auto _ : state) {
+        engine::Scenes::load(SceneNames::kModeSelection);
+        settle(60);
+        PictureBaker::waitIdle();
+        settle(2);
+        const SceneMemory before = SceneMemory::now(PictureBaker::keptBytes());
+        in = before;
+        for (int scene : {SceneNames::kWorlds, SceneNames::kLevelList, SceneNames::kLevel}) {
+            engine::Scenes::load(scene);
+            settle(60);
+            PictureBaker::waitIdle();
+            settle(2);
+            const SceneMemory m = SceneMemory::now(PictureBaker::keptBytes());
+            in = {std::max(in.resident, m.resident), std::max(in.textures, m.textures), std::max(in.held, m.held)};
+        }
+        engine::Scenes::load(SceneNames::kModeSelection);
+        settle(60);
+        after = SceneMemory::now(PictureBaker::keptBytes());
+        state.counters["resident_before_mb"] = before.resident;
+        state.counters["textures_before_mb"] = before.textures;
+    }
+    SceneMemory::report(state, in, after);
+}
+BENCHMARK(BM_TileScreensMemory)->Iterations(1)->Unit(benchmark::kMillisecond);

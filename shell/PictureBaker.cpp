@@ -201,6 +201,15 @@ size_t keptBytes() { return g_keptBytes; }
 
 void trim() { fitBudget(0); }
 
+void trim(const std::string& prefix) {
+    Baker& b = baker();
+    for (auto it = textures().begin(); it != textures().end();) {
+        auto next = std::next(it);
+        if (it->first.first.starts_with(prefix) && it->second.texture.use_count() <= 1) forget(b, it);
+        it = next;
+    }
+}
+
 void waitIdle() {
     Baker& b = baker();
     std::unique_lock lock(b.m);

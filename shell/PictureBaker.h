@@ -30,4 +30,6 @@ void setBudget(size_t bytes);
 size_t keptBytes();  // of the textures kept, on every device
 // Lets go of every kept picture that nothing shows (a scene was left; tests).
 void trim();
+// The same for the pictures whose key starts with `prefix` (a mode's screens were left).
+void trim(const std::string& prefix);
 }  // namespace PictureBaker

@@ -3,6 +3,7 @@
 #include "platform/core/Scenes.h"
 #include "shell/Icons.h"
 #include "shell/Look.h"
+#include "shell/PictureBaker.h"
 #include "shell/Pictures.h"
 #include "shell/SceneNames.h"
 #include "tilepuzzle/HexPictures.h"
@@ -28,11 +29,22 @@ void bakeAheadOf(const std::string& shown) {
         bakeBubbleCells();
     }
 }
+
+bool isTileScene(const std::string& name) {
+    return name == SceneNames::Worlds || name == SceneNames::LevelList || name == SceneNames::Level ||
+           name == SceneNames::LevelMaker;
+}
 }  // namespace
 
 void Register() {
     static const bool listening = [] {
         engine::Scenes::shown().add([](const std::string& name, int) { bakeAheadOf(name); });
+        // Leaving the tile screens lets go of their pictures (the mode selection paints the first
+        // screen's again, ahead of its tap).
+        engine::Scenes::loaded().add([](const std::string& name, int) {
+            if (isTileScene(name)) return;
+            for (const char* prefix : {"hexface", "hexlocked", "bubblecell", "tile "}) PictureBaker::trim(prefix);
+        });
         return true;
     }();
     (void)listening;

@@ -140,3 +140,23 @@ TEST_F(BakerTest, OverItsBudgetTheOldestUnshownPictureGoesAndIsPaintedAgainWhenA
     EXPECT_EQ(PictureBaker::keptBytes(), one);
     PictureBaker::setBudget(PictureBaker::kDefaultBudget);
 }
+
+// A mode's screens left: its unshown pictures go, a shown one of its own and everyone else's stay.
+TEST_F(BakerTest, TrimByPrefixLetsGoOfOnlyThoseUnshownPictures) {
+    PictureBaker::trim();
+    const size_t one = 8 * 8 * 4;
+    CountedPaint mine, shownMine, other;
+    PictureBaker::now("mode a", mine.paint());
+    auto shown = PictureBaker::now("mode b", shownMine.paint());
+    PictureBaker::now("other a", other.paint());
+    ASSERT_EQ(PictureBaker::keptBytes(), 3 * one);
+    PictureBaker::trim("mode ");
+    EXPECT_EQ(PictureBaker::keptBytes(), 2 * one);
+    EXPECT_EQ(PictureBaker::ready("mode b", shownMine.paint()), shown);
+    EXPECT_TRUE(PictureBaker::ready("other a", other.paint()));
+    EXPECT_FALSE(PictureBaker::ready("mode a", mine.paint()));  // painted anew when asked again
+    PictureBaker::waitIdle();
+    EXPECT_TRUE(PictureBaker::ready("mode a", mine.paint()));
+    EXPECT_EQ(*mine.calls, 2);
+    EXPECT_EQ(*other.calls, 1);
+}
