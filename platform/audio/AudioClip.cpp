@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -187,9 +188,11 @@ std::shared_ptr<AudioClip> AudioClip::loadWavAhead(const std::string& path) {
             clip->sampleRate_ = d.sampleRate;
             clip->channels_ = d.channels;
             clip->samples_ = std::move(d.samples);
-            // A long one (the music) is readied for its upload here too, so the frame that first
-            // plays it only hands it over.
-            if (forDevice && clip->channels_ == 1 && clip->samples_.size() > (256u << 10) / sizeof(int16_t))
+            // A longer one is readied for its upload here too, so the frame that first plays it
+            // only hands it over (one long enough to be streamed never is uploaded whole).
+            const size_t streamed = size_t{kStreamSeconds} * static_cast<size_t>(clip->sampleRate_);
+            if (forDevice && clip->channels_ == 1 && clip->samples_.size() > (256u << 10) / sizeof(int16_t) &&
+                clip->samples_.size() < streamed)
                 clip->stereo_ = bothSpeakers(clip->samples_);
         } else {
             clip->loadError_ = std::move(d.error);
@@ -260,6 +263,19 @@ unsigned AudioClip::alBuffer() {
     uploadFailed_ = true;
     Log::warn("Audio: clip \"" + name_ + "\" could not be uploaded to the device");
     return 0;
+}
+
+size_t AudioClip::stereoFrames(size_t from, size_t count, int16_t* out) const {
+    const size_t total = frames();
+    if (from >= total) return 0;
+    count = std::min(count, total - from);
+    const int16_t* in = samples_.data() + from * static_cast<size_t>(channels_);
+    if (channels_ == 2) {
+        std::memcpy(out, in, count * 2 * sizeof(int16_t));
+    } else {
+        for (size_t i = 0; i < count; ++i) out[2 * i] = out[2 * i + 1] = in[i];
+    }
+    return count;
 }
 
 void AudioClip::releaseBuffer() {

@@ -34,6 +34,14 @@ public:
 
     unsigned alBuffer();  // 0 while no device is open or the upload failed
 
+    // A clip this long (the music) is not uploaded whole: a voice hands it to the device a little
+    // at a time, so its samples are held once, here, and never twice over in the device.
+    static constexpr int kStreamSeconds = 4;
+    bool streams() const { return ready() && sampleRate_ > 0 && frames() >= size_t{kStreamSeconds} * sampleRate_; }
+    // Frames [from, from + count) as interleaved stereo into out (2 * count values); count is cut
+    // at the clip's end. Returns the frames written.
+    size_t stereoFrames(size_t from, size_t count, int16_t* out) const;
+
 private:
     AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples);
     friend class AudioDevice;
@@ -51,7 +59,7 @@ private:
     std::atomic<bool> ready_{true};
     bool settled_ = true;
     std::string loadError_;
-    std::vector<int16_t> stereo_;  // a mono clip decoded ahead, readied for its upload (then let go)
+    std::vector<int16_t> stereo_;  // a short mono clip decoded ahead, readied for its upload (then let go)
 };
 
 }  // namespace engine

@@ -111,6 +111,7 @@ void AudioDevice::advance(double seconds) {
     AudioClip::collectFinished();
     for (size_t i = 0; i < s.clips.size(); ++i) s.clips[i]->settle();
     for (size_t i = 0; i < s.voices.size(); ++i) s.voices[i]->startWaiting();
+    for (size_t i = 0; i < s.voices.size(); ++i) s.voices[i]->feedStream();
     if (!(seconds > 0) || !std::isfinite(seconds)) return;
     s.nowMicros += std::llround(seconds * 1e6);
     for (AudioVoice* v : s.voices) v->sweepOneShots();

@@ -59,13 +59,83 @@ void AudioVoice::startPlay(Play& p, const std::shared_ptr<AudioClip>& clip, bool
     if (!ensureSource(p)) return;
     alSourceStop(p.source);
     alSourcei(p.source, AL_BUFFER, 0);
-    ALuint buffer = clip->alBuffer();
-    if (buffer == 0) return;
-    alSourcei(p.source, AL_BUFFER, static_cast<ALint>(buffer));
-    alSourcei(p.source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+    p.streaming = false;
+    p.streamQueued = 0;
+    if (&p == &main_ && clip->streams()) {
+        if (!startStream(p)) return;
+    } else {
+        ALuint buffer = clip->alBuffer();
+        if (buffer == 0) return;
+        alSourcei(p.source, AL_BUFFER, static_cast<ALint>(buffer));
+        alSourcei(p.source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+    }
     alSourcef(p.source, AL_PITCH, pitch_);
     applyGain(p);
     alSourcePlay(p.source);
+}
+
+bool AudioVoice::startStream(Play& p) {
+    if (p.streamGeneration != AudioDevice::generation() || p.streamBuffers[0] == 0) {
+        alGetError();
+        ALuint made[kStreamBuffers] = {};
+        alGenBuffers(kStreamBuffers, made);
+        if (alGetError() != AL_NO_ERROR) {
+            Log::warn("Audio: no buffers to stream \"" + p.clip->name() + "\"; it plays silent");
+            return false;
+        }
+        for (int i = 0; i < kStreamBuffers; ++i) p.streamBuffers[i] = made[i];
+        p.streamGeneration = AudioDevice::generation();
+    }
+    alSourcei(p.source, AL_LOOPING, AL_FALSE);  // the stream loops by refilling from the start
+    p.streaming = true;
+    p.streamNext = p.streamHead = 0;
+    p.streamQueued = 0;
+    for (int i = 0; i < kStreamBuffers; ++i)
+        if (!queueChunk(p, i)) break;
+    return p.streamQueued > 0;
+}
+
+bool AudioVoice::queueChunk(Play& p, int buffer) {
+    const size_t total = p.clip->frames();
+    if (p.streamNext >= total) {
+        if (!loop_ || total == 0) return false;
+        p.streamNext = 0;
+    }
+    // The frame's own thread only: one chunk's scratch, kept.
+    static std::vector<int16_t> chunk(kStreamFrames * 2);
+    const size_t n = p.clip->stereoFrames(p.streamNext, kStreamFrames, chunk.data());
+    if (n == 0) return false;
+    ALuint b = p.streamBuffers[buffer];
+    alBufferData(b, AL_FORMAT_STEREO16, chunk.data(), static_cast<ALsizei>(n * 2 * sizeof(int16_t)),
+                 p.clip->sampleRate());
+    alSourceQueueBuffers(p.source, 1, &b);
+    p.streamFrames[buffer] = n;
+    p.streamNext += n;
+    ++p.streamQueued;
+    return true;
+}
+
+void AudioVoice::feedStream() {
+    Play& p = main_;
+    if (!p.streaming || !p.active || p.waiting || !p.clip || !hasSource(p)) return;
+    ALint done = 0;
+    alGetSourcei(p.source, AL_BUFFERS_PROCESSED, &done);
+    const size_t total = p.clip->frames();
+    for (; done > 0; --done) {
+        ALuint b = 0;
+        alSourceUnqueueBuffers(p.source, 1, &b);
+        int i = 0;
+        while (i < kStreamBuffers && p.streamBuffers[i] != b) ++i;
+        if (i == kStreamBuffers) break;
+        --p.streamQueued;
+        p.streamHead += p.streamFrames[i];
+        if (p.streamHead >= total) p.streamHead -= total;
+        queueChunk(p, i);
+    }
+    // A frame held up past what was queued lets the source run dry: it goes on where it was.
+    ALint state = AL_STOPPED;
+    alGetSourcei(p.source, AL_SOURCE_STATE, &state);
+    if (!p.paused && p.streamQueued > 0 && state != AL_PLAYING) alSourcePlay(p.source);
 }
 
 void AudioVoice::endPlay(Play& p) {
@@ -73,6 +143,8 @@ void AudioVoice::endPlay(Play& p) {
         alSourceStop(p.source);
         alSourcei(p.source, AL_BUFFER, 0);
     }
+    p.streaming = false;
+    p.streamQueued = 0;
     p.clip.reset();
     p.active = false;
     p.paused = false;
@@ -105,7 +177,8 @@ bool AudioVoice::sounding(const Play& p, bool looping) const {
     if (hasSource(p)) {
         ALint state = AL_STOPPED;
         alGetSourcei(p.source, AL_SOURCE_STATE, &state);
-        return state == AL_PLAYING;
+        // A stream that ran dry is started again by the next frame.
+        return state == AL_PLAYING || (p.streaming && p.streamQueued > 0 && (looping || p.streamNext < p.clip->frames()));
     }
     return looping || elapsedSeconds(p) < p.clip->lengthSeconds();
 }
@@ -147,7 +220,7 @@ void AudioVoice::setPitch(float pitch) {
 
 void AudioVoice::setLoop(bool loop) {
     loop_ = loop;
-    if (hasSource(main_)) alSourcei(main_.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    if (hasSource(main_) && !main_.streaming) alSourcei(main_.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
 
 void AudioVoice::setMute(bool mute) {
@@ -199,6 +272,14 @@ bool AudioVoice::isPlaying() const {
 float AudioVoice::time() const {
     if (!main_.active || !main_.clip || main_.waiting) return 0.0f;
     if (!main_.paused && !sounding(main_, loop_)) return 0.0f;
+    if (hasSource(main_) && main_.streaming) {
+        // The offset counts from the head of the queue.
+        ALint offset = 0;
+        alGetSourcei(main_.source, AL_SAMPLE_OFFSET, &offset);
+        const size_t total = main_.clip->frames();
+        const size_t at = total ? (main_.streamHead + static_cast<size_t>(std::max(offset, 0))) % total : 0;
+        return static_cast<float>(static_cast<double>(at) / main_.clip->sampleRate());
+    }
     if (hasSource(main_)) {
         ALfloat seconds = 0.0f;
         alGetSourcef(main_.source, AL_SEC_OFFSET, &seconds);
@@ -255,6 +336,12 @@ void AudioVoice::dropSources() {
     };
     drop(main_, hasSource(main_));
     for (Play& p : oneShots_) drop(p, hasSource(p));
+    // Once no source holds them.
+    if (main_.streamBuffers[0] != 0 && main_.streamGeneration == AudioDevice::generation() && AudioDevice::isOpen())
+        alDeleteBuffers(kStreamBuffers, main_.streamBuffers);
+    for (unsigned& b : main_.streamBuffers) b = 0;
+    main_.streaming = false;
+    main_.streamQueued = 0;
 }
 
 }  // namespace engine

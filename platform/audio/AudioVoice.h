@@ -14,6 +14,10 @@ class AudioClip;
 class AudioVoice {
 public:
     static constexpr int kOneShotSources = 4;  // when all are busy the oldest one-shot is cut
+    // A main clip long enough to stream (AudioClip::streams) goes to the device in this many
+    // buffers of kStreamFrames each, refilled every frame: 1.5 s ahead at 22 kHz.
+    static constexpr int kStreamBuffers = 4;
+    static constexpr size_t kStreamFrames = 8192;
 
     AudioVoice();
     explicit AudioVoice(std::shared_ptr<AudioClip> clip);
@@ -56,6 +60,14 @@ private:
         bool active = false;
         bool paused = false;
         bool waiting = false;  // its clip is still being decoded: it starts when it is ready
+        // Streamed (the main play only): the device's buffers, the clip frame queued next, the
+        // clip frame at the head of the queue, and what each queued buffer holds.
+        bool streaming = false;
+        unsigned streamBuffers[kStreamBuffers] = {};
+        uint64_t streamGeneration = 0;
+        size_t streamNext = 0, streamHead = 0;
+        size_t streamFrames[kStreamBuffers] = {};
+        int streamQueued = 0;
     };
 
     bool hasSource(const Play& p) const;
@@ -68,6 +80,9 @@ private:
     void sweepOneShots();
     void startWaiting();  // plays whose clips have become ready
     void dropSources();  // the device is closing or the voice is going
+    bool startStream(Play& p);
+    bool queueChunk(Play& p, int buffer);
+    void feedStream();  // every frame: refills what the device has played
 
     std::shared_ptr<AudioClip> clip_;
     float volume_ = 1.0f;

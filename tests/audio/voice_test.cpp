@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "platform/audio/AudioDevice.h"
@@ -209,4 +210,45 @@ TEST_F(NoDevice, OneShotsEndOnTheirOwnAndAreRecorded) {
     empty.play();
     EXPECT_FALSE(empty.isPlaying());
     EXPECT_EQ(AudioDevice::playLog(), (std::vector<std::string>{"music", "short", "longer"}));
+}
+
+// A clip long enough to stream goes to the device a little at a time, refilled each frame: it
+// plays on past what was first queued, loops round, keeps its place through a pause, and a stream
+// that is not looping ends. At 16 times its speed its 4 s pass in a quarter of a second.
+TEST_F(OpenDevice, LongClipStreamsOnWhileFramesRefillIt) {
+    auto music = tone("music", 4.0f, 440.0f, 0.5f, 22050);
+    ASSERT_TRUE(music->streams());
+    ASSERT_FALSE(tone("pop", 0.5f)->streams());
+    AudioVoice voice(music);
+    voice.setPitch(16);
+    voice.setLoop(true);
+    voice.play();
+    auto frames = [&](int ms) {
+        for (int t = 0; t < ms; t += 10) {
+            sleepMs(10);
+            AudioDevice::advance(0.01);
+        }
+    };
+    frames(600);  // past two ends of the clip; what was queued first lasted 93 ms
+    EXPECT_TRUE(voice.isPlaying());
+    const float earlier = voice.time();
+    frames(40);  // 0.64 s of the clip
+    const float at = voice.time();
+    EXPECT_GT(std::fabs(at - earlier), 0.2f) << "the stream ran dry";
+    EXPECT_GE(at, 0.0f);
+    EXPECT_LT(at, 4.0f);
+    voice.pause();
+    frames(100);
+    EXPECT_FALSE(voice.isPlaying());
+    EXPECT_NEAR(voice.time(), at, 0.2f);  // paused where it was (the pause is asked a moment after)
+    voice.resume();
+    frames(50);
+    EXPECT_TRUE(voice.isPlaying());
+    voice.setLoop(false);
+    frames(600);
+    EXPECT_FALSE(voice.isPlaying()) << "a stream that does not loop goes on after its end";
+    voice.play();  // and plays again from the start
+    frames(50);
+    EXPECT_TRUE(voice.isPlaying());
+    EXPECT_LT(voice.time(), 3.0f);
 }
