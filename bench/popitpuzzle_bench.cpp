@@ -143,10 +143,12 @@ BENCHMARK(BM_PulseFrame)->ArgName("pulse")->Arg(11)->Arg(22)->Unit(benchmark::kM
 // each a whole frame (step and drawing), large pictures painted off the frame as the game does.
 // The painter has finished what the pieces' putting together asked for ahead (untimed), but gets
 // no time between the timed frames: on one busy core they must hold up on their own. Counters: the
-// tap's frame, the slowest frame and the mean of all.
+// tap's frame, the slowest frame and the mean of all; memory at the end (held: the level's and the
+// board's pictures), then after leaving for home.
 void BM_ColourTapFrames(benchmark::State& state) {
     SceneRenderer::setPaintOffFrame(true);
     double tapMs = 0, worstMs = 0, meanMs = 0;
+    SceneMemory in, after;
     for (auto _ : state) {
         state.PauseTiming();
         auto s = std::make_unique<Scene>(ColourChoice);
@@ -174,6 +176,10 @@ void BM_ColourTapFrames(benchmark::State& state) {
         worstMs = std::max(worstMs, worst);
         meanMs += total / kFrames;
         state.PauseTiming();
+        in = SceneMemory::now(Puzzles::heldBytes() + SceneRenderer::pictureBytes());
+        Scenes::load(SceneNames::Home);
+        s->step(1);
+        after = SceneMemory::now(Puzzles::heldBytes() + SceneRenderer::pictureBytes());
         s.reset();
         SceneRenderer::finishPictures();
         SceneRenderer::releasePictures();
@@ -183,6 +189,7 @@ void BM_ColourTapFrames(benchmark::State& state) {
     state.counters["tap_ms"] = tapMs / n;
     state.counters["worst_ms"] = worstMs;
     state.counters["mean_ms"] = meanMs / n;
+    SceneMemory::report(state, in, after);
     SceneRenderer::setPaintOffFrame(false);
 }
 BENCHMARK(BM_ColourTapFrames)->ArgName("colour")->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond)->Iterations(4);

@@ -24,6 +24,7 @@
 #include "popitpuzzle/PuzzleLevelBuilder.h"
 #include "popitpuzzle/Puzzles.h"
 #include "popitpuzzle/ScrollingBackdrop.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/PrefStore.h"
 #include "shell/Keys.h"
@@ -87,7 +88,12 @@ void Register() {
     if (!listening) {
         listening = true;
         Scenes::loaded().add([](const std::string& scene, int) {
-            if (scene != SceneNames::PopItPuzzle) Puzzles::release();
+            static bool wasPuzzle = false;
+            const bool puzzle = scene == SceneNames::PopItPuzzle;
+            // The board's cached pictures (its face, rim and bubbles in the colour chosen) go too.
+            if (wasPuzzle && !puzzle) SceneRenderer::releasePictures();
+            wasPuzzle = puzzle;
+            if (!puzzle) Puzzles::release();
         });
         // From the mode selection's second frame, so that its first is not held up.
         Scenes::shown().add([](const std::string& scene, int) {

@@ -250,6 +250,11 @@ size_t SceneRenderer::dropUnused() {
     return bytes;
 }
 
+size_t SceneRenderer::pictureBytes() {
+    const State& s = state();
+    return (s.cache ? s.cache->bytes() : 0) + (s.large ? s.large->bytes() + s.large->layerBytes() : 0);
+}
+
 bool SceneRenderer::picturesPending() {
     State& s = state();
     return s.offFrame && s.painter && s.painter->busy();
