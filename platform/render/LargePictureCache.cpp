@@ -113,7 +113,7 @@ LargePicture LargePictureCache::upload(const RgbaImage& img, float extent, Rect 
         RgbaImage part(static_cast<int>(core.w), static_cast<int>(core.h));
         for (int y = 0; y < part.height; ++y)
             std::copy_n(img.at(static_cast<int>(core.x), static_cast<int>(core.y) + y), part.width * 4, part.at(0, y));
-        pic.core = device_.createTexture(part, true);
+        pic.core = device_.createTexture(part, true, true);  // warped too, when it stands in at another size
         pic.corePx = {core.x, sizePx - core.y - core.h, core.w, core.h};
     }
     return pic;

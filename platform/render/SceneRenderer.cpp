@@ -396,15 +396,12 @@ void SceneRenderer::draw(RenderDevice& device) {
             case Path::Composed:
                 ++s.drawn;
                 break;
-            case Path::Scaled: {
+            case Path::Scaled:
                 flush();
-                const Warp& w = s.warps[it.warp];
-                device.drawWarped(*static_cast<MeshRenderer&>(*it.renderer).memo_.standIn.sprite.texture, w.corners, w.uv,
-                                  w.tint);
+                drawScaled(device, static_cast<MeshRenderer&>(*it.renderer).memo_.standIn, s.warps[it.warp]);
                 ++s.drawn;
                 ++pictures;
                 break;
-            }
             case Path::Sprite:
                 flush();
                 if (static_cast<SpriteRenderer&>(*it.renderer).draw(device, s.view, s.verts)) ++s.drawn;
@@ -532,6 +529,36 @@ void SceneRenderer::drawPicture(RenderDevice& device, const MeshRenderer::Sprite
     copyPart(device, tex, whole, {crop.x, cy1, crop.w, py1 - cy1}, square);
     copyPart(device, tex, whole, {crop.x, core.y, core.x - crop.x, core.h}, square);
     copyPart(device, tex, whole, {cx1, core.y, px1 - cx1, core.h}, square);
+}
+
+void SceneRenderer::drawScaled(RenderDevice& device, const MeshRenderer::SpriteMemo::StandIn& st, const Warp& w) {
+    const float side = static_cast<float>(st.sizePx);
+    const Rect crop{w.uv.x * side, w.uv.y * side, w.uv.w * side, w.uv.h * side};
+    const Rect core = st.core ? intersectRects(st.corePx, crop) : Rect{};
+    if (core.w <= 0 || core.h <= 0 || crop.w <= 0 || crop.h <= 0) {
+        device.drawWarped(*st.sprite.texture, w.corners, w.uv, w.tint);
+        return;
+    }
+    // As an unscaled picture is drawn: the opaque core, which the software target copies, then
+    // the blended rim around it. The map is even (a stand-in is never turned), so a part's corners
+    // lie along the whole's edges.
+    auto corner = [&](float px, float py) {
+        const float u = (px - crop.x) / crop.w, v = (py - crop.y) / crop.h;
+        return w.corners[0] + (w.corners[1] - w.corners[0]) * u + (w.corners[3] - w.corners[0]) * v;
+    };
+    auto part = [&](const Texture& tex, Rect r, Rect texPx) {
+        if (r.w <= 0 || r.h <= 0) return;
+        const Vec2 q[4] = {corner(r.x, r.y), corner(r.x + r.w, r.y), corner(r.x + r.w, r.y + r.h), corner(r.x, r.y + r.h)};
+        device.drawWarped(tex, q, {(r.x - texPx.x) / texPx.w, (r.y - texPx.y) / texPx.h, r.w / texPx.w, r.h / texPx.h}, w.tint);
+    };
+    const Rect whole{0, 0, side, side};
+    part(*st.core, core, st.corePx);
+    const float cx1 = core.x + core.w, cy1 = core.y + core.h, px1 = crop.x + crop.w, py1 = crop.y + crop.h;
+    const Texture& tex = *st.sprite.texture;
+    part(tex, {crop.x, crop.y, crop.w, core.y - crop.y}, whole);
+    part(tex, {crop.x, cy1, crop.w, py1 - cy1}, whole);
+    part(tex, {crop.x, core.y, core.x - crop.x, core.h}, whole);
+    part(tex, {cx1, core.y, px1 - cx1, core.h}, whole);
 }
 
 void SceneRenderer::collectMeshes(State& s) {

@@ -93,6 +93,7 @@ private:
     static bool seenFromSide(const State& s, const Mat4& world);
     static void warmTurn(State& s, RenderDevice& device);
     static void drawPicture(RenderDevice& device, const MeshRenderer::SpriteMemo& m, Rect square, Rect crop);
+    static void drawScaled(RenderDevice& device, const MeshRenderer::SpriteMemo::StandIn& st, const Warp& w);
 };
 
 }  // namespace engine
