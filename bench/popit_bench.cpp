@@ -37,6 +37,7 @@
 #include "popit/BoardPainter.h"
 #include "popit/Boards.h"
 #include "popit/FidgetManager.h"
+#include "popit/GameManager.h"
 #include "popit/PopDown2.h"
 #include "shell/Keys.h"
 #include "shell/SceneNames.h"
@@ -140,12 +141,49 @@ BENCHMARK(BM_TurnFrame)
     ->ArgsProduct({{kBusiest, kMultiColour}, {30, 60, 120, 150}})
     ->Unit(benchmark::kMillisecond);
 
-// A whole turn as the game plays it: side A popped and at rest, then every frame of the turn to side
-// B, each a game step and a whole frame drawn, paced to 60 a second so that pictures are painted
-// off the frame in between. Reports the slowest frame and the mean (frames only); board id.
-void BM_WholeTurn(benchmark::State& state) {
+// Frames as the game runs them: each a game step and a whole frame drawn, paced to 60 a second so
+// that pictures are painted off the frame in the rest of each 1/60 s (the painter's time, not
+// timed). Keeps the slowest frame and the mean (frames only). `each(f)` runs before frame f's step.
+struct PacedFrames {
     double slowest = 0, total = 0;
     int frames = 0;
+    template <class Each>
+    void run(benchmark::State& state, Scene& s, int n, Each each) {
+        for (int f = 0; f < n; ++f) {
+            const auto t0 = std::chrono::steady_clock::now();
+            each(f);
+            Scene::step(1);
+            s.draw(true);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            slowest = std::max(slowest, ms);
+            total += ms;
+            ++frames;
+            state.PauseTiming();
+            std::this_thread::sleep_for(std::chrono::microseconds(std::max(0, static_cast<int>((16.7 - ms) * 1000))));
+            state.ResumeTiming();
+        }
+    }
+    void report(benchmark::State& state) const {
+        state.counters["slowest_ms"] = slowest;
+        state.counters["mean_ms"] = frames ? total / frames : 0;
+    }
+};
+
+// A board at rest with its pictures painted, off the frame from now on.
+std::unique_ptr<Scene> restingBoard(int board) {
+    auto s = std::make_unique<Scene>(board);
+    SceneRenderer::setPaintOffFrame(true);
+    for (int i = 0; i < 3; ++i) {
+        s->draw(true);
+        SceneRenderer::finishPictures();
+    }
+    return s;
+}
+
+// A whole turn as the game plays it: side A popped and at rest, then every frame of the turn to side
+// B. Board id.
+void BM_WholeTurn(benchmark::State& state) {
+    PacedFrames paced;
     for (auto _ : state) {
         state.PauseTiming();
         Scene s(static_cast<int>(state.range(0)));
@@ -159,27 +197,73 @@ void BM_WholeTurn(benchmark::State& state) {
         FidgetManager::instance->moveRight = true;
         FidgetManager::instance->moveLeft = false;
         state.ResumeTiming();
-        for (int f = 0; f < 70; ++f) {
-            const auto t0 = std::chrono::steady_clock::now();
-            Scene::step(1);
-            s.draw(true);
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            slowest = std::max(slowest, ms);
-            // The rest of the frame's 1/60 s, as the game waits for it: the painter's time.
-            state.PauseTiming();
-            std::this_thread::sleep_for(std::chrono::microseconds(std::max(0, static_cast<int>((16.7 - ms) * 1000))));
-            state.ResumeTiming();
-            total += ms;
-            ++frames;
-        }
+        paced.run(state, s, 70, [](int) {});
         state.PauseTiming();
         SceneRenderer::setPaintOffFrame(false);
         state.ResumeTiming();
     }
-    state.counters["slowest_ms"] = slowest;
-    state.counters["mean_ms"] = frames ? total / frames : 0;
+    paced.report(state);
 }
 BENCHMARK(BM_WholeTurn)->Arg(kBusiest)->Arg(kMultiColour)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A finger sliding over every bubble of the busiest board in a second (a bubble or two a frame, as
+// the every-screen path slides), through the pointer's hit tests; then the second after it, while
+// the last bubbles settle. Each press-in step of each bubble size wants a picture of its own.
+void BM_SlideFrames(benchmark::State& state) {
+    PacedFrames paced;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = restingBoard(kBusiest);
+        std::vector<Vec2> points;
+        for (auto& b : FidgetManager::instance->fidgetBubble) {
+            Vec3 p = Camera::main()->worldToScreenPoint(b->object().getComponent<Collider>()->bounds().center);
+            points.push_back({p.x, p.y});
+        }
+        state.ResumeTiming();
+        const size_t n = points.size();
+        paced.run(state, *s, 120, [&](int f) {
+            for (size_t i = n * f / 60; f < 60 && i < n * (f + 1) / 60; ++i) Input::pushPointer(points[i], true);
+            if (f == 60) Input::pushPointer(points.back(), false);
+        });
+        state.PauseTiming();
+        SceneRenderer::setPaintOffFrame(false);
+        s.reset();
+        state.ResumeTiming();
+    }
+    paced.report(state);
+}
+BENCHMARK(BM_SlideFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The game's own turn after side A is popped: the last bubbles still settling, the confetti and the
+// spinning star shown, the board turned by its manager. 1: the confetti and star as the game shows
+// them; 0: without them.
+void BM_RealTurn(benchmark::State& state) {
+    PacedFrames paced;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = restingBoard(kBusiest);
+        // A slide: every bubble pressed, the last ones a few frames before the side is done.
+        auto& bubbles = FidgetManager::instance->fidgetBubble;
+        for (size_t i = 0; i < bubbles.size(); ++i) {
+            bubbles[i]->popDown->press();
+            bubbles[i]->popDown->singleTouch = false;
+            if (i % 4 == 3) {
+                Scene::step(1);
+                s->draw(true);
+                SceneRenderer::finishPictures();
+            }
+        }
+        if (state.range(0) == 0) GameManager::instance->completeParticles = nullptr;
+        state.ResumeTiming();
+        paced.run(state, *s, 150, [](int) {});
+        state.PauseTiming();
+        SceneRenderer::setPaintOffFrame(false);
+        s.reset();
+        state.ResumeTiming();
+    }
+    paced.report(state);
+}
+BENCHMARK(BM_RealTurn)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The multi-coloured board at rest in a swatch's look: 0 is its own (the textured body), others
 // one colour. Either way the body is one cached picture.

@@ -17,6 +17,25 @@ void BubbleSkin::setColor(Color c) {
 
 Color BubbleSkin::color() const { return face ? face->drawMaterial().color() : Color::white(); }
 
+void BubbleSkin::onEnable() {
+    // Room for every step of a press, so that a press allocates nothing.
+    for (MeshRenderer* r : {face.get(), back.get()})
+        if (r) r->aheadMeshes.reserve(2 * BubbleShapes::kSteps);
+}
+
+void BubbleSkin::askAhead(int s) {
+    // The steps still to come on the way to where the bubble is heading: their pictures are
+    // painted while it moves, so that each step finds its own.
+    const int target = !popDown ? s : popDown->pop ? -BubbleShapes::kSteps : popDown->pop2 ? BubbleShapes::kSteps : s;
+    if (face) face->aheadMeshes.clear();
+    if (back) back->aheadMeshes.clear();
+    for (int k = s; k != target;) {
+        k += target > k ? 1 : -1;
+        if (face) face->aheadMeshes.push_back(BubbleShapes::dome(k));
+        if (back) back->aheadMeshes.push_back(BubbleShapes::dome(-k));
+    }
+}
+
 void BubbleSkin::onFrame() {
     showSides();
     if (popDown) {
@@ -24,6 +43,7 @@ void BubbleSkin::onFrame() {
         if (s != step_ || coarse_ != shapesCoarse_) {
             step_ = s;
             shapesCoarse_ = coarse_;
+            askAhead(s);
             // The fine shape stays the mesh (its picture is laid on the turning board); the coarse
             // one stands in while it has to be drawn as geometry.
             if (face) face->mesh = BubbleShapes::dome(s), face->coarseMesh = coarse_ ? BubbleShapes::dome(s, true) : nullptr;

@@ -22,10 +22,12 @@ public:
     engine::Color color() const;
     int step() const { return step_; }  // the shell's height step as seen on the face
 
+    void onEnable() override;
     void onFrame() override;
 
 private:
     void showSides();
+    void askAhead(int step);
     int step_ = INT_MIN;
     bool coarse_ = false, shapesCoarse_ = false;
 };

@@ -69,6 +69,9 @@ public:
     // Engine side.
     bool created() const { return created_; }
     bool started() const { return started_; }
+    // In the world and not being destroyed; then its place in creation order.
+    bool live() const { return listIndex_ != kNoIndex && !marked_; }
+    size_t creationIndex() const { return listIndex_; }
 
 private:
     friend class SceneObject;

@@ -1,12 +1,17 @@
 #include "platform/render/LargePictureCache.h"
 
 #include <atomic>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/render/SpriteRasterizer.h"
 
 namespace engine {
+
+namespace {
+constexpr std::string_view kTintedKey = "|tinted";
+}  // namespace
 
 Rect largestOpaqueRect(const uint8_t* px, int width, int rows, int stride, int alpha) {
     // Row by row, the height of the opaque column above each pixel; the largest rectangle under
@@ -120,7 +125,8 @@ LargePicture LargePictureCache::upload(const RgbaImage& img, float extent, Rect 
 }
 
 LargePicture LargePictureCache::get(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx,
-                                    const SpriteLook& look, const std::shared_ptr<const RgbaImage>& texture) {
+                                    const SpriteLook& look, const std::shared_ptr<const RgbaImage>& texture, bool* soon) {
+    if (soon) *soon = false;
     if (!mesh || !sizeOk(*mesh, sizePx)) return {};
     std::string key = pictureKey(mesh->id, color, sizePx, look);
     if (LargePicture* hit = mesh->id.empty() ? nullptr : cache_.find(key)) return *hit;
@@ -147,6 +153,23 @@ LargePicture LargePictureCache::get(const std::shared_ptr<const Mesh>& mesh, Col
     if (!look.texture && !mesh->id.empty()) {
         SpriteLook plain = look;
         auto* layers = layers_.find(pictureKey(mesh->id, Color{0, 0, 0, 0}, sizePx, plain));
+        if (layers && **layers && painter_) {
+            // Tinted on the painter's thread first of all, the painted one after it; the frame
+            // only uploads (the picture on show stands in meanwhile).
+            painter_->submit(key + std::string(kTintedKey),
+                             [from = *layers, color, generation = generation_] {
+                                 PicturePainter::Painted p;
+                                 p.generation = generation;
+                                 p.image = tint(*from, color);
+                                 p.extent = from->extent;
+                                 p.core = from->core;
+                                 return p;
+                             },
+                             false, owner_);
+            painter_->submit(key, job(mesh, color, sizePx, look, texture), true, owner_, true);
+            if (soon) *soon = true;
+            return {};
+        }
         if (layers && **layers) {
             ++renders_;
             LargePicture pic = upload(tint(**layers, color), (*layers)->extent, (*layers)->core);
@@ -225,6 +248,10 @@ bool LargePictureCache::collect() {
             layers_.put(p.key, p.layers, p.layers->bytes(), pictureSceneLoads() - p.loads);
             continue;
         }
+        // A tinted stand-in is kept under the painted one's key, unless that came first.
+        const bool tinted = p.key.size() > kTintedKey.size() && p.key.ends_with(kTintedKey);
+        if (tinted) p.key.resize(p.key.size() - kTintedKey.size());
+        if (tinted && cache_.contains(p.key)) continue;
         ++renders_;
         LargePicture pic = upload(p.image, p.extent, p.core);
         if (!pic) continue;

@@ -37,8 +37,10 @@ public:
     // be made, or, with a painter, while it is being painted (it is there in a later frame). A
     // textured look whose layers (with uvs) are there is made from them at once.
     // `texture` holds look.texture's pixels for the painter.
+    // With its colour-free layers at hand, a missing picture is tinted from them on the painter's
+    // thread, there a frame or two later: `soon` says so.
     LargePicture get(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look,
-                     const std::shared_ptr<const RgbaImage>& texture = nullptr);
+                     const std::shared_ptr<const RgbaImage>& texture = nullptr, bool* soon = nullptr);
     // Asks for a picture to be painted ahead of need (with a painter; nothing without one), unless
     // it is there already or would not fit in the budget beside what is kept.
     void paintAhead(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look,

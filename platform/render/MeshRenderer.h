@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
@@ -41,6 +42,9 @@ public:
     bool cacheAsSprite = false;
     bool warpWhenTurned = false;
     bool plainGeometry = false;
+    // Meshes it is about to wear, in order (a bubble's next height steps): with cacheAsSprite and
+    // pictures painted off the frame, their pictures at its size and look are painted ahead.
+    std::vector<std::shared_ptr<Mesh>> aheadMeshes;
 
     MeshRenderer() = default;
     explicit MeshRenderer(std::shared_ptr<Mesh> m, std::shared_ptr<Material> mat = nullptr);
@@ -59,6 +63,7 @@ public:
         bool behind = false, doubleSided = false;
         float specular = 0, shininess = 0;
         uint64_t generation = 0;
+        bool pending = false;  // sprite is the last picture, standing in while the one asked for is painted
         ShadedSprite sprite;
         std::shared_ptr<Texture> core;  // a large picture's opaque core (see LargePictureCache)
         Rect corePx;

@@ -700,9 +700,17 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
         m.standIn = {sprite, size, mesh, color, texPixels, behind, look.doubleSided, look.specular, look.shininess,
                      provisional, provisional ? known(s, texPixels).mean : Color::white(), std::move(core), corePx};
     };
-    if (m.mesh != mesh || m.color != color || m.texture.get() != look.texture || m.sizePx != sizePx ||
-        m.behind != behind || m.generation != s.generation || m.specular != look.specular ||
-        m.shininess != look.shininess || m.doubleSided != look.doubleSided || !m.sprite) {
+    const bool changed = m.mesh != mesh || m.color != color || m.texture.get() != look.texture || m.sizePx != sizePx ||
+                         m.behind != behind || m.generation != s.generation || m.specular != look.specular ||
+                         m.shininess != look.shininess || m.doubleSided != look.doubleSided || !m.sprite;
+    if (changed || m.pending) {
+        // While the picture asked for is being painted, the one on show stands in for it (the last
+        // height step of a bubble, the last colour): the frame paints nothing and draws no geometry.
+        const bool wasPending = m.pending;
+        const ShadedSprite last = m.sprite;
+        const int lastShown = m.shownSize;
+        const bool sameSize = last && last.texture->width() == sizePx;
+        m.pending = false;
         if (m.wantSize != sizePx) {
             m.wantSize = sizePx;
             m.wantSince = s.frame;
@@ -762,10 +770,18 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
             plain.texture = nullptr;
             const bool tints = !s.aheadColours.empty();
             if (tints) s.large->paintLayersAhead(r.mesh, sizePx, plain, !look.texture);
-            LargePicture pic = s.large->get(r.mesh, mat.color(), sizePx, look, m.texture);
-            m.sprite = pic.whole;
-            m.core = pic.core;
-            m.corePx = pic.corePx;
+            bool soon = false;
+            LargePicture pic = s.large->get(r.mesh, mat.color(), sizePx, look, m.texture, &soon);
+            // A picture a frame or two away: the last one stands in. Further off, geometry.
+            if (pic || !soon || !sameSize || s.hidden) {
+                m.sprite = pic.whole;
+                m.core = pic.core;
+                m.corePx = pic.corePx;
+            } else {
+                m.sprite = last;
+                m.shownSize = lastShown;
+                m.pending = true;
+            }
             // What a turn shows next: the other side, at the same size (from its layers, or painted).
             if (tints) {
                 plain.rotation = other.rotation;
@@ -776,18 +792,30 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
             // Under a card off the frame; on show in it, since many small ones drawn as geometry
             // meanwhile would cost more than painting them. Turning, off the frame too: a turn
             // is geometry already where a picture is missing, and half a turn shows new looks.
-            // With a stand-in on show, off the frame too, once the size has held.
+            // With a stand-in on show, off the frame too, once the size has held. After the first
+            // picture on show, off the frame too, the last one standing in for a new look (turned,
+            // only one of the same size, as a turned picture is laid into its body's by its size).
+            const bool lastStandsIn = last && !s.hidden && (!turned || sameSize);
             if (standIn && !settled) m.sprite = s.cache->find(*mesh, mat.color(), sizePx, look);
-            else if (s.hidden || turned || standIn) m.sprite = s.cache->get(r.mesh, mat.color(), sizePx, look, texPixels);
+            else if (s.hidden || turned || standIn || lastStandsIn)
+                m.sprite = s.cache->get(r.mesh, mat.color(), sizePx, look, texPixels);
             else m.sprite = s.cache->get(*mesh, mat.color(), sizePx, look);
             m.core = nullptr;
-            // The looks a tap may ask for next.
-            for (Color c : s.aheadColours)
-                if (packColor(c) != color) s.cache->paintAhead(r.mesh, c, sizePx, look);
+            if (!m.sprite && lastStandsIn && !(standIn && !settled)) {
+                m.sprite = last;
+                m.shownSize = lastShown;
+                m.pending = true;
+            }
+            if (!m.pending && (changed || wasPending)) {
+                // The looks a tap may ask for next, and the shapes it is about to take.
+                for (Color c : s.aheadColours)
+                    if (packColor(c) != color) s.cache->paintAhead(r.mesh, c, sizePx, look);
+                for (const auto& next : r.aheadMeshes) s.cache->paintAhead(next, mat.color(), sizePx, look);
+            }
         }
     }
     if (m.sprite) {
-        if (m.standIn.sprite.texture != m.sprite.texture) keepAsStandIn(m.sprite, m.shownSize, m.core, m.corePx);
+        if (!m.pending && m.standIn.sprite.texture != m.sprite.texture) keepAsStandIn(m.sprite, m.shownSize, m.core, m.corePx);
     } else if (!turned && sameLook(m.standIn) && scaleStandIn(s, r, look.rotation, warp)) {
         return Picture::Scaled;
     }

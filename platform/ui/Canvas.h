@@ -15,6 +15,11 @@ public:
     int sortingOrder = 0;
     float scaleFactor = 0.01f;  // world units per canvas unit
 
+    Canvas();
+    Canvas(const Canvas& o);
+    Canvas& operator=(const Canvas&) = delete;
+    ~Canvas() override;
+
     void onCreate() override { apply(); }
     // Puts the rect and scale in force; call again after changing scaleFactor.
     void apply();

@@ -185,9 +185,10 @@ std::shared_ptr<Mesh> slab() {
 }
 }  // namespace
 
-// Once a face's layers are painted ahead, a new colour is there in the frame that asks for it (no
-// geometry meanwhile), and the picture painted in full replaces it off the frame.
-TEST(LargePictureCache, ANewColourComesFromTheLayersAtOnceThenThePaintedOne) {
+// Once a face's layers are painted ahead, a new colour is tinted from them on the painter's thread
+// before anything else (there a frame or two later), and the picture painted in full replaces it.
+// Without a painter the tint is made in the frame that asks.
+TEST(LargePictureCache, ANewColourIsTintedFromTheLayersFirstThenPainted) {
     NullDevice d;
     PicturePainter painter;
     LargePictureCache cache(d, Light{});
@@ -202,17 +203,45 @@ TEST(LargePictureCache, ANewColourComesFromTheLayersAtOnceThenThePaintedOne) {
     cache.collect();
     EXPECT_GT(cache.layerBytes(), 0u);
 
-    LargePicture quick = cache.get(mesh, Color::rgb(0x5fd3a0), size, look);
+    // The painter held, so that the tint and the full picture queue up behind a gate.
+    std::promise<void> open;
+    std::shared_future<void> gate = open.get_future().share();
+    auto started = std::make_shared<std::atomic<bool>>(false);
+    painter.submit("hold", [gate, started] {
+        *started = true;
+        gate.wait();
+        return PicturePainter::Painted{};
+    });
+    while (!*started) std::this_thread::yield();
+    const Color mint = Color::rgb(0x5fd3a0);
+    bool soon = false;
+    EXPECT_FALSE(cache.get(mesh, mint, size, look, nullptr, &soon));
+    EXPECT_TRUE(soon);
+    std::promise<void> next;
+    std::shared_future<void> gate2 = next.get_future().share();
+    auto between = std::make_shared<std::atomic<bool>>(false);
+    painter.submit("between", [gate2, between] {  // ahead: after the tint, before the full picture
+        *between = true;
+        gate2.wait();
+        return PicturePainter::Painted{};
+    }, true);
+    open.set_value();
+    while (!*between) std::this_thread::yield();
+    EXPECT_TRUE(cache.collect());
+    LargePicture quick = cache.get(mesh, mint, size, look);
     ASSERT_TRUE(quick);
     EXPECT_TRUE(quick.core);
     EXPECT_EQ(quick.whole.texture->width(), size);
+    next.set_value();
     painter.waitIdle();
     EXPECT_TRUE(cache.collect());
-    LargePicture full = cache.get(mesh, Color::rgb(0x5fd3a0), size, look);
+    LargePicture full = cache.get(mesh, mint, size, look);
     ASSERT_TRUE(full);
     EXPECT_NE(full.whole.texture, quick.whole.texture);
     EXPECT_EQ(cache.renders(), 2);
 
+    cache.setPainter(nullptr);
+    EXPECT_TRUE(cache.get(mesh, Color::rgb(0xff80c0), size, look)) << "tinted in the frame";
 }
 
 // Wanted pictures go before those ahead, and those before refinements; one queued ahead that is

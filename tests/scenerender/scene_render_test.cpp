@@ -563,6 +563,44 @@ TEST_F(SceneRender, LargePicturesPaintedOffTheFrameAndTheOtherSideAhead) {
     SceneRenderer::setPaintOffFrame(false);
 }
 
+// Off the frame, a small picture on show that changes (a bubble's next step, a new colour) keeps
+// the last one until the new one is painted: nothing painted in the frame, no geometry. A shape it
+// is told it will take next is painted ahead and there when it takes it.
+TEST_F(SceneRender, TheLastSmallPictureStandsInUntilTheNewOneIsPainted) {
+    auto dome = std::make_shared<Mesh>(makeDome(0.5f, 0.3f, 8, 32));
+    dome->id = "test-stand-in-dome";
+    auto lower = std::make_shared<Mesh>(makeDome(0.5f, 0.1f, 8, 32));
+    lower->id = "test-stand-in-lower";
+    MeshRenderer* r = meshAt("bubble", dome, {0, 0, 0}, kRed, true);
+    r->cacheAsSprite = true;
+    SceneRenderer::setPaintOffFrame(true);
+    render();
+    ASSERT_TRUE(r->drewAsSprite()) << "the first picture on show is painted in the frame";
+    const Vec2 middle = screen({0, 0, -0.2f});
+    EXPECT_GT(at(middle).r, at(middle).g + 0.3f);
+    int renders = SceneRenderer::spriteRenders();
+
+    r->aheadMeshes = {lower};
+    r->material().setColor(kGreen);
+    render();
+    EXPECT_TRUE(r->drewAsSprite());
+    EXPECT_EQ(SceneRenderer::spriteRenders(), renders);
+    EXPECT_GT(at(middle).r, at(middle).g + 0.3f) << "still the red one";
+    SceneRenderer::finishPictures();
+    render();
+    EXPECT_GT(at(middle).g, at(middle).r + 0.3f) << "the green one, once painted";
+
+    SceneRenderer::finishPictures();
+    render();
+    renders = SceneRenderer::spriteRenders();
+    r->mesh = lower;
+    render();
+    EXPECT_EQ(SceneRenderer::spriteRenders(), renders) << "painted ahead";
+    EXPECT_TRUE(r->drewAsSprite());
+    EXPECT_FALSE(SceneRenderer::picturesPending());
+    SceneRenderer::setPaintOffFrame(false);
+}
+
 namespace {
 
 // A flat plate w x h, `thick` deep: its face at z = -thick / 2 towards -z, its back towards +z.

@@ -171,6 +171,29 @@ TEST_F(UiRenderTest, CanvasesDrawInSortingOrder) {
     EXPECT_TRUE(near({150, 100}, Color::rgb(0x00ff00)));
 }
 
+// The canvases in play: those made, copied from a template or activated since, in sorting order and
+// then creation order; not a template, a deactivated one or one being destroyed.
+TEST_F(UiRenderTest, CanvasListFollowsCopiesActivationAndDestruction) {
+    auto& w = World::get();
+    SceneObject* kept = w.createTemplate("Kept");
+    kept->addComponent<Canvas>()->sortingOrder = 5;
+    SceneObject* b = makeCanvas("B");
+    SceneObject* copy = w.instantiate(*kept);
+    SceneObject* c = makeCanvas("C");
+    auto names = [] {
+        std::vector<std::string> out;
+        for (Canvas* k : Canvas::inDrawOrder()) out.push_back(k->object().name);
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"Canvas", "B", "C", copy->name}));
+    b->setActive(false);
+    w.destroy(c);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Canvas", copy->name}));
+    b->setActive(true);
+    World::get().frame(Time::kFixedStep60);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Canvas", "B", copy->name}));
+}
+
 TEST_F(UiRenderTest, TextIsDrawnAndMeasured) {
     if (!UiRenderer::textCache().available(true)) GTEST_SKIP() << "no font";
     SceneObject* panel = makePanel(canvas, "Panel", UiPlace::rect({0, 0, 1080, 300}), Color::white(), 0);
