@@ -147,6 +147,7 @@ LargePicture LargePictureCache::get(const std::shared_ptr<const Mesh>& mesh, Col
                                  return p;
                              },
                              false, owner_);
+            if (soon) *soon = true;
             return {};
         }
     }
