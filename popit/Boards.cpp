@@ -53,8 +53,14 @@ void belowTheFrame() {
         setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
 }
 
-Store& store() {
+// The store before the boards file is read: what lets go of pictures needs no boards.
+Store& unread() {
     static Store s;
+    return s;
+}
+
+Store& store() {
+    static Store& s = unread();
     static const bool loaded = [] {
         s.all = popit::loadBoardsFile(engine::Assets::path("boards/boards.txt"));
         for (const auto& b : s.all)
@@ -155,7 +161,7 @@ void warmPictures() {
 }
 
 void release() {
-    Store& s = store();
+    Store& s = unread();  // needs no boards: the opening scene must not read the file for it
     s.plates = {};
     s.rims = {};
     s.bodyPixels = {};
