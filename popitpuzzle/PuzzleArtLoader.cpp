@@ -1,5 +1,6 @@
 #include "popitpuzzle/PuzzleArtLoader.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/SceneRenderer.h"
@@ -19,8 +20,36 @@ void show(SpriteRenderer* s, const std::shared_ptr<Texture>& t) {
 }
 }  // namespace
 
+std::vector<MeshRenderer*> PuzzleArtLoader::distinctShells() const {
+    std::vector<MeshRenderer*> out;
+    for (const auto& ref : shells) {
+        MeshRenderer* r = ref.get();
+        if (!r) continue;
+        bool seen = false;
+        for (MeshRenderer* o : out)
+            seen = seen || (o->mesh == r->mesh && std::fabs(o->transform().lossyScale().x - r->transform().lossyScale().x) < 1e-5f);
+        if (!seen) out.push_back(r);
+    }
+    return out;
+}
+
+void PuzzleArtLoader::askPulsesAhead() {
+    // Once the board wears a colour: its bubbles at each step of the pulses, in that colour.
+    auto pixels = body ? body->drawMaterial().mainTexturePixels() : nullptr;
+    if (!pixels || pixels == pulsesAskedFor_ || !board || !(board->transform.localScale.x > 0)) return;
+    pulsesAskedFor_ = pixels;
+    const float grows = appearScale / board->transform.localScale.x;
+    for (MeshRenderer* r : distinctShells())
+        for (int n = 1; n <= pulseSteps; ++n)
+            SceneRenderer::paintAhead(*r, grows * (1 + static_cast<float>(n) * pulseStep), {pixels}, false);
+}
+
 void PuzzleArtLoader::onFrame() {
-    if (!tryApply() || askedAhead_) return;
+    if (!tryApply()) return;
+    if (askedAhead_) {
+        askPulsesAhead();
+        return;
+    }
     // Once the scene has been drawn under its own light: the board's pictures for its appearance.
     std::vector<std::shared_ptr<const RgbaImage>> textures;
     for (size_t i = 0; i < PuzzleColors::all().size(); ++i)
@@ -30,16 +59,13 @@ void PuzzleArtLoader::onFrame() {
     if (!body || !SceneRenderer::paintAhead(*body, grows, textures)) return;
     askedAhead_ = true;
     if (rim) SceneRenderer::paintAhead(*rim, grows, textures);
-    // Shells of one mesh and size share their pictures: those are asked for once.
-    std::vector<std::pair<const Mesh*, float>> asked;
+    // Every shell learns the size it appears at; one of each mesh and size asks for the pictures.
+    const std::vector<MeshRenderer*> distinct = distinctShells();
     for (auto& ref : shells) {
         MeshRenderer* r = ref.get();
         if (!r) continue;
-        const std::pair<const Mesh*, float> key{r->mesh.get(), r->transform().lossyScale().x};
-        bool seen = false;
-        for (const auto& a : asked) seen = seen || (a.first == key.first && std::fabs(a.second - key.second) < 1e-5f);
-        if (!seen) asked.push_back(key);
-        SceneRenderer::paintAhead(*r, grows, seen ? std::vector<std::shared_ptr<const RgbaImage>>{} : textures);
+        const bool asks = std::find(distinct.begin(), distinct.end(), r) != distinct.end();
+        SceneRenderer::paintAhead(*r, grows, asks ? textures : std::vector<std::shared_ptr<const RgbaImage>>{});
     }
 }
 

@@ -19,6 +19,10 @@ public:
     std::vector<engine::Ref<engine::MeshRenderer>> shells;  // the bubbles' raised and pressed shells
     engine::Ref<engine::SceneObject> board;  // the bubble board, hidden until a colour is chosen
     float appearScale = 1;                   // its own scale once it has grown in
+    // The steps its pulses take it through (PulseSteps): once it wears a colour, its bubbles'
+    // pictures at each of them are painted ahead too.
+    float pulseStep = 0;
+    int pulseSteps = 0;
 
     bool applied() const { return applied_; }
     // Applies them if they are made; true once applied.
@@ -28,4 +32,8 @@ public:
 private:
     bool applied_ = false;
     bool askedAhead_ = false;
+    std::shared_ptr<const engine::RgbaImage> pulsesAskedFor_;
+    // One shell of each mesh and size: the others share its pictures.
+    std::vector<engine::MeshRenderer*> distinctShells() const;
+    void askPulsesAhead();
 };

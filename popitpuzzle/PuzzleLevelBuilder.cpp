@@ -178,7 +178,10 @@ void PuzzleLevelBuilder::build() {
     SceneObject* pulse = w.create("Pulse", popIt);
     fm->anim = tween(pulse, TweenAnimation::Kind::Scale, {0.025f, 0.025f, 0.025f}, 0.07f, 2, "11");
     tween(pulse, TweenAnimation::Kind::Scale, {0.12f, 0.12f, 0.12f}, 0.22f, 2, "22")->ease = EaseType::OutBack;
-    boardObj->addComponent<PulseSteps>()->source = pulse;
+    auto* steps = boardObj->addComponent<PulseSteps>();
+    steps->source = pulse;
+    loader->pulseStep = steps->step;
+    loader->pulseSteps = 6;  // the finished board's pulse: 12 % and the overshoot of its ease
 
     auto material = std::make_shared<Material>(Color::white());
     material->specular = 0.55f;

@@ -889,8 +889,8 @@ bool SceneRenderer::scaleStandIn(const State& s, const MeshRenderer& r, Quat loo
     return true;
 }
 
-bool SceneRenderer::paintAhead(MeshRenderer& r, float scale,
-                               const std::vector<std::shared_ptr<const RgbaImage>>& textures) {
+bool SceneRenderer::paintAhead(MeshRenderer& r, float scale, const std::vector<std::shared_ptr<const RgbaImage>>& textures,
+                               bool appearing) {
     State& s = state();
     Camera* cam = Camera::main();
     // Made for the device in use (a new one starts its caches afresh at its first frame).
@@ -914,8 +914,8 @@ bool SceneRenderer::paintAhead(MeshRenderer& r, float scale,
     const float meanScale = (lossy.x + lossy.y + lossy.z) / 3 * scale;
     const float depth = view.view.transformPoint(r.transform().position()).z;
     const int sizePx = spriteSizeFor(2 * shape.extent * pixelsPerUnit(view, depth + shape.silhouetteZ * meanScale) * meanScale);
-    if (sizePx == 0) return true;
-    r.memo_.appearSize = sizePx;
+    if (sizePx == 0 || (!appearing && sizePx >= kLargePicture)) return true;
+    if (appearing) r.memo_.appearSize = sizePx;
     if (sizePx >= kLargePicture) {
         // The layers give each textured look; the plain picture stands in while one is made.
         s.large->paintLayersAhead(r.mesh, sizePx, look, false, true);

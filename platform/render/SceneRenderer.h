@@ -58,8 +58,11 @@ public:
     // now: a large picture's colour-free layers, which give it in any colour and any of `textures`
     // at once; a small one in its colour with each of `textures`. Until its pictures at the sizes
     // then shown are painted, these stand in for them. False (nothing asked) until a frame has
-    // been drawn under the light and camera in force.
-    static bool paintAhead(MeshRenderer& r, float scale, const std::vector<std::shared_ptr<const RgbaImage>>& textures);
+    // been drawn under the light and camera in force. Not `appearing` (a size it will pass
+    // through later, such as a pulse's step), only a small picture is asked for, and nothing
+    // stands in from it.
+    static bool paintAhead(MeshRenderer& r, float scale, const std::vector<std::shared_ptr<const RgbaImage>>& textures,
+                           bool appearing = true);
     // Between screens: sceneLoaded() at a scene load, dropUnused() once the new screen has drawn a
     // while: the pictures and the lit-sphere atlas it has not used go. Returns the bytes let go.
     static void sceneLoaded();
