@@ -1,7 +1,9 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <string>
 
 #include "app/FrameStats.h"
 #include "platform/render/Texture.h"
@@ -14,6 +16,16 @@ struct SceneMemory {
     static SceneMemory now(size_t heldBytes) {
         return {residentMb(), static_cast<double>(engine::Texture::liveBytes()) / 1048576.0,
                 static_cast<double>(heldBytes) / 1048576.0};
+    }
+    // The larger of each reading (a peak over a screen's frames).
+    static SceneMemory most(const SceneMemory& a, const SceneMemory& b) {
+        return {std::max(a.resident, b.resident), std::max(a.textures, b.textures), std::max(a.held, b.held)};
+    }
+    // One reading as counters named after what it was taken on: "<what>_resident_mb" and so on.
+    static void put(benchmark::State& state, const std::string& what, const SceneMemory& m) {
+        state.counters[what + "_resident_mb"] = m.resident;
+        state.counters[what + "_textures_mb"] = m.textures;
+        state.counters[what + "_held_mb"] = m.held;
     }
     static void report(benchmark::State& state, const SceneMemory& in, const SceneMemory& after) {
         state.counters["resident_mb"] = in.resident;

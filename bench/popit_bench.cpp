@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocationCounter.h"
+#include "bench/SceneMemory.h"
 
 #include <algorithm>
 #include <chrono>
@@ -484,6 +485,73 @@ void BM_MemoryAfterBoardScene(benchmark::State& state) {
     state.counters["boards_mb"] = static_cast<double>(Boards::heldBytes()) / 1048576.0;
 }
 BENCHMARK(BM_MemoryAfterBoardScene)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The board screens' own memory as a player goes through them: the selection with its 46 pictures
+// (painted on the mode selection), board 32 with every swatch tapped on side A and again on side B
+// (pictures painted off the frame, taken as they come), then home. held: the boards' pixels,
+// meshes and selection pictures and the world's cached pictures, layers and light atlases. The
+// board's figures are the most over its frames.
+void BM_BoardScreensMemory(benchmark::State& state) {
+    // The heap as the game sets it up, and trimmed before each reading as the game does after a load.
+    mallopt(M_ARENA_MAX, 2);
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    SceneMemory selection, board, after;
+    for (auto _ : state) {
+        auto s = std::make_unique<Scene>();
+        SceneRenderer::setPaintOffFrame(true);
+        auto held = [] { return Boards::heldBytes() + SceneRenderer::pictureBytes(); };
+        auto frames = [&](int n, SceneMemory* most) {
+            for (int i = 0; i < n; ++i) {
+                Scene::step(1);
+                s->draw(true);
+                if (most) *most = SceneMemory::most(*most, SceneMemory::now(held()));
+            }
+        };
+        Scenes::load(SceneNames::Home);
+        frames(2, nullptr);
+        SceneRenderer::releasePictures();
+        Boards::release();
+        malloc_trim(0);
+        const SceneMemory home = SceneMemory::now(held());
+        Scenes::load(SceneNames::ModeSelection);
+        frames(2, nullptr);
+        Boards::waitWarm();
+        Scenes::load(SceneNames::MainMenu);
+        frames(10, nullptr);
+        malloc_trim(0);
+        selection = SceneMemory::now(held());
+        Boards::warmBoard(kBusiest);
+        Boards::waitWarm();
+        Scenes::load(SceneNames::Board);
+        for (int i = 0; i < 600 && !FidgetManager::instance; ++i) frames(1, &board);
+        if (!FidgetManager::instance) {
+            state.SkipWithError("no board");
+            return;
+        }
+        board = {};
+        for (float side : {0.0f, 180.0f}) {
+            Scene::turn(side);
+            for (int swatch = 1; swatch <= 8; ++swatch) {
+                FidgetManager::instance->onColorChange(swatch % 8);
+                frames(5, &board);
+                SceneRenderer::finishPictures();
+                frames(2, &board);
+            }
+        }
+        Scenes::load(SceneNames::Home);
+        frames(2, nullptr);
+        SceneRenderer::finishPictures();
+        malloc_trim(0);
+        after = SceneMemory::now(held());
+        state.counters["home_resident_mb"] = home.resident;
+        state.counters["home_textures_mb"] = home.textures;
+        SceneRenderer::setPaintOffFrame(false);
+    }
+    SceneMemory::put(state, "selection", selection);
+    SceneMemory::put(state, "board", board);
+    SceneMemory::put(state, "after", after);
+}
+BENCHMARK(BM_BoardScreensMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_BoardLoadFrame(benchmark::State& state) {
     loadFrame(state, SceneNames::MainMenu, SceneNames::Board, static_cast<int>(state.range(0)));

@@ -31,6 +31,7 @@ public:
     // picture. No copy of it is kept: a cell's texel is worked out again where one is wanted.
     const Texture* texture(RenderDevice& device);
     int cells() const { return cells_; }
+    size_t bytes() const { return texture_ ? static_cast<size_t>(kCell) * kColumns * kCell * kRows * 4 : 0; }
     // Lets go of the texture and every cell (a scene that drew with them is left for good).
     void release();
     // Between screens: a screen that draws nothing lit lets its texture go.

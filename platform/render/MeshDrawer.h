@@ -53,6 +53,7 @@ public:
     // Between screens (see LitSphereAtlas): the atlas goes when the new screen draws nothing lit.
     void sceneLoaded() { atlas_.sceneLoaded(); }
     size_t dropUnused() { return atlas_.dropUnused(); }
+    size_t atlasBytes() const { return atlas_.bytes(); }
 
     const CameraView& camera() const { return camera_; }
     const Light& light() const { return light_; }

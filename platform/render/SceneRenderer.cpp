@@ -251,8 +251,11 @@ size_t SceneRenderer::dropUnused() {
 }
 
 size_t SceneRenderer::pictureBytes() {
-    const State& s = state();
-    return (s.cache ? s.cache->bytes() : 0) + (s.large ? s.large->bytes() + s.large->layerBytes() : 0);
+    State& s = state();
+    size_t n = s.litDrawer.atlasBytes() + s.flatDrawer.atlasBytes();
+    if (s.cache) n += s.cache->bytes();
+    if (s.large) n += s.large->bytes() + s.large->layerBytes();
+    return n;
 }
 
 bool SceneRenderer::picturesPending() {
