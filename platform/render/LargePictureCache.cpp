@@ -75,10 +75,8 @@ void LargePictureCache::setLight(const Light& light) {
 
 namespace {
 size_t bytesOf(const LargePicture& p) {
-    size_t n = 0;
-    for (const Texture* t : {p.whole.texture.get(), p.core.get()})
-        if (t) n += static_cast<size_t>(t->width()) * t->height() * 4;
-    return n;
+    const Texture* t = p.whole.texture.get();
+    return t ? static_cast<size_t>(t->width()) * t->height() * 4 : 0;
 }
 
 bool sizeOk(const Mesh& mesh, int sizePx) {
@@ -114,13 +112,7 @@ LargePicture LargePictureCache::upload(const RgbaImage& img, float extent, Rect 
     pic.whole = {device_.createTexture(img, false, true), extent};  // warped while the board turns
     if (!pic.whole) return {};
     // A small core saves less than its extra copies cost.
-    if (core.w * core.h >= 0.25f * sizePx * sizePx) {
-        RgbaImage part(static_cast<int>(core.w), static_cast<int>(core.h));
-        for (int y = 0; y < part.height; ++y)
-            std::copy_n(img.at(static_cast<int>(core.x), static_cast<int>(core.y) + y), part.width * 4, part.at(0, y));
-        pic.core = device_.createTexture(part, true, true);  // warped too, when it stands in at another size
-        pic.corePx = {core.x, sizePx - core.y - core.h, core.w, core.h};
-    }
+    if (core.w * core.h >= 0.25f * sizePx * sizePx) pic.corePx = {core.x, sizePx - core.y - core.h, core.w, core.h};
     return pic;
 }
 

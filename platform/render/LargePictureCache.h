@@ -11,22 +11,20 @@
 
 namespace engine {
 
-// A large pre-rendered mesh (a board's body) in two parts: the whole picture, and a copy of its
-// largest fully opaque rectangle made as an opaque texture. The software renderer copies an opaque
-// texture several times faster than it blends one, so the core goes opaque and only the rim
-// around it is blended.
+// A large pre-rendered mesh (a board's body) and its largest fully opaque rectangle. The software
+// renderer copies opaque pixels several times faster than it blends them, so that core is copied
+// unblended (from the same texture) and only the rim around it is blended.
 struct LargePicture {
     ShadedSprite whole;
-    std::shared_ptr<Texture> core;  // null when the picture has no core worth splitting off
-    Rect corePx;                    // in the picture's pixels, origin bottom-left, y up
+    Rect corePx;  // in the picture's pixels, origin bottom-left, y up; empty when none is worth it
 
     explicit operator bool() const { return static_cast<bool>(whole); }
 };
 
 class LargePictureCache {
 public:
-    // Texture bytes kept: a board's body and rim on both sides (about 7.5 MB a side at full width).
-    static constexpr size_t kDefaultBytes = 16u << 20;
+    // Texture bytes kept: a board's body and rim on both sides (about 3.2 MB a picture at 900 px).
+    static constexpr size_t kDefaultBytes = 14u << 20;
 
     LargePictureCache(RenderDevice& device, const Light& light, size_t byteBudget = kDefaultBytes);
     ~LargePictureCache();
@@ -57,7 +55,7 @@ public:
     // The picture when it is kept, else empty; asks for nothing.
     LargePicture find(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look);
     size_t layerBytes() const { return layers_.bytes(); }
-    static constexpr size_t kLayerBytes = 8u << 20;  // both faces of a board at full width
+    static constexpr size_t kLayerBytes = 6u << 20;  // both faces of a board at full width (2.3 MB each at 900 px)
     // Off the frame from now on: misses are painted by `painter` (not owned); null paints in the
     // frame again.
     void setPainter(PicturePainter* painter);

@@ -65,8 +65,7 @@ public:
         uint64_t generation = 0;
         bool pending = false;  // sprite is the last picture, standing in while the one asked for is painted
         ShadedSprite sprite;
-        std::shared_ptr<Texture> core;  // a large picture's opaque core (see LargePictureCache)
-        Rect corePx;
+        Rect corePx;  // a large picture's opaque core (see LargePictureCache); empty: none
         // Turned: the picture with those of the renderers on its plane laid in, and what it holds.
         std::shared_ptr<Texture> composite;
         uint64_t compositeKey = 0;

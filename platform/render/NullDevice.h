@@ -14,7 +14,7 @@ protected:
     void onClear(Color, const Rect*) override {}
     void onEndFrame() override { ++frames_; }
     void onDrawTriangles(const std::vector<Vertex2D>&, const std::vector<int>&, const Texture*) override {}
-    void onDrawTexture(const Texture&, Rect, Color, float, Rect) override {}
+    void onDrawTexture(const Texture&, Rect, Color, float, Rect, bool) override {}
     void onDrawRect(Rect, Color) override {}
     void onClip(const Rect*) override {}
     std::shared_ptr<Texture> onCreateTexture(const uint8_t* rgba, int width, int height, bool opaque,

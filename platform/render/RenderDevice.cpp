@@ -88,7 +88,7 @@ void RenderDevice::touch(Rect r) {
 
 bool RenderDevice::Command::sameAs(const Command& o) const {
     return op == o.op && texId == o.texId && texVersion == o.texVersion && rect == o.rect && uv == o.uv &&
-           color == o.color && rotation == o.rotation && vertStart == o.vertStart && vertCount == o.vertCount &&
+           color == o.color && rotation == o.rotation && opaque == o.opaque && vertStart == o.vertStart && vertCount == o.vertCount &&
            indexStart == o.indexStart && indexCount == o.indexCount;
 }
 
@@ -125,7 +125,7 @@ void RenderDevice::replay() {
                                    rec_.indices.begin() + c.indexStart + c.indexCount);
                 runTriangles(runVerts_, runIndices_, c.tex);
                 break;
-            case Command::Op::Texture: runTexture(*c.tex, c.rect, c.color, c.rotation, c.uv); break;
+            case Command::Op::Texture: runTexture(*c.tex, c.rect, c.color, c.rotation, c.uv, c.opaque); break;
             case Command::Op::Rect: runRect(c.rect, c.color); break;
             case Command::Op::Warped: {
                 const Vertex2D* v = rec_.verts.data() + c.vertStart;
@@ -217,21 +217,22 @@ void RenderDevice::runTriangles(const std::vector<Vertex2D>& verts, const std::v
     onDrawTriangles(verts, indices, tex);
 }
 
-void RenderDevice::drawTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv) {
-    if (!recording_) return runTexture(tex, dst, tint, rotationDeg, srcUv);
+void RenderDevice::drawTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv, bool opaque) {
+    if (!recording_) return runTexture(tex, dst, tint, rotationDeg, srcUv, opaque);
     if (clipEmpty_ || dst.w == 0 || dst.h == 0 || tint.a <= 0) return;
     Command& c = record(Command::Op::Texture, &tex);
     c.rect = dst;
     c.color = tint;
     c.rotation = rotationDeg;
     c.uv = srcUv;
+    c.opaque = opaque;
 }
 
-void RenderDevice::runTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv) {
+void RenderDevice::runTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv, bool opaque) {
     if (clipEmpty_ || !usable(&tex) || dst.w == 0 || dst.h == 0 || tint.a <= 0) return;
     Rect box{std::min(dst.x, dst.x + dst.w), std::min(dst.y, dst.y + dst.h), std::fabs(dst.w), std::fabs(dst.h)};
     const bool turned = std::fabs(rotationDeg) > 1e-3f;
-    settleClear(!turned && tex.opaque() && tint.a8() == 255 && coversCanvas(box));
+    settleClear(!turned && (tex.opaque() || opaque) && tint.a8() == 255 && coversCanvas(box));
     if (turned) {
         // The turned rect's bounds: half-extents along x and y of its corners about the centre.
         float a = rotationDeg * kDeg2Rad, c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
@@ -241,7 +242,7 @@ void RenderDevice::runTexture(const Texture& tex, Rect dst, Color tint, float ro
     }
     touch(box);
     ++drawCalls_;
-    onDrawTexture(tex, dst, tint, rotationDeg, srcUv);
+    onDrawTexture(tex, dst, tint, rotationDeg, srcUv, opaque);
 }
 
 void RenderDevice::drawRect(Rect r, Color color) {

@@ -48,9 +48,11 @@ public:
     // Indices name corners three at a time; empty indices take the vertices three at a time.
     void drawTriangles(const std::vector<Vertex2D>& verts, const std::vector<int>& indices, const Texture* tex);
     // dst in canvas units; rotation in degrees, counter-clockwise about dst's centre; srcUv picks
-    // part of the picture (uv units, y up).
+    // part of the picture (uv units, y up). opaque: that part is known to be fully opaque, and is
+    // copied over what is under it without blending (on the software renderer several times
+    // faster), as if the texture had been made opaque.
     void drawTexture(const Texture& tex, Rect dst, Color tint = Color::white(), float rotationDeg = 0,
-                     Rect srcUv = {0, 0, 1, 1});
+                     Rect srcUv = {0, 0, 1, 1}, bool opaque = false);
     void drawRect(Rect r, Color color);
     // Part of a picture (srcUv, uv units, y up) in perspective inside a convex quad: its corners
     // bottom-left, bottom-right, top-right, top-left land on corners[0..3] (canvas units), by the
@@ -117,7 +119,8 @@ protected:
     virtual void onEndFrame() = 0;
     virtual void onDrawTriangles(const std::vector<Vertex2D>& verts, const std::vector<int>& indices,
                                  const Texture* tex) = 0;
-    virtual void onDrawTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv) = 0;
+    virtual void onDrawTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv,
+                               bool opaque) = 0;
     virtual void onDrawRect(Rect r, Color color) = 0;
     virtual std::shared_ptr<Texture> onComposeTextures(const Texture&, const std::vector<Placed>&) { return nullptr; }
     // The mesh of textured triangles; a target that can do better overrides it.
@@ -136,6 +139,7 @@ private:
         Rect rect, uv;
         Color color;
         float rotation = 0;
+        bool opaque = false;
         uint32_t vertStart = 0, vertCount = 0, indexStart = 0, indexCount = 0;
         bool sameAs(const Command& o) const;
     };
@@ -150,7 +154,7 @@ private:
     Command& record(Command::Op op, const Texture* tex);
     void replay();
     void runTriangles(const std::vector<Vertex2D>& verts, const std::vector<int>& indices, const Texture* tex);
-    void runTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv);
+    void runTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv, bool opaque);
     void runRect(Rect r, Color color);
     void runWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint);
     std::vector<Vertex2D> warpVerts_;

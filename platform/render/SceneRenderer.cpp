@@ -111,10 +111,10 @@ Surface surfaceOf(const Material& m) {
 }
 
 // Copies part of a picture (pixels, y up) unscaled to the same place of its square on the canvas.
-void copyPart(RenderDevice& device, const Texture& tex, Rect texPx, Rect part, Rect square) {
+void copyPart(RenderDevice& device, const Texture& tex, Rect texPx, Rect part, Rect square, bool opaque = false) {
     if (part.w <= 0 || part.h <= 0) return;
     Rect uv{(part.x - texPx.x) / texPx.w, (part.y - texPx.y) / texPx.h, part.w / texPx.w, part.h / texPx.h};
-    device.drawTexture(tex, {square.x + part.x, square.y + part.y, part.w, part.h}, Color::white(), 0, uv);
+    device.drawTexture(tex, {square.x + part.x, square.y + part.y, part.w, part.h}, Color::white(), 0, uv, opaque);
 }
 
 // Colours exactly as the material has them: no light, no highlight.
@@ -519,15 +519,15 @@ bool SceneRenderer::seenFromSide(const State& s, const Mat4& world) {
 
 void SceneRenderer::drawPicture(RenderDevice& device, const MeshRenderer::SpriteMemo& m, Rect square, Rect crop) {
     const Rect whole{0, 0, square.w, square.h};
-    Rect core = m.core ? intersectRects(m.corePx, crop) : Rect{};
+    Rect core = m.corePx.w > 0 ? intersectRects(m.corePx, crop) : Rect{};
     if (core.w <= 0 || core.h <= 0) {
         copyPart(device, *m.sprite.texture, whole, crop, square);
         return;
     }
     // The opaque core, then the blended rim around it: below, above, left, right.
-    copyPart(device, *m.core, m.corePx, core, square);
-    const float cx1 = core.x + core.w, cy1 = core.y + core.h, px1 = crop.x + crop.w, py1 = crop.y + crop.h;
     const Texture& tex = *m.sprite.texture;
+    copyPart(device, tex, whole, core, square, true);
+    const float cx1 = core.x + core.w, cy1 = core.y + core.h, px1 = crop.x + crop.w, py1 = crop.y + crop.h;
     copyPart(device, tex, whole, {crop.x, crop.y, crop.w, core.y - crop.y}, square);
     copyPart(device, tex, whole, {crop.x, cy1, crop.w, py1 - cy1}, square);
     copyPart(device, tex, whole, {crop.x, core.y, core.x - crop.x, core.h}, square);
@@ -778,7 +778,6 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
             // A picture a frame or two away: the last one stands in. Further off, geometry.
             if (pic || !soon || !sameSize || s.hidden) {
                 m.sprite = pic.whole;
-                m.core = pic.core;
                 m.corePx = pic.corePx;
             } else {
                 m.sprite = last;
@@ -803,7 +802,7 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
             else if (s.hidden || turned || standIn || lastStandsIn)
                 m.sprite = s.cache->get(r.mesh, mat.color(), sizePx, look, texPixels);
             else m.sprite = s.cache->get(*mesh, mat.color(), sizePx, look);
-            m.core = nullptr;
+            m.corePx = {};
             if (!m.sprite && lastStandsIn && !(standIn && !settled)) {
                 m.sprite = last;
                 m.shownSize = lastShown;

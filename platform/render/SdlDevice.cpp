@@ -108,7 +108,7 @@ void SdlDevice::onDrawTriangles(const std::vector<Vertex2D>& verts, const std::v
                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
 }
 
-void SdlDevice::onDrawTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv) {
+void SdlDevice::onDrawTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv, bool opaque) {
     SDL_Texture* handle = tex.handle();
     if (!renderer_ || !handle) return;
     int flip = SDL_FLIP_NONE;
@@ -130,11 +130,18 @@ void SdlDevice::onDrawTexture(const Texture& tex, Rect dst, Color tint, float ro
     }
     SDL_SetTextureColorMod(handle, tint.r8(), tint.g8(), tint.b8());
     SDL_SetTextureAlphaMod(handle, tint.a8());
+    // A queued copy keeps the blend mode it was given, so the texture's own comes back at once.
+    const bool unblended = opaque && !tex.opaque();
+    if (unblended && flip == SDL_FLIP_NONE && std::fabs(rotationDeg) <= 1e-3f && tint.a8() == 255 && tint.r8() == 255 &&
+        tint.g8() == 255 && tint.b8() == 255 && copyOpaque(handle, fr, srcp))
+        return;
+    if (unblended) SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_NONE);
     if (std::fabs(rotationDeg) > 1e-3f || flip != SDL_FLIP_NONE) {
         SDL_RenderCopyExF(renderer_, handle, srcp, &fr, -rotationDeg, nullptr, static_cast<SDL_RendererFlip>(flip));
     } else {
         SDL_RenderCopyF(renderer_, handle, srcp, &fr);
     }
+    if (unblended) SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
 }
 
 void SdlDevice::onDrawRect(Rect r, Color color) {
@@ -148,7 +155,44 @@ void SdlDevice::onDrawRect(Rect r, Color color) {
 
 namespace {
 bool warpable(Uint32 format) { return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888; }
+}  // namespace
 
+bool SdlDevice::copyOpaque(SDL_Texture* handle, const SDL_FRect& to, const SDL_Rect* part) {
+    // Rows straight from a streaming picture into the software target, one to one: a plain copy,
+    // as fast as a picture made opaque, where SDL would mask each pixel's alpha on its way.
+    SDL_Surface* target = software_ ? softwareTarget() : nullptr;
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    if (!target || target->format->format != SDL_PIXELFORMAT_RGB888 ||
+        SDL_QueryTexture(handle, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    const SDL_Rect src = part ? *part : SDL_Rect{0, 0, tw, th};
+    const int dx = static_cast<int>(std::lround(to.x)), dy = static_cast<int>(std::lround(to.y));
+    if (std::fabs(to.x - dx) > 1e-3f || std::fabs(to.y - dy) > 1e-3f || std::fabs(to.w - src.w) > 1e-3f ||
+        std::fabs(to.h - src.h) > 1e-3f || src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > th)
+        return false;  // scaled, or off whole pixels: SDL's copy
+    // Clipped as onClip sets SDL's clip, and to the target.
+    const Rect cr = mapping_.toTargetRect(clip());
+    const int x0 = std::max({dx, static_cast<int>(std::lround(cr.x)), 0});
+    const int y0 = std::max({dy, static_cast<int>(std::lround(cr.y)), 0});
+    const int x1 = std::min({dx + src.w, static_cast<int>(std::lround(cr.x + cr.w)), target->w});
+    const int y1 = std::min({dy + src.h, static_cast<int>(std::lround(cr.y + cr.h)), target->h});
+    if (x0 >= x1 || y0 >= y1) return true;
+    SDL_RenderFlush(renderer_);  // what SDL still holds lands first
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(handle, nullptr, &pixels, &pitch) != 0) return false;
+    for (int y = y0; y < y1; ++y) {
+        const auto* from = static_cast<const uint32_t*>(pixels) + static_cast<size_t>(src.y + y - dy) * (pitch / 4) + (src.x + x0 - dx);
+        auto* into = static_cast<uint32_t*>(target->pixels) + static_cast<size_t>(y) * (target->pitch / 4) + x0;
+        std::copy_n(from, x1 - x0, into);
+    }
+    SDL_UnlockTexture(handle);
+    return true;
+}
+
+namespace {
 int q8(float v, float lo, float hi) { return static_cast<int>(std::lround(std::clamp(v, lo, hi) * 256)); }
 }  // namespace
 

@@ -7,6 +7,8 @@
 struct SDL_Renderer;
 struct SDL_Vertex;
 struct SDL_Surface;
+struct SDL_FRect;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -32,7 +34,7 @@ protected:
     void onEndFrame() override;
     void onDrawTriangles(const std::vector<Vertex2D>& verts, const std::vector<int>& indices,
                          const Texture* tex) override;
-    void onDrawTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv) override;
+    void onDrawTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv, bool opaque) override;
     void onDrawRect(Rect r, Color color) override;
     // On a software target whose pixels are at hand, the span rasteriser writes straight into them.
     void onDrawWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint) override;
@@ -48,6 +50,8 @@ private:
     void setDrawBlend(bool blend);
     void convertInBands(SDL_Texture* t, int x, int y, int w, int h, const uint8_t* rgba, int pitch, uint32_t format);
     static constexpr int kConvertPixels = 64 * 1024;  // 256 KB of converted rows at a time
+    // An opaque part of a picture copied row by row into the software target; false where SDL must.
+    bool copyOpaque(SDL_Texture* handle, const SDL_FRect& to, const SDL_Rect* part);
 
     SDL_Renderer* renderer_ = nullptr;
     std::shared_ptr<int> alive_;

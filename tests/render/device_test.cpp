@@ -105,6 +105,40 @@ TEST(OffscreenDevice, TextureUvTintAndTrianglesKeepPictureUpright) {
     d.endFrame();
 }
 
+// A part of a picture known to be opaque is copied over what is under it, with or without the
+// streaming picture's fast path (one to one, or scaled), inside the clip, in the frame's order;
+// the picture's other draws still blend.
+TEST(OffscreenDevice, OpaquePartReplacesWhatIsUnderItAndOtherDrawsStillBlend) {
+    RgbaImage half(40, 40);
+    for (size_t i = 0; i < half.rgba.size(); i += 4) {
+        half.rgba[i + 1] = 255;  // green, half covering
+        half.rgba[i + 3] = 128;
+    }
+    for (bool recorded : {false, true}) {
+        SCOPED_TRACE(recorded ? "recorded" : "direct");
+        OffscreenDevice d;
+        d.setSkipUnchanged(recorded);
+        for (bool warpable : {true, false}) {
+            auto tex = d.createTexture(half, false, warpable);
+            ASSERT_TRUE(tex);
+            d.beginFrame(kBack);
+            d.drawRect({0, 0, 400, 400}, kRed);
+            d.drawTexture(*tex, {10, 10, 40, 40}, Color::white(), 0, {0, 0, 1, 1}, true);
+            d.drawTexture(*tex, {100, 10, 80, 80}, Color::white(), 0, {0, 0, 1, 1}, true);  // scaled
+            d.pushClip({200, 10, 20, 40});
+            d.drawTexture(*tex, {200, 10, 40, 40}, Color::white(), 0, {0, 0, 1, 1}, true);
+            d.popClip();
+            d.drawTexture(*tex, {300, 10, 40, 40});
+            d.endFrame();
+            EXPECT_TRUE(near(d.pixel(30, 30), kGreen));
+            EXPECT_TRUE(near(d.pixel(140, 50), kGreen));
+            EXPECT_TRUE(near(d.pixel(210, 30), kGreen));
+            EXPECT_TRUE(near(d.pixel(230, 30), kRed));  // outside the clip
+            EXPECT_TRUE(near(d.pixel(320, 30), Color{0.5f, 0.5f, 0}, 3.0f / 255));
+        }
+    }
+}
+
 TEST(OffscreenDevice, ScreenshotReadsBackAsPng) {
     OffscreenDevice d;
     d.beginFrame(kBack);

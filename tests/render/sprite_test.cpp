@@ -230,7 +230,7 @@ TEST(LargePictureCache, ANewColourIsTintedFromTheLayersFirstThenPainted) {
     EXPECT_TRUE(cache.collect());
     LargePicture quick = cache.get(mesh, mint, size, look);
     ASSERT_TRUE(quick);
-    EXPECT_TRUE(quick.core);
+    EXPECT_GT(quick.corePx.w, 0);
     EXPECT_EQ(quick.whole.texture->width(), size);
     next.set_value();
     painter.waitIdle();
