@@ -27,9 +27,6 @@ void LitSphereAtlas::setView(const Light& light, const Mat4& cameraRotation) {
     light_ = light;
     light_.direction = light.direction.normalized();
     cameraRotation_ = cameraRotation;
-    // Lit in view space, where the viewer looks along +z: no turning of each texel's normal.
-    toLight_ = -cameraRotation_.inverse().transformVector(light_.direction).normalized();
-    halfway_ = (toLight_ + Vec3{0, 0, -1}).normalized();
     cells_ = 0;
     uploaded_ = 0;
     lastCell_ = -1;
@@ -65,7 +62,7 @@ int LitSphereAtlas::find(const Surface& surface) {
     if (cells_ >= kColumns * kRows) return -1;
     const int c = cells_++;
     keys_[c] = key;
-    surfaces_[c] = surface;
+    paint(c, surface);
     return c;
 }
 
@@ -94,41 +91,36 @@ Vec2 LitSphereAtlas::uvOffset(Vec3 n) const {
 
 Color LitSphereAtlas::colour(int cell, Vec3 n) const {
     Vec2 t = texel(cell, n);
-    const int x0 = (cell % kColumns) * kCell, y0 = (cell / kColumns) * kCell;
-    const int x = std::clamp(static_cast<int>(t.x), x0, x0 + kCell - 1), y = std::clamp(static_cast<int>(t.y), y0, y0 + kCell - 1);
-    uint8_t p[3];
-    texelColour(surfaces_[static_cast<size_t>(cell)], x - x0, y - y0, p);
+    const RgbaImage& px = cellPixels_[static_cast<size_t>(cell)];
+    const int x = std::clamp(static_cast<int>(t.x) - (cell % kColumns) * kCell, 0, kCell - 1);
+    const int y = std::clamp(static_cast<int>(t.y) - (cell / kColumns) * kCell, 0, kCell - 1);
+    const uint8_t* p = px.at(x, y);
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
 }
 
-void LitSphereAtlas::texelColour(const Surface& surface, int x, int y, uint8_t* rgb) const {
+void LitSphereAtlas::paint(int cell, const Surface& surface) {
+    RgbaImage& px = cellPixels_[static_cast<size_t>(cell)];
+    if (px.rgba.empty()) px = RgbaImage(kCell, kCell);
+    const float half = kCell * 0.5f - 1.5f;
+    // Lit in view space, where the viewer looks along +z: no turning of each texel's normal.
+    const Vec3 toLight = -cameraRotation_.inverse().transformVector(light_.direction).normalized();
+    const Vec3 halfway = (toLight + Vec3{0, 0, -1}).normalized();
     // Lookups stay within half a cell of its centre (see texel()): the corners are never seen.
     constexpr float kSeen = (kCell * 0.5f) * (kCell * 0.5f);
-    const float half = kCell * 0.5f - 1.5f;
-    const float dx = x + 0.5f - kCell * 0.5f, dy = y + 0.5f - kCell * 0.5f;
-    if (dx * dx + dy * dy > kSeen) {
-        rgb[0] = rgb[1] = rgb[2] = 0;
-        return;
-    }
-    // The view-space normal this texel stands for (towards the camera).
-    float nx = dx / half, ny = -dy / half;
-    float rr = nx * nx + ny * ny;
-    if (rr > 1) { float r = std::sqrt(rr); nx /= r; ny /= r; rr = 1; }
-    Color c = shadeHalfway({nx, ny, -std::sqrt(std::max(0.0f, 1 - rr))}, toLight_, halfway_, light_, surface);
-    rgb[0] = c.r8(); rgb[1] = c.g8(); rgb[2] = c.b8();
-}
-
-void LitSphereAtlas::upload(RenderDevice& device, int cell) {
-    if (cellImage_.rgba.empty()) cellImage_ = RgbaImage(kCell, kCell);
-    const Surface& surface = surfaces_[static_cast<size_t>(cell)];
-    for (int y = 0; y < kCell; ++y)
+    for (int y = 0; y < kCell; ++y) {
+        const float dy = y + 0.5f - kCell * 0.5f;
         for (int x = 0; x < kCell; ++x) {
-            uint8_t* p = cellImage_.at(x, y);
-            texelColour(surface, x, y, p);
-            p[3] = 255;
+            const float dx = x + 0.5f - kCell * 0.5f;
+            if (dx * dx + dy * dy > kSeen) continue;
+            // The view-space normal this texel stands for (towards the camera).
+            float nx = dx / half, ny = -dy / half;
+            float rr = nx * nx + ny * ny;
+            if (rr > 1) { float r = std::sqrt(rr); nx /= r; ny /= r; rr = 1; }
+            Color c = shadeHalfway({nx, ny, -std::sqrt(std::max(0.0f, 1 - rr))}, toLight, halfway, light_, surface);
+            uint8_t* p = px.at(x, y);
+            p[0] = c.r8(); p[1] = c.g8(); p[2] = c.b8(); p[3] = 255;
         }
-    device.updateTexture(*texture_, (cell % kColumns) * kCell, (cell / kColumns) * kCell, kCell, kCell,
-                         cellImage_.rgba.data(), kCell * 4);
+    }
 }
 
 size_t LitSphereAtlas::dropUnused() {
@@ -149,14 +141,16 @@ const Texture* LitSphereAtlas::texture(RenderDevice& device) {
         uploaded_ = 0;
     }
     if (!texture_) return nullptr;
-    for (; uploaded_ < cells_; ++uploaded_) upload(device, uploaded_);
+    for (; uploaded_ < cells_; ++uploaded_)
+        device.updateTexture(*texture_, (uploaded_ % kColumns) * kCell, (uploaded_ / kColumns) * kCell, kCell, kCell,
+                             cellPixels_[static_cast<size_t>(uploaded_)].rgba.data(), kCell * 4);
     return texture_.get();
 }
 
 void LitSphereAtlas::release() {
     texture_.reset();
     textureDevice_ = 0;
-    cellImage_ = {};
+    cellPixels_ = {};
     cells_ = 0;
     uploaded_ = 0;
     lastCell_ = -1;

@@ -27,8 +27,8 @@ public:
     Vec2 cellUv(int cell) const;
     Vec2 uvOffset(Vec3 viewNormal) const;
     Color colour(int cell, Vec3 viewNormal) const;
-    // The texture on this device; new cells are painted and uploaded on their own, not the whole
-    // picture. No copy of it is kept: a cell's texel is worked out again where one is wanted.
+    // The texture on this device; new cells are uploaded on their own, not the whole picture.
+    // Only the cells in use are kept beside it (64 KB each), not the whole picture.
     const Texture* texture(RenderDevice& device);
     int cells() const { return cells_; }
     size_t bytes() const { return texture_ ? static_cast<size_t>(kCell) * kColumns * kCell * kRows * 4 : 0; }
@@ -54,9 +54,7 @@ private:
     static CellKey keyOf(const Surface& surface);
 
     int find(const Surface& surface);
-    // A cell's texel (x, y from its top-left corner): its colour, 8 bits a channel.
-    void texelColour(const Surface& surface, int x, int y, uint8_t* rgb) const;
-    void upload(RenderDevice& device, int cell);
+    void paint(int cell, const Surface& surface);
     Vec2 texel(int cell, Vec3 viewNormal) const;  // pixel position, y down
 
     Light light_;
@@ -64,12 +62,10 @@ private:
     ViewKey viewKey_;
     bool hasView_ = false;
     std::array<CellKey, kColumns * kRows> keys_{};  // cell i paints keys_[i]
-    std::array<Surface, kColumns * kRows> surfaces_{};  // as it was first asked for
-    Vec3 toLight_, halfway_;                            // in view space
+    std::array<RgbaImage, kColumns * kRows> cellPixels_;  // cell i's pixels, once painted
     int cells_ = 0;
     Surface last_;
     int lastCell_ = -1;
-    RgbaImage cellImage_;  // one cell's pixels, on their way to the texture
     std::shared_ptr<Texture> texture_;
     uint64_t textureDevice_ = 0;
     int uploaded_ = 0;  // cells below this are on the texture
