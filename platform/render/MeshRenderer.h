@@ -95,8 +95,7 @@ public:
             // painted for the appearance comes.
             bool provisional = false;
             Color tint = Color::white();
-            std::shared_ptr<Texture> core;  // a large picture's opaque core
-            Rect corePx;
+            Rect corePx;  // a large picture's opaque core
         } standIn;
         int wantSize = 0;
         uint64_t wantSince = 0;

@@ -698,10 +698,9 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
         return st.sprite && st.mesh == mesh && st.color == color && st.texture == texPixels && st.behind == behind &&
                st.specular == look.specular && st.shininess == look.shininess && st.doubleSided == look.doubleSided;
     };
-    auto keepAsStandIn = [&](const ShadedSprite& sprite, int size, std::shared_ptr<Texture> core = nullptr,
-                             Rect corePx = {}, bool provisional = false) {
+    auto keepAsStandIn = [&](const ShadedSprite& sprite, int size, Rect corePx = {}, bool provisional = false) {
         m.standIn = {sprite, size, mesh, color, texPixels, behind, look.doubleSided, look.specular, look.shininess,
-                     provisional, provisional ? known(s, texPixels).mean : Color::white(), std::move(core), corePx};
+                     provisional, provisional ? known(s, texPixels).mean : Color::white(), corePx};
     };
     const bool changed = m.mesh != mesh || m.color != color || m.texture.get() != look.texture || m.sizePx != sizePx ||
                          m.behind != behind || m.generation != s.generation || m.specular != look.specular ||
@@ -727,13 +726,13 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
                 LargePicture ahead = asked ? s.large->find(r.mesh, mat.color(), m.appearSize, look)
                                            : s.large->get(r.mesh, mat.color(), m.appearSize, look, texPixels);
                 if (ahead) {
-                    keepAsStandIn(ahead.whole, m.appearSize, ahead.core, ahead.corePx);
+                    keepAsStandIn(ahead.whole, m.appearSize, ahead.corePx);
                 } else if (look.texture && !asked) {
                     SpriteLook plain = look;
                     plain.texture = nullptr;
                     plain.textureHash = 0;
                     if (LargePicture p = s.large->find(r.mesh, mat.color(), m.appearSize, plain))
-                        keepAsStandIn(p.whole, m.appearSize, nullptr, {}, true);
+                        keepAsStandIn(p.whole, m.appearSize, {}, true);
                 }
             } else if (ShadedSprite ahead = s.cache->find(*mesh, mat.color(), m.appearSize, look)) {
                 keepAsStandIn(ahead, m.appearSize);
@@ -757,13 +756,11 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
         if (standIn && !m.standIn.provisional && std::abs(m.standIn.sizePx - sizePx) <= kNearSizePx) {
             // A pixel or two off: shown as it is, unscaled, as any picture is off by under a pixel.
             m.sprite = m.standIn.sprite;
-            m.core = m.standIn.core;
             m.corePx = m.standIn.corePx;
             m.shownSize = m.standIn.sizePx;
         } else if (sizePx >= kLargePicture && standIn && !settled) {
             LargePicture pic = s.large->find(r.mesh, mat.color(), sizePx, look);
             m.sprite = pic.whole;
-            m.core = pic.core;
             m.corePx = pic.corePx;
         } else if (sizePx >= kLargePicture) {
             // With a swatch row on show, a face in any colour comes from its colour-free layers:
@@ -817,7 +814,7 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
         }
     }
     if (m.sprite) {
-        if (!m.pending && m.standIn.sprite.texture != m.sprite.texture) keepAsStandIn(m.sprite, m.shownSize, m.core, m.corePx);
+        if (!m.pending && m.standIn.sprite.texture != m.sprite.texture) keepAsStandIn(m.sprite, m.shownSize, m.corePx);
     } else if (!turned && sameLook(m.standIn) && scaleStandIn(s, r, look.rotation, warp)) {
         return Picture::Scaled;
     }
