@@ -31,7 +31,11 @@ public:
     // Only the cells in use are kept beside it (64 KB each), not the whole picture.
     const Texture* texture(RenderDevice& device);
     int cells() const { return cells_; }
-    size_t bytes() const { return texture_ ? static_cast<size_t>(kCell) * kColumns * kCell * kRows * 4 : 0; }
+    size_t bytes() const {  // the texture's and the kept cells'
+        size_t n = texture_ ? static_cast<size_t>(kCell) * kColumns * kCell * kRows * 4 : 0;
+        for (const RgbaImage& c : cellPixels_) n += c.rgba.size();
+        return n;
+    }
     // Lets go of the texture and every cell (a scene that drew with them is left for good).
     void release();
     // Between screens: a screen that draws nothing lit lets its texture go.
