@@ -499,7 +499,7 @@ void BM_BoardScreensMemory(benchmark::State& state) {
     for (auto _ : state) {
         auto s = std::make_unique<Scene>();
         SceneRenderer::setPaintOffFrame(true);
-        auto held = [] { return Boards::heldBytes() + SceneRenderer::pictureBytes(); };
+        auto held = [] { return Boards::heldBytes() + SceneRenderer::pictureBytes() + SceneRenderer::atlasBytes(); };
         auto frames = [&](int n, SceneMemory* most) {
             for (int i = 0; i < n; ++i) {
                 Scene::step(1);

@@ -130,7 +130,7 @@ void RenderDevice::replay() {
             case Command::Op::Warped: {
                 const Vertex2D* v = rec_.verts.data() + c.vertStart;
                 const Vec2 corners[4] = {v[0].pos, v[1].pos, v[2].pos, v[3].pos};
-                runWarped(*c.tex, corners, c.uv, c.color);
+                runWarped(*c.tex, corners, c.uv, c.color, c.opaque);
                 break;
             }
             case Command::Op::PushClip: runPushClip(c.rect); break;
@@ -261,18 +261,19 @@ void RenderDevice::runRect(Rect r, Color color) {
     onDrawRect(r, color);
 }
 
-void RenderDevice::drawWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint) {
-    if (!recording_) return runWarped(tex, corners, srcUv, tint);
+void RenderDevice::drawWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint, bool opaque) {
+    if (!recording_) return runWarped(tex, corners, srcUv, tint, opaque);
     if (clipEmpty_ || tint.a <= 0) return;
     Command& c = record(Command::Op::Warped, &tex);
     c.uv = srcUv;
     c.color = tint;
+    c.opaque = opaque;
     c.vertStart = static_cast<uint32_t>(rec_.verts.size());
     c.vertCount = 4;
     for (const Vec2& p : corners) rec_.verts.push_back({p, Color::white(), {}});
 }
 
-void RenderDevice::runWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint) {
+void RenderDevice::runWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint, bool opaque) {
     if (clipEmpty_ || !usable(&tex) || tint.a <= 0 || srcUv.w <= 0 || srcUv.h <= 0) return;
     float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
     for (const Vec2& p : corners) {
@@ -285,10 +286,10 @@ void RenderDevice::runWarped(const Texture& tex, const Vec2 (&corners)[4], Rect 
     settleClear(false);
     touch({x0, y0, x1 - x0, y1 - y0});
     ++drawCalls_;
-    onDrawWarped(tex, corners, srcUv, tint);
+    onDrawWarped(tex, corners, srcUv, tint, opaque);
 }
 
-void RenderDevice::onDrawWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint) {
+void RenderDevice::onDrawWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint, bool) {
     // A grid of textured triangles, each corner put exactly where the projective map sends it.
     constexpr int kCells = 8;
     const Vec2 src[4] = {{srcUv.x, srcUv.y}, {srcUv.x + srcUv.w, srcUv.y}, {srcUv.x + srcUv.w, srcUv.y + srcUv.h},

@@ -59,8 +59,10 @@ public:
     // projective map that takes the one to the other (exact for a flat picture seen turned). Each
     // colour channel is times `tint` (0..2; alpha 0..1). Nothing for a quad with no area. The
     // software target gets one texel per pixel, row by row; other targets a mesh of textured
-    // triangles (where a tint above 1 counts as 1).
-    void drawWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint = Color::white());
+    // triangles (where a tint above 1 counts as 1). opaque: the part is known to be fully opaque:
+    // a warpable picture on the software target replaces what is under it, unblended.
+    void drawWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint = Color::white(),
+                    bool opaque = false);
 
     void pushClip(Rect r);  // intersects with the clip in force
     void popClip();
@@ -124,7 +126,7 @@ protected:
     virtual void onDrawRect(Rect r, Color color) = 0;
     virtual std::shared_ptr<Texture> onComposeTextures(const Texture&, const std::vector<Placed>&) { return nullptr; }
     // The mesh of textured triangles; a target that can do better overrides it.
-    virtual void onDrawWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint);
+    virtual void onDrawWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint, bool opaque);
     virtual void onClip(const Rect* r) = 0;  // null: no clip
     virtual std::shared_ptr<Texture> onCreateTexture(const uint8_t* rgba, int width, int height, bool opaque,
                                                      bool warpable) = 0;
@@ -156,7 +158,7 @@ private:
     void runTriangles(const std::vector<Vertex2D>& verts, const std::vector<int>& indices, const Texture* tex);
     void runTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv, bool opaque);
     void runRect(Rect r, Color color);
-    void runWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint);
+    void runWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint, bool opaque);
     std::vector<Vertex2D> warpVerts_;
     std::vector<int> warpIndices_;
     void runPushClip(Rect r);

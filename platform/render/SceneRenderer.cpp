@@ -251,11 +251,13 @@ size_t SceneRenderer::dropUnused() {
 }
 
 size_t SceneRenderer::pictureBytes() {
-    State& s = state();
-    size_t n = s.litDrawer.atlasBytes() + s.flatDrawer.atlasBytes();
-    if (s.cache) n += s.cache->bytes();
-    if (s.large) n += s.large->bytes() + s.large->layerBytes();
-    return n;
+    const State& s = state();
+    return (s.cache ? s.cache->bytes() : 0) + (s.large ? s.large->bytes() + s.large->layerBytes() : 0);
+}
+
+size_t SceneRenderer::atlasBytes() {
+    const State& s = state();
+    return s.litDrawer.atlasBytes() + s.flatDrawer.atlasBytes();
 }
 
 bool SceneRenderer::picturesPending() {
@@ -537,7 +539,7 @@ void SceneRenderer::drawPicture(RenderDevice& device, const MeshRenderer::Sprite
 void SceneRenderer::drawScaled(RenderDevice& device, const MeshRenderer::SpriteMemo::StandIn& st, const Warp& w) {
     const float side = static_cast<float>(st.sizePx);
     const Rect crop{w.uv.x * side, w.uv.y * side, w.uv.w * side, w.uv.h * side};
-    const Rect core = st.core ? intersectRects(st.corePx, crop) : Rect{};
+    const Rect core = st.corePx.w > 0 ? intersectRects(st.corePx, crop) : Rect{};
     if (core.w <= 0 || core.h <= 0 || crop.w <= 0 || crop.h <= 0) {
         device.drawWarped(*st.sprite.texture, w.corners, w.uv, w.tint);
         return;
@@ -549,19 +551,19 @@ void SceneRenderer::drawScaled(RenderDevice& device, const MeshRenderer::SpriteM
         const float u = (px - crop.x) / crop.w, v = (py - crop.y) / crop.h;
         return w.corners[0] + (w.corners[1] - w.corners[0]) * u + (w.corners[3] - w.corners[0]) * v;
     };
-    auto part = [&](const Texture& tex, Rect r, Rect texPx) {
+    const Texture& tex = *st.sprite.texture;
+    const Rect whole{0, 0, side, side};
+    auto part = [&](Rect r, bool opaque = false) {
         if (r.w <= 0 || r.h <= 0) return;
         const Vec2 q[4] = {corner(r.x, r.y), corner(r.x + r.w, r.y), corner(r.x + r.w, r.y + r.h), corner(r.x, r.y + r.h)};
-        device.drawWarped(tex, q, {(r.x - texPx.x) / texPx.w, (r.y - texPx.y) / texPx.h, r.w / texPx.w, r.h / texPx.h}, w.tint);
+        device.drawWarped(tex, q, {r.x / whole.w, r.y / whole.h, r.w / whole.w, r.h / whole.h}, w.tint, opaque);
     };
-    const Rect whole{0, 0, side, side};
-    part(*st.core, core, st.corePx);
+    part(core, true);
     const float cx1 = core.x + core.w, cy1 = core.y + core.h, px1 = crop.x + crop.w, py1 = crop.y + crop.h;
-    const Texture& tex = *st.sprite.texture;
-    part(tex, {crop.x, crop.y, crop.w, core.y - crop.y}, whole);
-    part(tex, {crop.x, cy1, crop.w, py1 - cy1}, whole);
-    part(tex, {crop.x, core.y, core.x - crop.x, core.h}, whole);
-    part(tex, {cx1, core.y, px1 - cx1, core.h}, whole);
+    part({crop.x, crop.y, crop.w, core.y - crop.y});
+    part({crop.x, cy1, crop.w, py1 - cy1});
+    part({crop.x, core.y, core.x - crop.x, core.h});
+    part({cx1, core.y, px1 - cx1, core.h});
 }
 
 void SceneRenderer::collectMeshes(State& s) {

@@ -67,8 +67,8 @@ public:
     // while: the pictures and the lit-sphere atlas it has not used go. Returns the bytes let go.
     static void sceneLoaded();
     static size_t dropUnused();
-    // Bytes held for the world's pictures: cached pictures and layers, and the light atlases.
-    static size_t pictureBytes();
+    // Bytes the light atlases hold (their textures and cells).
+    static size_t atlasBytes();
 
 private:
     struct State;

@@ -196,7 +196,7 @@ namespace {
 int q8(float v, float lo, float hi) { return static_cast<int>(std::lround(std::clamp(v, lo, hi) * 256)); }
 }  // namespace
 
-void SdlDevice::onDrawWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint) {
+void SdlDevice::onDrawWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint, bool opaque) {
     SDL_Texture* handle = tex.handle();
     if (!renderer_ || !handle) return;
     SDL_Surface* target = software_ ? softwareTarget() : nullptr;
@@ -204,7 +204,7 @@ void SdlDevice::onDrawWarped(const Texture& tex, const Vec2 (&corners)[4], Rect 
     int access = 0, tw = 0, th = 0;
     if (!target || !warpable(target->format->format) || SDL_QueryTexture(handle, &format, &access, &tw, &th) != 0 ||
         access != SDL_TEXTUREACCESS_STREAMING || !warpable(format)) {
-        RenderDevice::onDrawWarped(tex, corners, srcUv, tint);
+        RenderDevice::onDrawWarped(tex, corners, srcUv, tint, opaque);
         return;
     }
     SDL_RenderFlush(renderer_);  // what SDL still holds lands first
@@ -212,7 +212,7 @@ void SdlDevice::onDrawWarped(const Texture& tex, const Vec2 (&corners)[4], Rect 
     int pitch = 0;
     // A software renderer's streaming texture locks onto its own pixels.
     if (SDL_LockTexture(handle, nullptr, &pixels, &pitch) != 0) {
-        RenderDevice::onDrawWarped(tex, corners, srcUv, tint);
+        RenderDevice::onDrawWarped(tex, corners, srcUv, tint, opaque);
         return;
     }
     PixelView src{static_cast<uint32_t*>(pixels), tw, th, pitch / 4};
@@ -234,7 +234,7 @@ void SdlDevice::onDrawWarped(const Texture& tex, const Vec2 (&corners)[4], Rect 
     shade.mul[1] = q8(tint.g, 0, 2);
     shade.mul[2] = q8(tint.b, 0, 2);
     shade.alphaMul = q8(tint.a, 0, 1);
-    warpPicture(src, part, format == SDL_PIXELFORMAT_RGB888, q, dst, box, shade);
+    warpPicture(src, part, opaque || format == SDL_PIXELFORMAT_RGB888, q, dst, box, shade);
     SDL_UnlockTexture(handle);
 }
 

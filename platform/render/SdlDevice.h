@@ -37,7 +37,7 @@ protected:
     void onDrawTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv, bool opaque) override;
     void onDrawRect(Rect r, Color color) override;
     // On a software target whose pixels are at hand, the span rasteriser writes straight into them.
-    void onDrawWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint) override;
+    void onDrawWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint, bool opaque) override;
     std::shared_ptr<Texture> onComposeTextures(const Texture& base, const std::vector<Placed>& parts) override;
     // The surface the software renderer draws into, when it may be written directly (null: not).
     virtual SDL_Surface* softwareTarget() { return nullptr; }

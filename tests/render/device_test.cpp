@@ -106,8 +106,8 @@ TEST(OffscreenDevice, TextureUvTintAndTrianglesKeepPictureUpright) {
 }
 
 // A part of a picture known to be opaque is copied over what is under it, with or without the
-// streaming picture's fast path (one to one, or scaled), inside the clip, in the frame's order;
-// the picture's other draws still blend.
+// streaming picture's fast path (one to one, or scaled), inside the clip, in the frame's order,
+// and warped (a warpable picture); the picture's other draws still blend.
 TEST(OffscreenDevice, OpaquePartReplacesWhatIsUnderItAndOtherDrawsStillBlend) {
     RgbaImage half(40, 40);
     for (size_t i = 0; i < half.rgba.size(); i += 4) {
@@ -129,12 +129,18 @@ TEST(OffscreenDevice, OpaquePartReplacesWhatIsUnderItAndOtherDrawsStillBlend) {
             d.drawTexture(*tex, {200, 10, 40, 40}, Color::white(), 0, {0, 0, 1, 1}, true);
             d.popClip();
             d.drawTexture(*tex, {300, 10, 40, 40});
+            const Vec2 quad[4] = {{400, 10}, {440, 10}, {440, 50}, {400, 50}};
+            d.drawWarped(*tex, quad, {0, 0, 1, 1}, Color::white(), true);
+            d.drawWarped(*tex, quad, {0, 0, 1, 1});  // over it: blended
             d.endFrame();
             EXPECT_TRUE(near(d.pixel(30, 30), kGreen));
             EXPECT_TRUE(near(d.pixel(140, 50), kGreen));
             EXPECT_TRUE(near(d.pixel(210, 30), kGreen));
             EXPECT_TRUE(near(d.pixel(230, 30), kRed));  // outside the clip
             EXPECT_TRUE(near(d.pixel(320, 30), Color{0.5f, 0.5f, 0}, 3.0f / 255));
+            if (warpable) {
+                EXPECT_TRUE(near(d.pixel(420, 30), kGreen));
+            }
         }
     }
 }
