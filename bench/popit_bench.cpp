@@ -319,6 +319,7 @@ BENCHMARK(BM_PressFrame)->Unit(benchmark::kMicrosecond);
 // the turn, side B (180): the frame that asks for the new look, UI included. Between taps the
 // painter finishes (the half second between taps in play): what is painted ahead of a tap (each
 // swatch's bubbles, the face's colour-free layers) is there, what it asks for anew is made then.
+// upload_frame_ms: the slowest frame that takes what was painted for a tap.
 void BM_SwatchTapFrame(benchmark::State& state) {
     Scene s;
     SceneRenderer::setPaintOffFrame(true);
@@ -329,17 +330,21 @@ void BM_SwatchTapFrame(benchmark::State& state) {
     s.draw(true);
     SceneRenderer::finishPictures();
     int swatch = 0;
+    double upload = 0;  // the frame that takes what was painted for the tap (wall time, not timed)
     for (auto _ : state) {
         FidgetManager::instance->onColorChange(swatch = (swatch + 1) % 8);
         Scene::step(1);
         s.draw(true);
         state.PauseTiming();
         SceneRenderer::finishPictures();
-        s.draw(true);  // takes what was painted
+        const auto t0 = std::chrono::steady_clock::now();
+        s.draw(true);
+        upload = std::max(upload, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         state.ResumeTiming();
     }
     SceneRenderer::setPaintOffFrame(false);
     state.counters["draw_calls"] = s.device.drawCalls();
+    state.counters["upload_frame_ms"] = upload;
 }
 BENCHMARK(BM_SwatchTapFrame)->Arg(0)->Arg(180)->Unit(benchmark::kMillisecond);
 
