@@ -46,6 +46,14 @@ GameLoop& game() {
 void settle(int frames) {
     for (int i = 0; i < frames; ++i) game().step(engine::Time::kFixedStep60);
 }
+// Frames the game draws too, as a player sees them: what the screen shows is painted before the
+// moment starts, so its first frame is the moment's own work.
+void settleDrawn(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        game().step(engine::Time::kFixedStep60);
+        game().draw();
+    }
+}
 }  // namespace
 
 // One whole frame (engine frame and drawing) of a screen that has settled, painted in full every
@@ -116,7 +124,7 @@ void startMoment(int moment) {
         if (dc) dc->ShowDialog(DialogType::DailyGift, DialogShow::REPLACE_CURRENT);
     } else if (moment == 1) {
         if (dc) dc->ShowDialog(DialogType::DailyGift, DialogShow::REPLACE_CURRENT);
-        settle(90);
+        settleDrawn(90);
         if (auto* g = dynamic_cast<GiftDialog*>(dc ? dc->current.get() : nullptr)) g->OnOkDialog();
     } else if (auto* mc = MainController::instance.get()) {
         if (mc->completeParticles) {
@@ -142,9 +150,9 @@ static void BM_TileMomentFrames(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         engine::Scenes::load(scene);
-        settle(120);
+        settleDrawn(120);
         if (auto* dc = DialogController::instance.get()) dc->CloseCurrentDialog();
-        settle(60);
+        settleDrawn(60);
         PictureBaker::waitIdle();
         startMoment(moment);
         state.ResumeTiming();

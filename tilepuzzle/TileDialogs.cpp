@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuild.h"
+#include "platform/ui/UiRenderer.h"
 #include "shell/ClickHandler.h"
 #include "shell/DialogController.h"
 #include "shell/Icons.h"
@@ -132,6 +133,9 @@ void AddGifts() {
     if (dc->baseDialogs.size() < 11) dc->baseDialogs.resize(11);
     dc->baseDialogs[static_cast<int>(DialogType::DailyGift)] = giftTemplate("DailyGiftDialog", "Daily gift!");
     dc->baseDialogs[static_cast<int>(DialogType::LevelGift)] = giftTemplate("LevelGiftDialog", "A gift for you!");
+    // Their texts rendered while the screen idles, so a gift's first frame only copies them.
+    for (DialogType t : {DialogType::DailyGift, DialogType::LevelGift})
+        engine::UiRenderer::warmAhead(dc->baseDialogs[static_cast<int>(t)]->object());
 }
 
 void AddComplete() {
@@ -157,6 +161,7 @@ void AddComplete() {
     button<CompleteDialog>(panel, "Next", "Next", UiPlace::at({0.5f, 0}, {200, 140}, {360, 160}), Look::Coral,
                            [](CompleteDialog& c) { c.OnNextClick(); });
     dc->baseDialogs[static_cast<int>(DialogType::Complete)] = d;
+    engine::UiRenderer::warmAhead(d->object());
 }
 
 }  // namespace TileDialogs

@@ -159,12 +159,8 @@ RgbaImage TextCache::paint(const std::string& text, int sizePx, bool bold, Color
     return img;
 }
 
-void TextCache::drawText(RenderDevice& device, const std::string& text, Rect box, int sizePx, Color color,
-                         HAlign h, VAlign v, bool wrap, bool bold, float scale) {
-    if (text.empty() || color.a <= 0 || !(scale > 0)) return;
-    sizePx = clampSize(sizePx);
-    int wrapWidth = wrap ? std::max(1, static_cast<int>(std::floor(box.w / scale))) : 0;
-    bool multiLine = wrap || text.find('\n') != std::string::npos;
+std::shared_ptr<Texture> TextCache::lookup(RenderDevice& device, const std::string& text, int sizePx, Color color,
+                                           HAlign h, int wrapWidth, bool multiLine, bool bold, bool* made) {
     // Alignment shapes the picture only when lines of different widths share it.
     HAlign keyAlign = multiLine ? h : HAlign::Left;
     const Color opaque{color.r, color.g, color.b, 1};
@@ -174,17 +170,33 @@ void TextCache::drawText(RenderDevice& device, const std::string& text, Rect box
                           static_cast<int>(keyAlign), opaque.r8(), opaque.g8(), opaque.b8());
     key_.assign(head, static_cast<size_t>(std::max(0, n)));
     key_ += text;
-    std::shared_ptr<Texture>* hit = cache_.find(key_);
-    std::shared_ptr<Texture> tex;
-    if (hit) {
-        tex = *hit;
-    } else {
-        if (!font(sizePx, bold)) return;
-        tex = render(device, wrapLines(text, sizePx, bold, static_cast<float>(wrapWidth)), sizePx, bold, keyAlign,
-                     opaque);
-        // A failed render is kept too, so it is not retried every frame.
-        cache_.put(key_, tex, tex ? static_cast<size_t>(tex->width()) * tex->height() * 4 : 0);
-    }
+    if (std::shared_ptr<Texture>* hit = cache_.find(key_)) return *hit;
+    if (!font(sizePx, bold)) return nullptr;
+    std::shared_ptr<Texture> tex =
+        render(device, wrapLines(text, sizePx, bold, static_cast<float>(wrapWidth)), sizePx, bold, keyAlign, opaque);
+    // A failed render is kept too, so it is not retried every frame.
+    cache_.put(key_, tex, tex ? static_cast<size_t>(tex->width()) * tex->height() * 4 : 0);
+    if (made) *made = true;
+    return tex;
+}
+
+bool TextCache::warm(RenderDevice& device, const std::string& text, Rect box, int sizePx, Color color, HAlign h,
+                     bool wrap, bool bold) {
+    if (text.empty() || color.a <= 0) return false;
+    sizePx = clampSize(sizePx);
+    const int wrapWidth = wrap ? std::max(1, static_cast<int>(std::floor(box.w))) : 0;
+    bool made = false;
+    lookup(device, text, sizePx, color, h, wrapWidth, wrap || text.find('\n') != std::string::npos, bold, &made);
+    return made;
+}
+
+void TextCache::drawText(RenderDevice& device, const std::string& text, Rect box, int sizePx, Color color,
+                         HAlign h, VAlign v, bool wrap, bool bold, float scale) {
+    if (text.empty() || color.a <= 0 || !(scale > 0)) return;
+    sizePx = clampSize(sizePx);
+    int wrapWidth = wrap ? std::max(1, static_cast<int>(std::floor(box.w / scale))) : 0;
+    bool multiLine = wrap || text.find('\n') != std::string::npos;
+    std::shared_ptr<Texture> tex = lookup(device, text, sizePx, color, h, wrapWidth, multiLine, bold, nullptr);
     if (!tex) return;
     float w = static_cast<float>(tex->width()) * scale, ht = static_cast<float>(tex->height()) * scale;
     float x = h == HAlign::Left ? box.x : (h == HAlign::Center ? box.x + (box.w - w) * 0.5f : box.x + box.w - w);

@@ -41,6 +41,11 @@ public:
                   HAlign h = HAlign::Left, VAlign v = VAlign::Top, bool wrap = false, bool bold = false,
                   float scale = 1);
 
+    // Renders the text as drawText would in that box (at rest, scale 1) without drawing it, so its
+    // first appearance is a plain copy. Returns whether a string was rendered.
+    bool warm(RenderDevice& device, const std::string& text, Rect box, int sizePx, Color color,
+              HAlign h = HAlign::Left, bool wrap = false, bool bold = false);
+
     // One line of text as straight-alpha pixels in the colour, for pictures painted on the CPU.
     // Empty (0 x 0) when the font cannot be read or the text is empty.
     RgbaImage paint(const std::string& text, int sizePx, bool bold, Color color);
@@ -56,6 +61,9 @@ public:
 private:
     TTF_Font* font(int sizePx, bool bold);
     float lineWidth(std::string_view line, int sizePx, bool bold);
+    // The cached picture of the text, rendered on a miss; `made` says whether it was.
+    std::shared_ptr<Texture> lookup(RenderDevice& device, const std::string& text, int sizePx, Color color, HAlign h,
+                                    int wrapWidth, bool multiLine, bool bold, bool* made);
     std::shared_ptr<Texture> render(RenderDevice& device, const std::vector<std::string>& lines, int sizePx,
                                     bool bold, HAlign h, Color color);
 

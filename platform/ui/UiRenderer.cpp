@@ -248,7 +248,54 @@ size_t UiRenderer::dropUnused() {
     return bytes;
 }
 
+namespace {
+
+struct WarmEntry {
+    Ref<SceneObject> root;
+    int wait;  // draws to let pass first: not the heavy frames right after a load
+};
+
+std::vector<WarmEntry>& warmQueue() {
+    static std::vector<WarmEntry> q;
+    return q;
+}
+
+int warmTexts(TextCache& text, RenderDevice& device, const SceneObject& o) {
+    if (o.destroyed()) return 0;
+    int made = 0;
+    if (o.hasUi()) {
+        const Rect r{0, 0, o.rectSize().x, o.rectSize().y};
+        for (auto* t : o.getComponents<Text>()) {
+            if (!t->enabled() || t->text.empty()) continue;
+            Color col = t->drawColor();
+            col.a = 1;
+            if (t->shadow) {
+                Color sc = t->shadowColor;
+                sc.a = 1;
+                made += text.warm(device, t->text, r, t->fontSize, sc, t->hAlign, t->wrap, t->bold) ? 1 : 0;
+            }
+            made += text.warm(device, t->text, r, t->fontSize, col, t->hAlign, t->wrap, t->bold) ? 1 : 0;
+        }
+    }
+    for (auto& ch : o.children()) made += warmTexts(text, device, *ch);
+    return made;
+}
+
+}  // namespace
+
+void UiRenderer::warmAhead(SceneObject& root) { warmQueue().push_back({Ref<SceneObject>(&root), 3}); }
+
+int UiRenderer::warm(RenderDevice& device, const SceneObject& root) {
+    return warmTexts(textCache(), device, root);
+}
+
 void UiRenderer::draw(RenderDevice& device) {
+    auto& q = warmQueue();
+    if (!q.empty() && --q.front().wait <= 0) {
+        const Ref<SceneObject> root = q.front().root;
+        q.erase(q.begin());
+        if (root) warm(device, *root);
+    }
     DeviceState& s = stateFor(device);
     Walker w(device, *s.shapes, textCache());
     for (Canvas* c : Canvas::inDrawOrder()) w.walk(c->object(), 1, {}, true);

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 
+#include "platform/core/Ref.h"
+
 namespace engine {
 
 class RenderDevice;
@@ -18,6 +20,11 @@ public:
     // while: the shapes and strings it has not drawn go. Returns the bytes let go.
     static void sceneLoaded();
     static size_t dropUnused();
+    // Renders the texts of `root`'s subtree (its hidden parts too, at rest) a few frames from now,
+    // one subtree a frame, so that a dialog made from it later shows without rendering its texts.
+    static void warmAhead(SceneObject& root);
+    // Renders the texts of the subtree now; returns how many strings were rendered.
+    static int warm(RenderDevice& device, const SceneObject& root);
 };
 
 }  // namespace engine

@@ -258,3 +258,51 @@ TEST_F(UiRenderTest, PicturesOfTheLastScreenGoOnceTheNextOneHasDrawn) {
     EXPECT_TRUE(near({160, 380}, a));
     EXPECT_TRUE(near({103, 397}, Color::white()));
 }
+
+// A dialog's texts rendered ahead, while its template is hidden: shown later, popping in and at
+// rest, it renders no string of its own (plain, wrapped, shadowed and in a hidden part alike).
+TEST_F(UiRenderTest, TextsWarmedAheadAreTheOnesTheDialogDraws) {
+    if (!UiRenderer::textCache().available(true)) GTEST_SKIP() << "no font";
+    SceneObject* p = makePanel(canvas, "Dialog", UiPlace::center({800, 900}), Color::white(), 40, true);
+    makeText(p, "Title", "Warm title", 84, Color::rgb(0xff7a93), HAlign::Center,
+             UiPlace::at({0.5f, 1}, {0, -80}, {700, 100}))->getComponent<Text>()->bold = true;
+    auto* body = makeText(p, "Body", "A sentence long enough to wrap over a few lines here", 48, Color::black(),
+                          HAlign::Center, UiPlace::at({0.5f, 0.5f}, {0, 0}, {500, 300}))->getComponent<Text>();
+    body->wrap = true;
+    SceneObject* after = makeGroup(p, "After", UiPlace::fill());
+    after->setActive(false);
+    makeText(after, "Shadowed", "Shadowed", 64, Color::white(), HAlign::Center,
+             UiPlace::at({0.5f, 0}, {0, 150}, {440, 160}))->getComponent<Text>()->shadow = true;
+    p->setActive(false);
+    draw();
+    const int before = UiRenderer::textCache().renders();
+    EXPECT_EQ(UiRenderer::warm(dev, *p), 4);  // title, body, the shadowed text and its shadow
+    EXPECT_EQ(UiRenderer::warm(dev, *p), 0);  // already there
+
+    const int warmed = UiRenderer::textCache().renders();
+    EXPECT_EQ(warmed, before + 4);
+    p->setActive(true);
+    after->setActive(true);
+    for (float s : {0.5f, 0.8f, 1.05f, 1.0f}) {
+        p->transform.localScale = {s, s, 1};
+        draw();
+    }
+    EXPECT_EQ(UiRenderer::textCache().renders(), warmed);
+}
+
+// Warming ahead waits a few frames (not the load's) and skips a subtree gone by then.
+TEST_F(UiRenderTest, WarmingAheadWaitsAndSkipsWhatWasDestroyed) {
+    if (!UiRenderer::textCache().available(true)) GTEST_SKIP() << "no font";
+    SceneObject* kept = makeText(canvas, "Kept", "Kept for later", 52, Color::black(), HAlign::Left);
+    SceneObject* gone = makeText(canvas, "Gone", "Gone before warming", 52, Color::black(), HAlign::Left);
+    kept->setActive(false);
+    gone->setActive(false);
+    const int before = UiRenderer::textCache().renders();
+    UiRenderer::warmAhead(*gone);
+    UiRenderer::warmAhead(*kept);
+    World::get().destroy(gone);
+    draw();
+    EXPECT_EQ(UiRenderer::textCache().renders(), before);
+    for (int i = 0; i < 8; ++i) draw();
+    EXPECT_EQ(UiRenderer::textCache().renders(), before + 1);
+}
