@@ -16,7 +16,9 @@
 #include "platform/core/World.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/TextCache.h"
 #include "platform/services/PrefStore.h"
+#include "platform/ui/UiRenderer.h"
 #include "shell/DialogController.h"
 #include "shell/PictureBaker.h"
 #include "shell/SceneNames.h"
@@ -147,6 +149,7 @@ static void BM_TileMomentFrames(benchmark::State& state) {
     const int scene = moment == 2 ? SceneNames::kLevel : SceneNames::kWorlds;
     const int frames = moment == 1 ? 130 : 100;
     double worstWall = 0, worstCpu = 0, cpu = 0;
+    int texts = 0;
     for (auto _ : state) {
         state.PauseTiming();
         engine::Scenes::load(scene);
@@ -155,6 +158,7 @@ static void BM_TileMomentFrames(benchmark::State& state) {
         settleDrawn(60);
         PictureBaker::waitIdle();
         startMoment(moment);
+        const int renders0 = engine::UiRenderer::textCache().renders();
         state.ResumeTiming();
         for (int i = 0; i < frames; ++i) {
             const double w0 = wallMs(), c0 = threadCpuMs();
@@ -165,8 +169,11 @@ static void BM_TileMomentFrames(benchmark::State& state) {
             worstCpu = std::max(worstCpu, c);
             cpu += c;
         }
+        texts += engine::UiRenderer::textCache().renders() - renders0;
     }
     state.counters["worst_ms"] = worstWall;
+    // Strings rendered during the moment: its dialog's own are rendered ahead, while the screen idles.
+    state.counters["texts_rendered"] = benchmark::Counter(texts, benchmark::Counter::kAvgIterations);
     state.counters["worst_cpu_ms"] = worstCpu;
     state.counters["mean_cpu_ms"] = benchmark::Counter(cpu / frames, benchmark::Counter::kAvgIterations);
 }
