@@ -108,6 +108,18 @@ void SdlDevice::onDrawTriangles(const std::vector<Vertex2D>& verts, const std::v
                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
 }
 
+namespace {
+// A scaled canvas's rect on whole target pixels, edge by edge: SDL's software renderer truncates
+// a rect's corner and its size each on its own, so pieces that meet in the canvas (a rounded
+// button's corners and sides) would leave a pixel's gap or overlap between them in a window. At a
+// scale of 1 the shapes already sit on whole units, and the offscreen target keeps SDL's rounding.
+SDL_FRect onPixels(const Rect& t, float scale) {
+    if (scale == 1.0f) return {t.x, t.y, t.w, t.h};
+    const float x0 = std::round(t.x), y0 = std::round(t.y);
+    return {x0, y0, std::round(t.x + t.w) - x0, std::round(t.y + t.h) - y0};
+}
+}  // namespace
+
 void SdlDevice::onDrawTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv, bool opaque) {
     SDL_Texture* handle = tex.handle();
     if (!renderer_ || !handle) return;
@@ -115,7 +127,8 @@ void SdlDevice::onDrawTexture(const Texture& tex, Rect dst, Color tint, float ro
     if (dst.w < 0) { dst.x += dst.w; dst.w = -dst.w; flip |= SDL_FLIP_HORIZONTAL; }
     if (dst.h < 0) { dst.y += dst.h; dst.h = -dst.h; flip |= SDL_FLIP_VERTICAL; }
     Rect t = mapping_.toTargetRect(dst);
-    SDL_FRect fr{t.x, t.y, t.w, t.h};
+    const bool rotated = std::fabs(rotationDeg) > 1e-3f;
+    SDL_FRect fr = rotated ? SDL_FRect{t.x, t.y, t.w, t.h} : onPixels(t, mapping_.scale);
     SDL_Rect src;
     const SDL_Rect* srcp = nullptr;
     if (!(srcUv == Rect{0, 0, 1, 1})) {
@@ -132,11 +145,11 @@ void SdlDevice::onDrawTexture(const Texture& tex, Rect dst, Color tint, float ro
     SDL_SetTextureAlphaMod(handle, tint.a8());
     // A queued copy keeps the blend mode it was given, so the texture's own comes back at once.
     const bool unblended = opaque && !tex.opaque();
-    if (unblended && flip == SDL_FLIP_NONE && std::fabs(rotationDeg) <= 1e-3f && tint.a8() == 255 && tint.r8() == 255 &&
+    if (unblended && flip == SDL_FLIP_NONE && !rotated && tint.a8() == 255 && tint.r8() == 255 &&
         tint.g8() == 255 && tint.b8() == 255 && copyOpaque(handle, fr, srcp))
         return;
     if (unblended) SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_NONE);
-    if (std::fabs(rotationDeg) > 1e-3f || flip != SDL_FLIP_NONE) {
+    if (rotated || flip != SDL_FLIP_NONE) {
         SDL_RenderCopyExF(renderer_, handle, srcp, &fr, -rotationDeg, nullptr, static_cast<SDL_RendererFlip>(flip));
     } else {
         SDL_RenderCopyF(renderer_, handle, srcp, &fr);
@@ -146,8 +159,7 @@ void SdlDevice::onDrawTexture(const Texture& tex, Rect dst, Color tint, float ro
 
 void SdlDevice::onDrawRect(Rect r, Color color) {
     if (!renderer_) return;
-    Rect t = mapping_.toTargetRect(r);
-    SDL_FRect fr{t.x, t.y, t.w, t.h};
+    SDL_FRect fr = onPixels(mapping_.toTargetRect(r), mapping_.scale);
     setDrawBlend(color.a8() < 255);
     SDL_SetRenderDrawColor(renderer_, color.r8(), color.g8(), color.b8(), color.a8());
     SDL_RenderFillRectF(renderer_, &fr);

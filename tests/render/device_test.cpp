@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -343,6 +344,48 @@ TEST(WindowDevice, OpensOrSaysWhyNot) {
     std::string path = testing::TempDir() + "render_window.png";
     EXPECT_TRUE(w.screenshot(path));
     w.endFrame();
+}
+
+// In a window the canvas is scaled: rects and pictures that meet on a canvas edge falling between
+// two pixels (a pill button's two corners, its middle and its ends) still meet, with no seam of
+// what is under them.
+TEST(WindowDevice, PiecesMeetingBetweenPixelsLeaveNoSeam) {
+    Log::setQuiet(true);
+    WindowDevice w;  // 540 x 960: half a pixel a canvas unit
+    Log::setQuiet(false);
+    if (!w.ok()) GTEST_SKIP() << "no window under this video driver";
+    RgbaImage white(8, 8);
+    for (size_t i = 0; i < white.rgba.size(); ++i) white.rgba[i] = 255;
+    auto tex = w.createTexture(white);
+    ASSERT_TRUE(tex);
+    w.beginFrame(kBack);
+    w.drawTexture(*tex, {101, 101, 101, 101});  // ends at 202: a whole pixel
+    w.drawTexture(*tex, {101, 202, 101, 101});
+    w.drawRect({202, 101, 101, 101}, Color::white());  // starts at 101 px, ends at 151.5
+    w.drawRect({303, 101, 101, 101}, Color::white());
+    w.drawTexture(*tex, {101, 303, 101, 101});
+    std::string path = testing::TempDir() + "render_window_seams.png";
+    ASSERT_TRUE(w.screenshot(path));
+    w.endFrame();
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    ASSERT_TRUE(shot);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(shot);
+    ASSERT_TRUE(rgba);
+    // Every pixel whose centre lies in a canvas rect across a seam is covered (y up in the canvas).
+    auto uncovered = [&](Rect r) {
+        Rect t = w.mapping().toTargetRect(r);
+        int n = 0;
+        for (int y = static_cast<int>(std::ceil(t.y - 0.5f)); y + 0.5f < t.y + t.h; ++y)
+            for (int x = static_cast<int>(std::ceil(t.x - 0.5f)); x + 0.5f < t.x + t.w; ++x)
+                n += static_cast<const uint8_t*>(rgba->pixels)[y * rgba->pitch + x * 4] < 128;
+        return n;
+    };
+    EXPECT_EQ(uncovered({110, 150, 80, 100}), 0) << "between the two pictures";
+    EXPECT_EQ(uncovered({110, 250, 80, 100}), 0) << "between a picture and the next";
+    EXPECT_EQ(uncovered({250, 110, 100, 80}), 0) << "between the rects";
+    EXPECT_EQ(uncovered({150, 110, 100, 80}), 0) << "between a picture and a rect";
+    SDL_FreeSurface(rgba);
 }
 
 // Rects are filled and blended by the device itself: the very pixels SDL's own fill gives, clips,
