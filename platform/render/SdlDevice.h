@@ -48,8 +48,6 @@ protected:
 
 private:
     void setDrawBlend(bool blend);
-    void convertInBands(SDL_Texture* t, int x, int y, int w, int h, const uint8_t* rgba, int pitch, uint32_t format);
-    static constexpr int kConvertPixels = 64 * 1024;  // 256 KB of converted rows at a time
     // An opaque part of a picture copied row by row into the software target; false where SDL must.
     bool copyOpaque(SDL_Texture* handle, const SDL_FRect& to, const SDL_Rect* part);
 
