@@ -38,7 +38,7 @@ bool hasGraphicsCard() {
     return false;
 }
 
-// An OpenGL renderer whose driver names itself as one of Mesa's CPU rasterisers.
+// An OpenGL renderer whose driver names itself as one of the common CPU rasterisers.
 bool rendersInSoftware(SDL_Renderer* r) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::string_view(info.name).rfind("opengl", 0) != 0)
