@@ -104,8 +104,11 @@ HttpResult::Status decode(std::string_view bytes, int maxSide, Picture& out, std
         out = std::move(gif);
         return HttpResult::Status::Ok;
     }
-    SDL_Surface* loaded = IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1,
-                                           header->type);
+    // Straight to the one decoder the header names: the typed loader would still hand bytes that
+    // only look like a JPEG to whichever other decoder claims them (an SVG text inside, say).
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = !rw ? nullptr : header->type == std::string_view("PNG") ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    if (rw) SDL_RWclose(rw);
     SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     SDL_FreeSurface(loaded);
     if (!rgba) {
