@@ -1,10 +1,9 @@
 #include "platform/services/Http.h"
 
 #include "platform/core/Log.h"
+#include "platform/services/CurlLibrary.h"
 #include "platform/services/PictureWorker.h"
 #include "platform/services/Settings.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <map>
@@ -23,6 +22,7 @@ struct Transfer {
 };
 
 struct State {
+    const CurlLibrary* curl = nullptr;  // set with multi
     CURLM* multi = nullptr;
     std::map<CURL*, std::unique_ptr<Transfer>> transfers;
     // Pictures whose body is in, being decoded off the main thread; by job id.
@@ -68,10 +68,13 @@ std::shared_ptr<HttpRequest> start(const std::string& url, bool picture, Picture
     auto request = std::make_shared<HttpRequest>(url, picture);
     State& s = state();
     if (!s.multi) {
-        static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-        s.multi = initialised ? curl_multi_init() : nullptr;
+        static const CurlLibrary* const curl = CurlLibrary::get();
+        static const bool initialised = curl && curl->global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        s.curl = curl;
+        s.multi = initialised ? curl->multi_init() : nullptr;
     }
-    CURL* easy = s.multi ? curl_easy_init() : nullptr;
+    const CurlLibrary* curl = s.curl;
+    CURL* easy = s.multi ? curl->easy_init() : nullptr;
     if (!easy) {
         finishWith(*request, Status::NetworkError, 0, "cannot start a transfer");
         return request;
@@ -80,22 +83,22 @@ std::shared_ptr<HttpRequest> start(const std::string& url, bool picture, Picture
     t->request = request;
     t->prepare = std::move(prepare);
     t->cap = picture ? kMaxPictureBytes : kMaxTextBytes;
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onData);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->error);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, timeoutSetting("http.connect_timeout_s", 10));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, timeoutSetting("http.timeout_s", 30));
+    curl->easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, onData);
+    curl->easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+    curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, t->error);
+    curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl->easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, timeoutSetting("http.connect_timeout_s", 10));
+    curl->easy_setopt(easy, CURLOPT_TIMEOUT, timeoutSetting("http.timeout_s", 30));
     // Refuses at once when Content-Length is over the cap; onData catches bodies without one.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap));
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // caps apply to the decoded body
-    if (curl_multi_add_handle(s.multi, easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
+    curl->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap));
+    curl->easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // caps apply to the decoded body
+    if (curl->multi_add_handle(s.multi, easy) != CURLM_OK) {
+        curl->easy_cleanup(easy);
         finishWith(*request, Status::NetworkError, 0, "cannot start a transfer");
         return request;
     }
@@ -103,15 +106,15 @@ std::shared_ptr<HttpRequest> start(const std::string& url, bool picture, Picture
     return request;
 }
 
-void complete(Transfer& t, CURL* easy, CURLcode code) {
+void complete(const CurlLibrary& curl, Transfer& t, CURL* easy, CURLcode code) {
     HttpRequest& request = *t.request;
     long httpCode = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &httpCode);
+    curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &httpCode);
     if (t.overCap || code == CURLE_FILESIZE_EXCEEDED)
         return finishWith(request, Status::TooLarge, static_cast<int>(httpCode),
                           "body larger than " + std::to_string(t.cap) + " bytes");
     if (code != CURLE_OK)
-        return finishWith(request, Status::NetworkError, 0, t.error[0] ? t.error : curl_easy_strerror(code));
+        return finishWith(request, Status::NetworkError, 0, t.error[0] ? t.error : curl.easy_strerror(code));
     if (httpCode < 200 || httpCode > 299) {
         request.result().text = std::move(t.body);
         return finishWith(request, Status::HttpError, static_cast<int>(httpCode), "HTTP " + std::to_string(httpCode));
@@ -155,31 +158,31 @@ void poll() {
     collectPictures(s);
     if (!s.multi || s.transfers.empty()) return;
     int running = 0;
-    curl_multi_perform(s.multi, &running);
+    s.curl->multi_perform(s.multi, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(s.multi, &left)) {
+    while (CURLMsg* msg = s.curl->multi_info_read(s.multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         CURL* easy = msg->easy_handle;
         const CURLcode code = msg->data.result;
         auto node = s.transfers.extract(easy);
-        curl_multi_remove_handle(s.multi, easy);
-        if (node) complete(*node.mapped(), easy, code);
-        curl_easy_cleanup(easy);
+        s.curl->multi_remove_handle(s.multi, easy);
+        if (node) complete(*s.curl, *node.mapped(), easy, code);
+        s.curl->easy_cleanup(easy);
     }
 }
 
 void shutdown() {
     State& s = state();
     for (auto& [easy, t] : s.transfers) {
-        curl_multi_remove_handle(s.multi, easy);
-        curl_easy_cleanup(easy);
+        s.curl->multi_remove_handle(s.multi, easy);
+        s.curl->easy_cleanup(easy);
         finishWith(*t->request, Status::NetworkError, 0, "cancelled at shutdown");
     }
     s.transfers.clear();
     s.worker.reset();
     for (auto& [id, request] : s.decoding) finishWith(*request, Status::NetworkError, 0, "cancelled at shutdown");
     s.decoding.clear();
-    if (s.multi) curl_multi_cleanup(s.multi);
+    if (s.multi) s.curl->multi_cleanup(s.multi);
     s.multi = nullptr;
 }
 }  // namespace engine::Http

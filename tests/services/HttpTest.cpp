@@ -1,6 +1,7 @@
 #include "platform/services/Http.h"
 
 #include "platform/core/Log.h"
+#include "platform/services/CurlLibrary.h"
 #include "platform/services/PictureDecoder.h"
 #include "platform/services/Settings.h"
 
@@ -16,6 +17,7 @@
 #include <thread>
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <netinet/in.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -103,10 +105,15 @@ protected:
 }  // namespace
 
 TEST_F(HttpTest, TextAnswersAndHttpErrorsKeepTheirBody) {
+    // The first test of the suite: nothing has fetched yet, so libcurl is not mapped until now.
+    EXPECT_EQ(dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD), nullptr);
     auto hello = Http::getText(url("/hello"));
     auto missing = Http::getText(url("/missing"));
     auto redirected = Http::getText(url("/redirect/5"));
     EXPECT_FALSE(hello->done());
+    void* curl = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(curl, nullptr);
+    if (curl) dlclose(curl);
     waitFor({hello, missing, redirected});
 
     EXPECT_EQ(hello->result().status, Status::Ok);
@@ -118,6 +125,22 @@ TEST_F(HttpTest, TextAnswersAndHttpErrorsKeepTheirBody) {
     EXPECT_TRUE(Log::contains("/missing"));
     EXPECT_EQ(redirected->result().status, Status::Ok);
     EXPECT_EQ(redirected->result().text, "hello, pop!");
+}
+
+TEST(CurlLibrary, ALibraryThatCannotServeLeavesDownloadsOffWithALogLine) {
+    Log::clear();
+    Log::setQuiet(true);
+    struct Case {
+        const char* soname;
+        const char* logged;
+    };
+    for (const Case& c : {Case{"libpopit-no-such-curl.so.4", "cannot load libpopit-no-such-curl.so.4"},
+                          Case{"libz.so.1", "libz.so.1 has no curl_global_init"}}) {
+        EXPECT_FALSE(CurlLibrary::load(c.soname).has_value()) << c.soname;
+        EXPECT_TRUE(Log::contains(c.logged)) << c.soname;
+    }
+    EXPECT_EQ(Log::count("downloads are off"), 2u);
+    EXPECT_NE(CurlLibrary::get(), nullptr);
 }
 
 TEST_F(HttpTest, TransportFailuresAreNetworkErrors) {
