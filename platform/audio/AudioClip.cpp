@@ -4,19 +4,24 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <filesystem>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/WavLayout.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -28,6 +33,7 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
 
 AudioClip::~AudioClip() {
     releaseBuffer();
+    if (streamFd_ >= 0) close(streamFd_);
     AudioDevice::remove(this);
 }
 
@@ -157,6 +163,27 @@ Decoded decodeWav(const std::string& path) {
     d.channels = outChannels;
     return d;
 }
+// The file of a 16-bit PCM clip long enough to stream, open, with where its samples lie; nothing
+// for a shorter clip or another encoding (those are decoded whole).
+struct OnFile {
+    int fd = -1;
+    WavLayout layout;
+};
+std::optional<OnFile> openLongPcm(const std::string& path) {
+    if constexpr (std::endian::native != std::endian::little) return std::nullopt;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    uint8_t header[4096];
+    const ssize_t n = fstat(fd, &st) == 0 ? pread(fd, header, sizeof header, 0) : -1;
+    std::optional<WavLayout> w;
+    if (n > 0) w = readWavLayout(header, static_cast<size_t>(n), static_cast<uint64_t>(st.st_size));
+    if (!w || w->frames < uint64_t{AudioClip::kStreamSeconds} * static_cast<uint64_t>(w->sampleRate)) {
+        close(fd);
+        return std::nullopt;
+    }
+    return OnFile{fd, *w};
+}
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::loadWav(const std::string& path) {
@@ -180,6 +207,17 @@ std::shared_ptr<AudioClip> AudioClip::loadWavAhead(const std::string& path) {
     const bool forDevice = AudioDevice::isOpen();
     std::lock_guard lock(finishedMutex());
     decodeQueue().push_back([clip, path, forDevice]() mutable {
+        if (std::optional<OnFile> f = openLongPcm(path)) {
+            clip->sampleRate_ = f->layout.sampleRate;
+            clip->channels_ = f->layout.channels;
+            clip->streamFd_ = f->fd;
+            clip->streamOffset_ = f->layout.dataOffset;
+            clip->streamFrames_ = static_cast<size_t>(f->layout.frames);
+            clip->ready_.store(true, std::memory_order_release);
+            std::lock_guard done(finishedMutex());
+            finished().push_back(std::move(clip));
+            return;
+        }
         Decoded d = decodeWav(path);
         const char* problem = nullptr;
         if (d.error.empty() && (d.sampleRate < 1000 || d.sampleRate > 384000)) problem = "sample rate out of range";
@@ -235,7 +273,7 @@ float AudioClip::lengthSeconds() const {
 }
 
 unsigned AudioClip::alBuffer() {
-    if (!AudioDevice::isOpen() || !ready() || samples_.empty()) return 0;
+    if (!AudioDevice::isOpen() || frames() == 0) return 0;
     if (buffer_ != 0 && bufferGeneration_ == AudioDevice::generation()) return buffer_;
     if (uploadFailed_ && bufferGeneration_ == AudioDevice::generation()) return 0;
     buffer_ = 0;
@@ -244,7 +282,12 @@ unsigned AudioClip::alBuffer() {
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     if (alGetError() == AL_NO_ERROR) {
-        if (channels_ == 1) {
+        if (streamFd_ >= 0) {  // a clip read from its file, played whole (voices stream it instead)
+            std::vector<int16_t> both(streamFrames_ * 2);
+            both.resize(stereoFrames(0, streamFrames_, both.data()) * 2);
+            alBufferData(buffer, AL_FORMAT_STEREO16, both.data(), static_cast<ALsizei>(both.size() * sizeof(int16_t)),
+                         sampleRate_);
+        } else if (channels_ == 1) {
             std::vector<int16_t> both = stereo_.empty() ? bothSpeakers(samples_) : std::move(stereo_);
             stereo_ = {};
             alBufferData(buffer, AL_FORMAT_STEREO16, both.data(), static_cast<ALsizei>(both.size() * sizeof(int16_t)),
@@ -269,6 +312,19 @@ size_t AudioClip::stereoFrames(size_t from, size_t count, int16_t* out) const {
     const size_t total = frames();
     if (from >= total) return 0;
     count = std::min(count, total - from);
+    if (streamFd_ >= 0) {
+        // Straight into out, then a mono clip spread over both speakers from the back.
+        const size_t frameBytes = static_cast<size_t>(channels_) * sizeof(int16_t);
+        const ssize_t got = pread(streamFd_, out, count * frameBytes, static_cast<off_t>(streamOffset_ + from * frameBytes));
+        const size_t n = got > 0 ? static_cast<size_t>(got) / frameBytes : 0;
+        if (n < count && !readFailed_) {
+            readFailed_ = true;
+            Log::warn("Audio: clip \"" + name_ + "\" could not be read from its file; it plays cut short");
+        }
+        if (channels_ == 1)
+            for (size_t i = n; i-- > 0;) out[2 * i] = out[2 * i + 1] = out[i];
+        return n;
+    }
     const int16_t* in = samples_.data() + from * static_cast<size_t>(channels_);
     if (channels_ == 2) {
         std::memcpy(out, in, count * 2 * sizeof(int16_t));

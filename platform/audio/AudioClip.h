@@ -14,7 +14,9 @@ public:
     static std::shared_ptr<AudioClip> loadWav(const std::string& path);  // named after the file stem
     // The same, decoded on a thread of its own: the clip is there at once (null only when the file
     // is missing) and has no samples until ready(); a voice asked to play it meanwhile starts it
-    // when it is. A file that does not decode leaves it empty, with one log line.
+    // when it is. A file that does not decode leaves it empty, with one log line. A 16-bit PCM file
+    // long enough to stream (the music) is not decoded at all: it is read from its file as it
+    // plays, and samples() stays empty.
     static std::shared_ptr<AudioClip> loadWavAhead(const std::string& path);
     static std::shared_ptr<AudioClip> fromSamples(std::string name, int sampleRate, int channels,
                                                   std::vector<int16_t> samples);
@@ -29,7 +31,10 @@ public:
     void waitReady() const;
     int sampleRate() const { return ready() ? sampleRate_ : 0; }
     int channels() const { return channels_; }
-    size_t frames() const { return ready() ? samples_.size() / static_cast<size_t>(channels_) : 0; }
+    size_t frames() const {
+        if (!ready()) return 0;
+        return streamFd_ >= 0 ? streamFrames_ : samples_.size() / static_cast<size_t>(channels_);
+    }
     const std::vector<int16_t>& samples() const;
 
     unsigned alBuffer();  // 0 while no device is open or the upload failed
@@ -60,6 +65,11 @@ private:
     bool settled_ = true;
     std::string loadError_;
     std::vector<int16_t> stereo_;  // a short mono clip decoded ahead, readied for its upload (then let go)
+    // A clip read from its file as it plays: the open file and where its samples lie.
+    int streamFd_ = -1;
+    uint64_t streamOffset_ = 0;
+    size_t streamFrames_ = 0;
+    mutable bool readFailed_ = false;
 };
 
 }  // namespace engine

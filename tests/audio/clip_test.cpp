@@ -25,9 +25,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // A WAV file with any sample encoding: format 1 = integer PCM, 3 = float.
+    // A WAV file with any sample encoding: format 1 = integer PCM, 3 = float. `before` goes between
+    // the format and the samples (other chunks); `declared` is the data chunk's stated size (0: its own).
     fs::path writeWav(const std::string& name, uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits,
-                      const std::vector<uint8_t>& data) {
+                      const std::vector<uint8_t>& data, const std::string& before = {}, uint32_t declared = 0) {
         auto put32 = [](std::string& s, uint32_t v) { s.append(reinterpret_cast<const char*>(&v), 4); };
         auto put16 = [](std::string& s, uint16_t v) { s.append(reinterpret_cast<const char*>(&v), 2); };
         std::string f = "RIFF";
@@ -40,8 +41,9 @@ protected:
         put32(f, rate * channels * bits / 8);
         put16(f, static_cast<uint16_t>(channels * bits / 8));
         put16(f, bits);
+        f += before;
         f += "data";
-        put32(f, static_cast<uint32_t>(data.size()));
+        put32(f, declared ? declared : static_cast<uint32_t>(data.size()));
         f.append(reinterpret_cast<const char*>(data.data()), data.size());
         fs::path p = dir / name;
         std::ofstream(p, std::ios::binary) << f;
@@ -78,6 +80,20 @@ TEST_F(ClipFiles, LoadsAndConvertsToSixteenBit) {
     EXPECT_EQ(bytes->channels(), 1);
     ASSERT_EQ(bytes->frames(), 80u);
     EXPECT_NEAR(bytes->samples()[40], 16384, 300);
+
+    // The game's music: read from its file, the same sound as decoded whole.
+    const std::string music = POPIT_ASSET_DIR "/sounds/music_menu.wav";
+    auto whole = AudioClip::loadWav(music);
+    auto onFile = AudioClip::loadWavAhead(music);
+    ASSERT_TRUE(whole && onFile);
+    onFile->waitReady();
+    ASSERT_TRUE(onFile->samples().empty());
+    ASSERT_EQ(onFile->frames(), whole->frames());
+    EXPECT_EQ(onFile->sampleRate(), whole->sampleRate());
+    std::vector<int16_t> fromFile(whole->frames() * 2), decoded(whole->frames() * 2);
+    ASSERT_EQ(onFile->stereoFrames(0, whole->frames(), fromFile.data()), whole->frames());
+    whole->stereoFrames(0, whole->frames(), decoded.data());
+    EXPECT_TRUE(fromFile == decoded);
 }
 
 TEST_F(ClipFiles, BadFilesGiveNullAndALogLine) {
@@ -150,4 +166,66 @@ TEST_F(ClipFiles, DecodedAheadPlaysTheSameSamplesOnceReady) {
     EXPECT_TRUE(engine::Log::contains("is not a usable WAV file"));
     EXPECT_TRUE(bad->samples().empty());
     EXPECT_EQ(bad->lengthSeconds(), 0.0f);
+}
+
+// A long 16-bit PCM clip decoded ahead is read from its file as it plays: no samples are held, and
+// the frames read are the file's, past other chunks (an odd-sized one is padded) and cut at the
+// end of a file shorter than its header says. Another encoding is decoded whole as before.
+TEST_F(ClipFiles, LongPcmClipIsReadFromItsFileAsItPlays) {
+    const uint32_t rate = 8000;
+    std::vector<int16_t> ramp(5 * rate * 2);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<int16_t>((i * 7) % 30000 - 15000);
+    const std::string odd = std::string("LIST") + std::string("\x05\0\0\0", 4) + "abcde" + std::string(1, '\0');
+    struct Case {
+        const char* name;
+        uint16_t channels;
+        std::string before;
+        uint32_t declared;
+        size_t frames;
+    } cases[] = {
+        {"mono", 1, "", 0, 10 * rate},
+        {"stereo", 2, odd, 0, 5 * rate},
+        {"short_file", 1, odd, 30 * rate, 10 * rate},
+    };
+    for (const Case& c : cases) {
+        auto clip = AudioClip::loadWavAhead(writeWav(std::string(c.name) + ".wav", 1, c.channels, rate, 16,
+                                                     bytesOf(ramp), c.before, c.declared)
+                                                .string());
+        ASSERT_TRUE(clip) << c.name;
+        clip->waitReady();
+        EXPECT_TRUE(clip->samples().empty()) << c.name;
+        EXPECT_EQ(clip->frames(), c.frames) << c.name;
+        EXPECT_EQ(clip->channels(), c.channels) << c.name;
+        EXPECT_TRUE(clip->streams()) << c.name;
+        std::vector<int16_t> out(2 * 100, 0);
+        const size_t from = 12345;
+        ASSERT_EQ(clip->stereoFrames(from, 100, out.data()), 100u) << c.name;
+        for (size_t i = 0; i < 100; ++i) {
+            const size_t at = (from + i) * c.channels;
+            EXPECT_EQ(out[2 * i], ramp[at]) << c.name << " frame " << from + i;
+            EXPECT_EQ(out[2 * i + 1], ramp[at + c.channels - 1]) << c.name << " frame " << from + i;
+        }
+        EXPECT_EQ(clip->stereoFrames(c.frames - 10, 100, out.data()), 10u) << c.name << ": cut at the end";
+    }
+
+    auto bytes = AudioClip::loadWavAhead(writeWav("u8.wav", 1, 1, rate, 8, std::vector<uint8_t>(5 * rate, 0xC0)).string());
+    ASSERT_TRUE(bytes);
+    bytes->waitReady();
+    EXPECT_EQ(bytes->frames(), 5u * rate);
+    ASSERT_EQ(bytes->samples().size(), 5u * rate);
+    EXPECT_NEAR(bytes->samples()[40], 16384, 300);
+
+    // The game's music: read from its file, the same sound as decoded whole.
+    const std::string music = POPIT_ASSET_DIR "/sounds/music_menu.wav";
+    auto whole = AudioClip::loadWav(music);
+    auto onFile = AudioClip::loadWavAhead(music);
+    ASSERT_TRUE(whole && onFile);
+    onFile->waitReady();
+    ASSERT_TRUE(onFile->samples().empty());
+    ASSERT_EQ(onFile->frames(), whole->frames());
+    EXPECT_EQ(onFile->sampleRate(), whole->sampleRate());
+    std::vector<int16_t> fromFile(whole->frames() * 2), decoded(whole->frames() * 2);
+    ASSERT_EQ(onFile->stereoFrames(0, whole->frames(), fromFile.data()), whole->frames());
+    whole->stereoFrames(0, whole->frames(), decoded.data());
+    EXPECT_TRUE(fromFile == decoded);
 }
