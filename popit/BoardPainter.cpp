@@ -231,18 +231,6 @@ void paintField(const popit::BoardDef& b, int w, int h, ToBoard toBoard, Put put
         }
 }
 
-template <class ToBoard>
-std::vector<Color> colorField(const popit::BoardDef& b, int w, int h, ToBoard toBoard) {
-    std::vector<Color> out(static_cast<size_t>(w) * h, b.bodyColor);
-    if (!b.multiColor() || b.bubbles.empty()) return out;
-    paintField(
-        b, w, h, toBoard, [&](int x, int y, Color c) { out[static_cast<size_t>(y) * w + x] = c; },
-        [&](int x0, int x1, int y, int g) {
-            std::fill(out.begin() + static_cast<long>(y) * w + x0, out.begin() + static_cast<long>(y) * w + x1, groupColour(b, g));
-        });
-    return out;
-}
-
 }  // namespace
 
 Color bodyColorAt(const popit::BoardDef& b, Vec2 p) {
@@ -312,7 +300,6 @@ RgbaImage picture(const popit::BoardDef& b, int size) {
         return Vec2{mid.x + (px.x - static_cast<float>(size) / 2) / scale, mid.y - (px.y - static_cast<float>(size) / 2) / scale};
     };
     std::vector<float> cov = coverage(b, size, size, toBoard, Vec2{scale, scale});
-    std::vector<Color> field = colorField(b, size, size, toBoard);
     // A soft shadow below, then the body with its rim darkened a little.
     const int drop = std::max(2, size / 40);
     for (int y = 0; y < size; ++y)
@@ -321,14 +308,23 @@ RgbaImage picture(const popit::BoardDef& b, int size) {
             float a = sy >= 0 ? cov[static_cast<size_t>(sy) * size + x] : 0.0f;
             if (a > 0) blend(img.at(x, y), Color(0.23f, 0.14f, 0.35f, 1), 0.22f * a);
         }
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            float a = cov[static_cast<size_t>(y) * size + x];
-            if (a <= 0) continue;
-            Color c = field[static_cast<size_t>(y) * size + x];
-            float shade = 1.04f - 0.1f * (static_cast<float>(y) / size);  // lighter towards the top
-            blend(img.at(x, y), scaled(c, shade), a);
-        }
+    // The body's colours go straight onto the picture as the field hands them out, pixel by pixel
+    // or in runs: a whole field of colours was 16 bytes a pixel of scratch.
+    auto body = [&](int x, int y, Color c) {
+        float a = cov[static_cast<size_t>(y) * size + x];
+        if (a <= 0) return;
+        float shade = 1.04f - 0.1f * (static_cast<float>(y) / size);  // lighter towards the top
+        blend(img.at(x, y), scaled(c, shade), a);
+    };
+    if (!b.multiColor() || b.bubbles.empty()) {
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) body(x, y, b.bodyColor);
+    } else {
+        paintField(b, size, size, toBoard, body, [&](int x0, int x1, int y, int g) {
+            const Color c = groupColour(b, g);
+            for (int x = x0; x < x1; ++x) body(x, y, c);
+        });
+    }
     for (const auto& bubble : b.bubbles)
         paintBubble(img, toPixel(bubble.center), bubble.radius * scale, bubbleColor(b, bubble));
     return img;
