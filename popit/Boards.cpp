@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cmath>
 #include <future>
+#include <mutex>
+#include <vector>
 
 #include "platform/core/Assets.h"
 #include "platform/render/GraphicsContext.h"
@@ -26,7 +28,17 @@ struct BodyParts {
     std::shared_ptr<engine::Mesh> plates, rim;
     std::shared_ptr<const engine::RgbaImage> pixels;
 };
-using Pictures = std::shared_ptr<std::vector<engine::RgbaImage>>;
+// Selection pictures painted ahead, one after another on a thread of their own, each handed over
+// as soon as it is done (so a card can show it without waiting for the rest).
+struct Painting {
+    std::mutex m;
+    std::array<engine::RgbaImage, popit::kBoardCount> out;
+    std::array<bool, popit::kBoardCount> wanted{}, done{};
+};
+struct Batch {
+    std::shared_ptr<Painting> painting;
+    std::shared_future<void> finished;
+};
 
 struct Store {
     std::array<const popit::BoardDef*, popit::kBoardCount> byId{};
@@ -36,7 +48,7 @@ struct Store {
     // Work ahead, until taken. A future of a running task blocks when it is dropped, so only
     // finished ones are let go.
     std::array<std::shared_future<BodyParts>, popit::kBoardCount> bodyAhead;
-    std::shared_future<Pictures> picturesAhead;
+    std::vector<Batch> picturesAhead;
     uint64_t device = 0;
     std::array<std::shared_ptr<engine::Texture>, popit::kBoardCount> textures, pictures;
 };
@@ -143,21 +155,70 @@ void warmBoard(int id) {
                      }).share();
 }
 
-void warmPictures() {
+namespace {
+// A picture painted ahead and not yet taken, or one still being painted; under the batch's lock.
+bool covers(const Painting& p, size_t i) { return p.wanted[i] && (!p.done[i] || !p.out[i].rgba.empty()); }
+
+// Batches that are over and whose pictures were all taken go.
+void dropTaken(Store& s) {
+    std::erase_if(s.picturesAhead, [](const Batch& b) {
+        if (!ready(b.finished)) return false;
+        std::lock_guard lock(b.painting->m);
+        for (size_t i = 0; i < b.painting->out.size(); ++i)
+            if (covers(*b.painting, i)) return false;
+        return true;
+    });
+}
+
+// The pixels painted ahead for board i, taken out of their batch; empty when there are none yet.
+// `wait`: waits for a batch that is still to paint it.
+engine::RgbaImage takePainted(Store& s, size_t i, bool wait) {
+    for (Batch& b : s.picturesAhead) {
+        Painting& p = *b.painting;
+        std::unique_lock lock(p.m);
+        if (!covers(p, i)) continue;
+        if (!p.done[i]) {
+            if (!wait) continue;
+            lock.unlock();
+            b.finished.wait();
+            lock.lock();
+        }
+        engine::RgbaImage img = std::move(p.out[i]);
+        p.out[i] = {};
+        return img;
+    }
+    return {};
+}
+}  // namespace
+
+void warmPictures(int first, int count) {
     Store& s = store();
-    if (s.picturesAhead.valid()) return;
-    std::array<bool, popit::kBoardCount> want{};
+    dropTaken(s);
+    auto painting = std::make_shared<Painting>();
     bool any = false;
-    for (size_t i = 0; i < want.size(); ++i) any |= want[i] = s.byId[i] && !s.pictures[i];
+    const size_t from = static_cast<size_t>(std::max(first, 0));
+    const size_t to = static_cast<size_t>(std::clamp(first + count, 0, popit::kBoardCount));
+    for (size_t i = from; i < to; ++i) {
+        bool covered = false;
+        for (const Batch& b : s.picturesAhead) {
+            std::lock_guard lock(b.painting->m);
+            covered = covered || covers(*b.painting, i);
+        }
+        any |= painting->wanted[i] = s.byId[i] && !s.pictures[i] && !covered;
+    }
     if (!any) return;
     std::array<const popit::BoardDef*, popit::kBoardCount> boards = s.byId;
-    s.picturesAhead = std::async(std::launch::async, [boards, want] {
-                          belowTheFrame();
-                          auto out = std::make_shared<std::vector<engine::RgbaImage>>(boards.size());
-                          for (size_t i = 0; i < boards.size(); ++i)
-                              if (want[i]) (*out)[i] = BoardPainter::picture(*boards[i], kPictureSize);
-                          return out;
-                      }).share();
+    auto finished = std::async(std::launch::async, [boards, painting] {
+                        belowTheFrame();
+                        for (size_t i = 0; i < boards.size(); ++i) {
+                            if (!painting->wanted[i]) continue;
+                            engine::RgbaImage img = BoardPainter::picture(*boards[i], kPictureSize);
+                            std::lock_guard lock(painting->m);
+                            painting->out[i] = std::move(img);
+                            painting->done[i] = true;
+                        }
+                    }).share();
+    s.picturesAhead.push_back({std::move(painting), std::move(finished)});
 }
 
 void release() {
@@ -169,14 +230,15 @@ void release() {
     s.pictures = {};
     for (auto& f : s.bodyAhead)
         if (ready(f)) f = {};
-    if (ready(s.picturesAhead)) s.picturesAhead = {};
+    // A batch still painting is kept: dropping its future would wait for it.
+    std::erase_if(s.picturesAhead, [](const Batch& b) { return ready(b.finished); });
 }
 
 void waitWarm() {
     Store& s = store();
     for (auto& f : s.bodyAhead)
         if (f.valid()) f.wait();
-    if (s.picturesAhead.valid()) s.picturesAhead.wait();
+    for (const Batch& b : s.picturesAhead) b.finished.wait();
 }
 
 size_t heldBytes() {
@@ -192,8 +254,10 @@ size_t heldBytes() {
     for (const auto& textures : {&s.textures, &s.pictures})
         for (const auto& t : *textures)
             if (t) n += static_cast<size_t>(t->width()) * t->height() * 4;
-    if (ready(s.picturesAhead))
-        for (const auto& img : *s.picturesAhead.get()) n += img.rgba.size();
+    for (const Batch& b : s.picturesAhead) {
+        std::lock_guard lock(b.painting->m);
+        for (const auto& img : b.painting->out) n += img.rgba.size();
+    }
     for (const auto& f : s.bodyAhead)
         if (ready(f)) {
             const BodyParts& p = f.get();
@@ -246,25 +310,23 @@ std::shared_ptr<engine::Texture> bodyTexture(int id) {
     return slot;
 }
 
-std::shared_ptr<engine::Texture> picture(int id) {
+namespace {
+std::shared_ptr<engine::Texture> pictureOf(int id, bool wait) {
     const popit::BoardDef* b = get(id);
     if (!b || !engine::Graphics::device()) return nullptr;
     Store& s = onDevice();
     const size_t i = static_cast<size_t>(id);
     auto& slot = s.pictures[i];
     if (slot) return slot;
-    if (s.picturesAhead.valid()) {
-        std::vector<engine::RgbaImage>& painted = *s.picturesAhead.get();
-        if (!painted[i].rgba.empty()) {
-            slot = engine::Graphics::texture(painted[i]);
-            painted[i] = {};  // uploaded: the pixels go
-        }
-        if (std::all_of(painted.begin(), painted.end(), [](const engine::RgbaImage& p) { return p.rgba.empty(); }))
-            s.picturesAhead = {};
-        if (slot) return slot;
-    }
-    slot = engine::Graphics::texture(BoardPainter::picture(*b, kPictureSize));
+    engine::RgbaImage painted = takePainted(s, i, wait);
+    dropTaken(s);
+    if (!painted.rgba.empty()) slot = engine::Graphics::texture(painted);  // uploaded: the pixels go
+    else if (wait) slot = engine::Graphics::texture(BoardPainter::picture(*b, kPictureSize));
     return slot;
 }
+}  // namespace
+
+std::shared_ptr<engine::Texture> picture(int id) { return pictureOf(id, true); }
+std::shared_ptr<engine::Texture> readyPicture(int id) { return pictureOf(id, false); }
 
 }  // namespace Boards

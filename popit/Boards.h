@@ -22,11 +22,15 @@ std::shared_ptr<engine::Texture> bodyTexture(int id);
 // without a board or when it has one colour.
 std::shared_ptr<const engine::RgbaImage> bodyPixels(int id);
 std::shared_ptr<engine::Texture> picture(int id);
+// The selection picture once painted ahead (uploaded here), else null; never waits or paints.
+std::shared_ptr<engine::Texture> readyPicture(int id);
 
-// Ahead of need, on a thread below the frame's priority: the selection's pictures (asked for while
-// the mode selection shows), and one board's meshes and body pixels (asked for when the
-// selection's loading bar starts). What is not finished when it is wanted is made then.
-void warmPictures();
+// Ahead of need, on a thread below the frame's priority: the selection's pictures of boards
+// first .. first + count - 1 (those on its first screen while the mode selection shows, the rest
+// once the selection shows), each ready as soon as it is painted; and one board's meshes and body
+// pixels (asked for when the selection's loading bar starts). What is not finished when it is
+// wanted by picture() is waited for or made then.
+void warmPictures(int first = 0, int count = popit::kBoardCount);
 void warmBoard(int id);
 // Lets go of the pictures, meshes and pixels made so far (the pop-it scenes are left); work still
 // running finishes on its thread and is dropped.

@@ -16,6 +16,7 @@
 #include "popit/MainMenu.h"
 #include "shell/Look.h"
 #include "shell/ModeLocked.h"
+#include "shell/PictureFadeIn.h"
 #include "shell/SceneKit.h"
 #include "shell/SceneNames.h"
 
@@ -27,6 +28,9 @@ namespace {
 constexpr int kColumns = 3;
 constexpr float kCardW = 310, kCardH = 410, kPitchX = 340, kPitchY = 440, kTopPad = 40;
 constexpr float kPillW = 250, kPillH = 68;
+// The cards the selection shows before it is scrolled (four rows of the 1560-unit view): only
+// their pictures are painted on the mode selection, the rest once the selection shows.
+constexpr int kFirstScreenCards = kColumns * 4;
 
 // A pill along the card's foot: a white disc holding a coloured play mark, a word, and an
 // optional trailing icon. Part of the card's picture only: the card takes the touch.
@@ -57,8 +61,15 @@ void boardCard(SceneObject* content, int id, Ref<MainMenu> menu, const CardIcons
                                    UiPlace::at({0.5f, 1}, pos, {kCardW, kCardH}, {0.5f, 1}), Look::Panel,
                                    [menu, id] { if (menu) menu->selectFidget(id); });
     card->getComponent<Image>()->cornerRadius = 48;
-    SceneObject* pic = makeImage(card, "Picture", Boards::picture(id), UiPlace::at({0.5f, 1}, {0, -14}, {250, 250}, {0.5f, 1}));
-    pic->getComponent<Image>()->raycastTarget = false;
+    const bool firstScreen = id < kFirstScreenCards;
+    SceneObject* pic = makeImage(card, "Picture", firstScreen ? Boards::picture(id) : Boards::readyPicture(id),
+                                 UiPlace::at({0.5f, 1}, {0, -14}, {250, 250}, {0.5f, 1}));
+    auto* image = pic->getComponent<Image>();
+    image->raycastTarget = false;
+    if (!image->sprite) {  // below the first screen: it fades in once painted
+        image->color = Color::clear();
+        pic->addComponent<PictureFadeIn>()->fetch = [id] { return Boards::readyPicture(id); };
+    }
     const popit::BoardDef* def = Boards::get(id);
     makeText(card, "Name", def ? def->name : "Board " + std::to_string(id), 34, Look::Ink, HAlign::Center,
              UiPlace::at({0.5f, 0}, {0, 22 + kPillH + 32}, {kCardW - 20, 52}));
@@ -74,8 +85,9 @@ void boardCard(SceneObject* content, int id, Ref<MainMenu> menu, const CardIcons
 }  // namespace
 
 void Register() {
-    // The selection's pictures are painted while the player is one tap away, on the mode
-    // selection; everything of the boards goes once neither pop-it scene is on.
+    // The selection's first screen of pictures is painted while the player is one tap away, on
+    // the mode selection, and the rest once the selection shows; everything of the boards goes
+    // once neither pop-it scene is on.
     static const bool listening = [] {
         Scenes::loaded().add([](const std::string& name, int) {
             static bool wasPopit = false;
@@ -90,9 +102,11 @@ void Register() {
         });
         // Once the screen's first frame is drawn: the boards file is read on the home screen, whose
         // frames are idle, and the pictures are painted from the mode selection, one tap away.
+        // The selection's own frames then paint those further down, to fade in as they come.
         Scenes::shown().add([](const std::string& name, int) {
             if (name == SceneNames::Home) Boards::get(0);
-            if (name == SceneNames::ModeSelection) Boards::warmPictures();
+            if (name == SceneNames::ModeSelection) Boards::warmPictures(0, kFirstScreenCards);
+            if (name == SceneNames::MainMenu) Boards::warmPictures();
         });
         return true;
     }();

@@ -294,10 +294,11 @@ TEST_F(BoardTest, OnlyTheShownBoardHasMeshesAndItsPartsAreMadeAhead) {
     EXPECT_EQ(bodyOf(kTriangle)->mesh, Boards::plates(kTriangle));
     EXPECT_FALSE(bodyOf(kTriangle)->mesh->empty());
 
-    // On the mode selection only the selection's pictures are held, painted ahead of its tap.
+    // On the mode selection only the selection's first screen of pictures (four rows of three) is
+    // held, painted ahead of its tap.
     open(SceneNames::ModeSelection);
     Boards::waitWarm();
-    EXPECT_EQ(Boards::heldBytes(), static_cast<size_t>(popit::kBoardCount) * Boards::kPictureSize * Boards::kPictureSize * 4);
+    EXPECT_EQ(Boards::heldBytes(), size_t{12} * Boards::kPictureSize * Boards::kPictureSize * 4);
 }
 
 TEST_F(BoardTest, SwatchesRepaintTheBoard) {

@@ -1,7 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Scenes.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
+#include "popit/Boards.h"
 #include "popit/BoardData.h"
 #include "popit/MainMenu.h"
 #include "popit_fixture.h"
@@ -70,6 +73,31 @@ TEST_F(MenuTest, LockBadgesSitInsideTheirCardsClearOfThePicture) {
         EXPECT_NE(badge->findChild("Word"), nullptr) << id;
     }
     EXPECT_EQ(locked, popit::kBoardCount - 4);
+}
+
+// The cards on the selection's first screen show their pictures in its first frame (painted on
+// the mode selection); the others, painted once the selection shows, fade in as they come.
+TEST_F(MenuTest, CardsBelowTheFirstScreenFadeInOncePainted) {
+    Boards::waitWarm();  // the set-up's selection; leaving the pop-it scenes lets go of it all
+    open(SceneNames::ModeSelection);
+    Boards::waitWarm();
+    Scenes::load(SceneNames::MainMenu);
+    frames(1);
+    auto picture = [&](int id) { return find("Fidget " + std::to_string(id))->findChild("Picture")->getComponent<Image>(); };
+    for (int id = 0; id < 12; ++id) {
+        EXPECT_NE(picture(id)->sprite, nullptr) << id;
+        EXPECT_FLOAT_EQ(picture(id)->color.a, 1) << id;
+    }
+    EXPECT_EQ(picture(12)->sprite, nullptr);
+    EXPECT_FLOAT_EQ(picture(popit::kBoardCount - 1)->color.a, 0);
+    frames(1);  // the selection shows: the rest start painting
+    Boards::waitWarm();
+    seconds(0.3f);
+    for (int id = 0; id < popit::kBoardCount; ++id) {
+        EXPECT_NE(picture(id)->sprite, nullptr) << id;
+        EXPECT_FLOAT_EQ(picture(id)->color.a, 1) << id;
+    }
+    EXPECT_EQ(Boards::heldBytes(), static_cast<size_t>(popit::kBoardCount) * Boards::kPictureSize * Boards::kPictureSize * 4);
 }
 
 TEST_F(MenuTest, FreeBoardsOpenAtOnceOthersAskForAVideo) {
