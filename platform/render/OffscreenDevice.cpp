@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include <sys/mman.h>
+
+#include <cstring>
+#include <mutex>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "platform/core/BackgroundWork.h"
 #include "platform/core/Log.h"
 #include "platform/render/RowBlend.h"
 
@@ -27,6 +33,7 @@ OffscreenDevice::OffscreenDevice() {
 }
 
 OffscreenDevice::~OffscreenDevice() {
+    onDropKeptTarget();
     releaseRenderer();
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -74,6 +81,73 @@ void OffscreenDevice::onDrawRect(Rect r, Color color) {
         if (a == 255) std::fill(row + x0, row + x1, v);
         else blendRowXrgb(row + x0, x1 - x0, color.r8(), color.g8(), color.b8(), static_cast<uint8_t>(a));
     }
+}
+
+// Shared with the thread that maps the pages: whoever finishes last lets them go.
+struct OffscreenDevice::KeptPages {
+    std::mutex lock;
+    uint8_t* pixels = nullptr;
+    size_t bytes = 0;
+    bool abandoned = false;
+};
+
+namespace {
+void unmapLater(uint8_t* pixels, size_t bytes) {
+    if (pixels) runInBackground([pixels, bytes] { munmap(pixels, bytes); }, true);
+}
+}  // namespace
+
+bool OffscreenDevice::onKeepTarget() {
+    if (!ok()) return false;
+    const size_t bytes = static_cast<size_t>(surface_->pitch) * static_cast<size_t>(surface_->h);
+    if (!kept_) {
+        kept_ = std::make_shared<KeptPages>();
+        runInBackground([pages = kept_, bytes] {
+            void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+            if (p == MAP_FAILED) return;
+            std::lock_guard<std::mutex> hold(pages->lock);
+            if (pages->abandoned) {
+                munmap(p, bytes);
+                return;
+            }
+            pages->pixels = static_cast<uint8_t*>(p);
+            pages->bytes = bytes;
+        });
+        return false;
+    }
+    std::lock_guard<std::mutex> hold(kept_->lock);
+    if (!kept_->pixels || kept_->bytes != bytes) return false;
+    SDL_RenderFlush(renderer());
+    std::memcpy(kept_->pixels, surface_->pixels, bytes);
+    return true;
+}
+
+void OffscreenDevice::onPutBackTarget(const Rect& part) {
+    if (!ok() || !kept_) return;
+    std::lock_guard<std::mutex> hold(kept_->lock);
+    if (!kept_->pixels) return;
+    SDL_RenderFlush(renderer());
+    Rect t = mapping().toTargetRect(part);
+    const int x0 = std::max(0, static_cast<int>(std::floor(t.x))), y0 = std::max(0, static_cast<int>(std::floor(t.y)));
+    const int x1 = std::min(surface_->w, static_cast<int>(std::ceil(t.x + t.w)));
+    const int y1 = std::min(surface_->h, static_cast<int>(std::ceil(t.y + t.h)));
+    if (x0 >= x1) return;
+    auto* to = static_cast<uint8_t*>(surface_->pixels);
+    for (int y = y0; y < y1; ++y) {
+        const size_t at = static_cast<size_t>(y) * static_cast<size_t>(surface_->pitch) + static_cast<size_t>(x0) * 4;
+        std::memcpy(to + at, kept_->pixels + at, static_cast<size_t>(x1 - x0) * 4);
+    }
+}
+
+void OffscreenDevice::onDropKeptTarget() {
+    if (!kept_) return;
+    {
+        std::lock_guard<std::mutex> hold(kept_->lock);
+        kept_->abandoned = true;
+        unmapLater(kept_->pixels, kept_->bytes);
+        kept_->pixels = nullptr;
+    }
+    kept_.reset();
 }
 
 bool OffscreenDevice::screenshot(const std::string& path) {

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/render/SdlDevice.h"
@@ -27,9 +30,16 @@ protected:
     // faster (a dialog's dimmed backdrop, a fading panel, the screen fader: a million pixels each).
     void onDrawRect(Rect r, Color color) override;
     SDL_Surface* softwareTarget() override { return surface_; }
+    // The copy lives in pages of its own, mapped off the frame (faulting 8 MB in is several ms) and
+    // handed back to the system the moment it goes: the first ask only starts the mapping.
+    bool onKeepTarget() override;
+    void onPutBackTarget(const Rect& part) override;
+    void onDropKeptTarget() override;
 
 private:
     SDL_Surface* surface_ = nullptr;
+    struct KeptPages;
+    std::shared_ptr<KeptPages> kept_;
 };
 
 }  // namespace engine

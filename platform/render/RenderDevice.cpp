@@ -13,6 +13,8 @@ namespace engine {
 namespace {
 std::atomic<uint64_t> g_nextSerial{1};
 constexpr int kMaxTextureSide = 8192;
+// Fewer first draws than this are cheaper to draw again than a copy of the target is to keep.
+constexpr size_t kBackdropMinCommands = 8;
 }  // namespace
 
 Rect intersectRects(const Rect& a, const Rect& b) {
@@ -36,6 +38,7 @@ Rect unite(const Rect& a, const Rect& b) {
 
 void RenderDevice::setSkipUnchanged(bool on) {
     skipUnchanged_ = on;
+    dropBackdrop();
     invalid_ = true;
 }
 
@@ -82,8 +85,10 @@ void RenderDevice::settleClear(bool coversCanvas) {
 }
 
 void RenderDevice::touch(Rect r) {
+    const Rect drawn = intersectRects(r, clip());
+    if (trackOver_) backdrop_.over = unite(backdrop_.over, drawn);
     if (!cleanKnown_) return;
-    dirty_ = unite(dirty_, intersectRects(r, clip()));
+    dirty_ = unite(dirty_, drawn);
 }
 
 bool RenderDevice::Command::sameAs(const Command& o) const {
@@ -102,6 +107,23 @@ bool RenderDevice::Recording::sameAs(const Recording& o) const {
     return verts.empty() || std::memcmp(verts.data(), o.verts.data(), verts.size() * sizeof(Vertex2D)) == 0;
 }
 
+size_t RenderDevice::Recording::commonPrefix(const Recording& o) const {
+    if (!(clear == o.clear)) return 0;
+    const size_t n = std::min(commands.size(), o.commands.size());
+    for (size_t i = 0; i < n; ++i) {
+        const Command& a = commands[i];
+        if (!a.sameAs(o.commands[i])) return i;
+        // Same commands so far, so their corners sit at the same places in both lists.
+        if (a.vertCount != 0 &&
+            std::memcmp(verts.data() + a.vertStart, o.verts.data() + a.vertStart, a.vertCount * sizeof(Vertex2D)) != 0)
+            return i;
+        if (a.indexCount != 0 && !std::equal(indices.begin() + a.indexStart, indices.begin() + a.indexStart + a.indexCount,
+                                             o.indices.begin() + a.indexStart))
+            return i;
+    }
+    return n;
+}
+
 RenderDevice::Command& RenderDevice::record(Command::Op op, const Texture* tex) {
     Command& c = rec_.commands.emplace_back();
     c.op = op;
@@ -114,10 +136,63 @@ RenderDevice::Command& RenderDevice::record(Command::Op op, const Texture* tex) 
     return c;
 }
 
-void RenderDevice::replay() {
+void RenderDevice::dropBackdrop() {
+    if (backdrop_.kept || backdrop_.at != 0) onDropKeptTarget();
+    backdrop_ = {};
+}
+
+void RenderDevice::keepBackdrop() {
+    settleClear(false);
+    if (!onKeepTarget()) {
+        backdrop_.at = keepAt_;  // not yet: tried again while the frames still begin the same
+        return;
+    }
+    backdrop_ = {true, keepAt_, {}, dirty_, cleanKnown_, cleanColour_, cleared_, drawCalls_};
+    trackOver_ = true;
+}
+
+size_t RenderDevice::startOverBackdrop() {
+    keepAt_ = 0;
+    const size_t common = invalid_ ? 0 : rec_.commonPrefix(last_);
+    if (backdrop_.kept && common >= backdrop_.at) {
+        // What the last frame drew over the copy goes; the rest of the target is the copy already.
+        const Rect canvas{0, 0, static_cast<float>(kCanvasWidth), static_cast<float>(kCanvasHeight)};
+        const Rect& o = backdrop_.over;
+        const Rect part = intersectRects({o.x - 2, o.y - 2, o.w + 4, o.h + 4}, canvas);
+        if (o.w > 0 && o.h > 0 && part.w > 0 && part.h > 0) onPutBackTarget(part);
+        clearPending_ = false;
+        cleared_ = backdrop_.cleared;
+        dirty_ = backdrop_.dirty;
+        cleanKnown_ = backdrop_.cleanKnown;
+        cleanColour_ = backdrop_.cleanColour;
+        drawCalls_ = backdrop_.drawCalls;
+        backdrop_.over = {};
+        trackOver_ = true;
+        ++backdropReuses_;
+        return backdrop_.at;
+    }
+    if (backdrop_.kept || common < backdrop_.at) dropBackdrop();
+    if (backdrop_.at != 0) {
+        keepAt_ = backdrop_.at;
+        return 0;
+    }
+    // Only where this frame is the last one with more drawn on top, and no clip is open there.
+    if (common < kBackdropMinCommands || common != last_.commands.size() || common >= rec_.commands.size()) return 0;
+    int depth = 0;
+    for (size_t i = 0; i < common; ++i) {
+        if (rec_.commands[i].op == Command::Op::PushClip) ++depth;
+        else if (rec_.commands[i].op == Command::Op::PopClip) --depth;
+    }
+    if (depth == 0) keepAt_ = common;
+    return 0;
+}
+
+void RenderDevice::replay(size_t from, size_t keepAt) {
     clips_.clear();
     clipEmpty_ = false;
-    for (const Command& c : rec_.commands) {
+    for (size_t i = from; i < rec_.commands.size(); ++i) {
+        if (keepAt != 0 && i == keepAt) keepBackdrop();
+        const Command& c = rec_.commands[i];
         switch (c.op) {
             case Command::Op::Triangles:
                 runVerts_.assign(rec_.verts.begin() + c.vertStart, rec_.verts.begin() + c.vertStart + c.vertCount);
@@ -137,6 +212,7 @@ void RenderDevice::replay() {
             case Command::Op::PopClip: runPopClip(); break;
         }
     }
+    trackOver_ = false;
 }
 
 void RenderDevice::endFrame() {
@@ -145,7 +221,8 @@ void RenderDevice::endFrame() {
         recording_ = false;
         present = invalid_ || !rec_.sameAs(last_);
         if (present) {
-            replay();
+            const size_t from = startOverBackdrop();
+            replay(from, keepAt_);
             std::swap(rec_, last_);
             invalid_ = false;
         } else {

@@ -96,10 +96,17 @@ public:
     // a draw's corners, rects, tints, clips, a picture or its pixels), or after invalidate(). An
     // unchanged frame presents nothing and the target keeps the same picture; reading the target
     // inside a recorded frame sees the last one presented.
+    //
+    // A frame that draws what the last one did and more on top (a dialog over its screen) keeps a
+    // copy of the target as it stood before the new draws, where the target's pixels are at hand;
+    // while the frames after it still begin with those same draws, the copy is put back in their
+    // place and only the rest is drawn. It goes as soon as a frame differs earlier.
     void setSkipUnchanged(bool on);
     bool skipsUnchanged() const { return skipUnchanged_; }
     void invalidate() { invalid_ = true; }  // the next frame reaches the target whatever it draws
     bool lastFramePresented() const { return presented_; }
+    bool keepsBackdrop() const { return backdrop_.kept; }  // a copy of the target is kept (see above)
+    int backdropReuses() const { return backdropReuses_; }  // frames drawn over the copy so far
 
     int drawCalls() const { return drawCalls_; }  // of the current (or last) frame
     enum class Cleared { Pending, Whole, Part, Skipped };
@@ -131,6 +138,11 @@ protected:
     virtual std::shared_ptr<Texture> onCreateTexture(const uint8_t* rgba, int width, int height, bool opaque,
                                                      bool warpable) = 0;
     virtual void onUpdateTexture(const Texture& tex, int x, int y, int w, int h, const uint8_t* rgba, int pitch) = 0;
+    // A copy of the whole target kept aside (false: its pixels are not at hand); part of it put
+    // back (canvas units); the copy let go.
+    virtual bool onKeepTarget() { return false; }
+    virtual void onPutBackTarget(const Rect&) {}
+    virtual void onDropKeptTarget() {}
 
 private:
     struct Command {
@@ -151,10 +163,28 @@ private:
         std::vector<Vertex2D> verts;
         std::vector<int> indices;
         bool sameAs(const Recording& o) const;
+        size_t commonPrefix(const Recording& o) const;  // how many first commands draw the same
         void clear_() { commands.clear(); verts.clear(); indices.clear(); }
     };
     Command& record(Command::Op op, const Texture* tex);
-    void replay();
+    void replay(size_t from, size_t keepAt);
+    // Where a frame that presents starts drawing: after the kept copy when it still holds.
+    size_t startOverBackdrop();
+    void keepBackdrop();
+    void dropBackdrop();
+    struct Backdrop {
+        bool kept = false;
+        size_t at = 0;       // the commands drawn into the copy
+        Rect over;           // what the last frame drew after them
+        Rect dirty;          // the clear's bookkeeping as it stood
+        bool cleanKnown = false;
+        uint32_t cleanColour = 0;
+        Cleared cleared = Cleared::Pending;
+        int drawCalls = 0;
+    } backdrop_;
+    size_t keepAt_ = 0;      // where this frame keeps a copy (0: none)
+    bool trackOver_ = false;
+    int backdropReuses_ = 0;
     void runTriangles(const std::vector<Vertex2D>& verts, const std::vector<int>& indices, const Texture* tex);
     void runTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv, bool opaque);
     void runRect(Rect r, Color color);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/render/NullDevice.h"
@@ -130,4 +132,85 @@ TEST(UnchangedFrames, RecordedFramesKeepTheirPicturesAliveAndAnswerClips) {
     d.endFrame();
     EXPECT_LT(std::fabs(d.pixel(40, 40).g - 1), 0.02f);
     EXPECT_LT(std::fabs(d.pixel(40, 40).r), 0.02f);
+}
+
+namespace {
+
+// A screen of many draws, and a dialog over it that pops in: a dim, a panel that grows, a turned
+// picture and a triangle, all moving a little every frame.
+struct DialogOverScreen {
+    std::shared_ptr<Texture> tex;
+    Color under = kRed;
+    bool dialog = false;
+    int step = 0;
+
+    void draw(RenderDevice& d) const {
+        d.beginFrame(kBack);
+        for (int i = 0; i < 12; ++i) d.drawRect({40.0f + i * 80, 200.0f + i * 100, 70, 300}, i == 5 ? under : kGreen);
+        d.pushClip({0, 0, 1080, 900});
+        d.drawTexture(*tex, {100, 700, 400, 400});
+        d.popClip();
+        if (!dialog) return d.endFrame();
+        d.drawRect({0, 0, 1080, 1920}, {0, 0, 0, 0.45f});
+        const float grow = 300.0f + 13.5f * step;
+        d.drawRect({540 - grow, 960 - grow * 0.7f, 2 * grow, 1.4f * grow}, {1, 0.9f, 0.6f, 1});
+        d.drawTexture(*tex, {300.0f + 7 * step, 900, 180, 120}, Color::white(), 15.0f * step);
+        const float y = 1300.0f - 9 * step;
+        d.drawTriangles({{{200, y}, kGreen, {}}, {{500, y}, kGreen, {}}, {{350, y + 200}, kRed, {}}}, {}, nullptr);
+        d.endFrame();
+    }
+};
+
+}  // namespace
+
+TEST(UnchangedFrames, ADialogOverAnUnchangedScreenIsDrawnOverACopyWithTheSamePixels) {
+    OffscreenDevice kept, full;
+    ASSERT_TRUE(kept.ok() && full.ok());
+    kept.setSkipUnchanged(true);
+    DialogOverScreen s, ref;
+    s.tex = kept.createTexture(solid(8, 40, 90, 255));
+    ref.tex = full.createTexture(solid(8, 40, 90, 255));
+    auto same = [&](const char* when) {
+        ref.under = s.under, ref.dialog = s.dialog, ref.step = s.step;
+        ref.draw(full);
+        ASSERT_TRUE(kept.capture().rgba == full.capture().rgba) << when << ", step " << s.step;
+        if (kept.lastFramePresented()) {
+            EXPECT_EQ(kept.drawCalls(), full.drawCalls()) << when;
+        }
+    };
+    s.draw(kept);
+    same("the screen alone");
+    s.dialog = true;
+    // The copy's pages are mapped off the frame: the frames go on as before until they are there.
+    for (int tries = 0; tries < 500 && !kept.keepsBackdrop(); ++tries) {
+        ++s.step;
+        s.draw(kept);
+        same("popping in");
+        if (!kept.keepsBackdrop()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(kept.keepsBackdrop());
+    for (int i = 0; i < 6; ++i) {
+        ++s.step;
+        s.draw(kept);
+        same("drawn over the copy");
+    }
+    EXPECT_GE(kept.backdropReuses(), 6);
+    s.draw(kept);
+    EXPECT_FALSE(kept.lastFramePresented()) << "an unchanged frame is still not drawn";
+    same("unchanged");
+
+    // The screen under the dialog changes: the copy goes and the frame is drawn whole.
+    s.under = Color{0, 0, 1, 1};
+    s.draw(kept);
+    EXPECT_FALSE(kept.keepsBackdrop());
+    same("the screen under it changed");
+    const int reuses = kept.backdropReuses();
+    ++s.step;
+    s.draw(kept);
+    same("popping in over the changed screen");
+    s.dialog = false;
+    s.draw(kept);
+    same("the dialog gone");
+    EXPECT_FALSE(kept.keepsBackdrop());
+    EXPECT_EQ(kept.backdropReuses(), reuses);
 }
