@@ -26,6 +26,7 @@ void SdlDevice::adoptRenderer(SDL_Renderer* renderer) {
 void SdlDevice::releaseRenderer() {
     if (!renderer_) return;
     alive_.reset();  // textures still held elsewhere stop touching the renderer
+    stretched_.clear();
     SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
 }
@@ -149,7 +150,9 @@ void SdlDevice::onDrawTexture(const Texture& tex, Rect dst, Color tint, float ro
         tint.g8() == 255 && tint.b8() == 255 && copyOpaque(handle, fr, srcp))
         return;
     if (unblended) SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_NONE);
-    if (rotated || flip != SDL_FLIP_NONE) {
+    if (!rotated && flip == SDL_FLIP_NONE && copyStretched(tex, handle, fr, srcp)) {
+        // drawn from the kept stretch
+    } else if (rotated || flip != SDL_FLIP_NONE) {
         SDL_RenderCopyExF(renderer_, handle, srcp, &fr, -rotationDeg, nullptr, static_cast<SDL_RendererFlip>(flip));
     } else {
         SDL_RenderCopyF(renderer_, handle, srcp, &fr);
@@ -202,6 +205,40 @@ bool SdlDevice::copyOpaque(SDL_Texture* handle, const SDL_FRect& to, const SDL_R
     }
     SDL_UnlockTexture(handle);
     return true;
+}
+
+bool SdlDevice::copyStretched(const Texture& tex, SDL_Texture* handle, const SDL_FRect& to, const SDL_Rect* part) {
+    if (!software_) return false;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(handle, nullptr, nullptr, &tw, &th) != 0) return false;
+    const SDL_Rect src = part ? *part : SDL_Rect{0, 0, tw, th};
+    // Whole pixels as SDL's software renderer takes them from a queued copy.
+    const SDL_Rect dst{static_cast<int>(to.x), static_cast<int>(to.y), static_cast<int>(to.w), static_cast<int>(to.h)};
+    if (dst.w == src.w && dst.h == src.h) return false;  // not stretched
+    // Only where SDL would stretch the whole part into the whole rect: at scale 1 from the target's
+    // corner, inside the clip (a clipped stretch samples the source differently).
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    SDL_Rect view{}, clipRect{};
+    SDL_RenderGetViewport(renderer_, &view);
+    if (sx != 1.0f || sy != 1.0f || view.x != 0 || view.y != 0) return false;
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_RenderGetClipRect(renderer_, &clipRect);
+        if (dst.x < clipRect.x || dst.y < clipRect.y || dst.x + dst.w > clipRect.x + clipRect.w ||
+            dst.y + dst.h > clipRect.y + clipRect.h)
+            return false;
+    }
+    SDL_Texture* copy = stretched_.get(renderer_, tex, handle, src, dst.w, dst.h);
+    if (!copy) return false;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureBlendMode(handle, &blend);
+    SDL_GetTextureColorMod(handle, &r, &g, &b);
+    SDL_GetTextureAlphaMod(handle, &a);
+    SDL_SetTextureBlendMode(copy, blend);
+    SDL_SetTextureColorMod(copy, r, g, b);
+    SDL_SetTextureAlphaMod(copy, a);
+    return SDL_RenderCopy(renderer_, copy, nullptr, &dst) == 0;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include "platform/render/CanvasMapping.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/ScaledCopies.h"
 
 struct SDL_Renderer;
 struct SDL_Vertex;
@@ -50,6 +51,8 @@ private:
     void setDrawBlend(bool blend);
     // An opaque part of a picture copied row by row into the software target; false where SDL must.
     bool copyOpaque(SDL_Texture* handle, const SDL_FRect& to, const SDL_Rect* part);
+    // A stretched copy drawn from its kept stretch (ScaledCopies); false where SDL must stretch it.
+    bool copyStretched(const Texture& tex, SDL_Texture* handle, const SDL_FRect& to, const SDL_Rect* part);
 
     SDL_Renderer* renderer_ = nullptr;
     std::shared_ptr<int> alive_;
@@ -60,6 +63,7 @@ private:
     // Straight-alpha rows into the texture's format and onto it.
     void convertRows(SDL_Texture* t, uint32_t format, int x, int y, int w, int h, const uint8_t* rgba, int pitch);
     std::vector<uint8_t> convertBuffer_;
+    ScaledCopies stretched_;
 };
 
 }  // namespace engine

@@ -442,3 +442,93 @@ TEST(OffscreenDevice, RectsFillAndBlendAsSdlsFill) {
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(ref);
 }
+
+// A stretched picture is drawn from a stretch kept at its drawn size: the very pixels SDL's own
+// stretch and blend give, for shrunk and grown copies, tinted ones, parts of pictures, copies over
+// the target's edge and through a clip, drawn again from the kept stretch, and after the picture's
+// pixels change.
+TEST(OffscreenDevice, StretchedCopiesMatchSdlsOwn) {
+    engine::OffscreenDevice dev;
+    ASSERT_TRUE(dev.ok());
+    const int w = engine::RenderDevice::kCanvasWidth, h = engine::RenderDevice::kCanvasHeight;
+    const int n = 97;
+    engine::RgbaImage art(n, n), after(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            uint8_t* p = art.at(x, y);
+            p[0] = static_cast<uint8_t>(x * 5), p[1] = static_cast<uint8_t>(y * 3), p[2] = static_cast<uint8_t>(x ^ y);
+            p[3] = static_cast<uint8_t>((x + y) * 2 < 256 ? (x + y) * 2 : 255);
+            uint8_t* q = after.at(x, y);
+            q[0] = p[2], q[1] = p[0], q[2] = p[1], q[3] = static_cast<uint8_t>(255 - p[3] / 2);
+        }
+    auto picture = dev.createTexture(art);
+    SDL_Surface* ref = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(ref);
+    SDL_Texture* same = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, n, n);
+    SDL_SetTextureBlendMode(same, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(same, SDL_ScaleModeLinear);
+    auto upload = [&](const engine::RgbaImage& img) {
+        std::vector<uint8_t> argb(static_cast<size_t>(n) * n * 4);
+        SDL_ConvertPixels(n, n, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), n * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), n * 4);
+        SDL_UpdateTexture(same, nullptr, argb.data(), n * 4);
+    };
+    struct Case {
+        engine::Rect dst;
+        engine::Color tint;
+        engine::Rect uv;
+    } cases[] = {{{100, 100, 48, 48}, engine::Color::white(), {0, 0, 1, 1}},
+                 {{200.6f, 300.3f, 250.2f, 120.7f}, engine::Color::white(), {0, 0, 1, 1}},
+                 {{500, 500, 66, 20}, engine::Color(1, 0.5f, 0.25f, 0.6f), {0, 0, 1, 1}},
+                 {{700, 900, 64, 8}, engine::Color::white(), {0, 0, 0.5f, 0.25f}},
+                 {{-30, 1800, 200, 180}, engine::Color::white(), {0, 0, 1, 1}},  // over the target's edge
+                 {{40, 1000, 300, 300}, engine::Color::white(), {0, 0, 1, 1}}};  // through the clip
+    const engine::Rect clipRect{0, 0, 1080, 1200};
+    auto ours = [&]() {
+        dev.beginFrame(engine::Color::rgb(0x203040));
+        dev.pushClip(clipRect);
+        for (const Case& c : cases) dev.drawTexture(*picture, c.dst, c.tint, 0, c.uv);
+        dev.popClip();
+        engine::RgbaImage got = dev.capture();
+        dev.endFrame();
+        return got;
+    };
+    auto sdls = [&]() {
+        SDL_RenderSetClipRect(sdl, nullptr);
+        SDL_SetRenderDrawColor(sdl, 0x20, 0x30, 0x40, 255);
+        SDL_RenderClear(sdl);
+        SDL_Rect clip{0, h - 1200, 1080, 1200};
+        SDL_RenderSetClipRect(sdl, &clip);
+        for (const Case& c : cases) {
+            SDL_SetTextureColorMod(same, c.tint.r8(), c.tint.g8(), c.tint.b8());
+            SDL_SetTextureAlphaMod(same, c.tint.a8());
+            SDL_Rect part{static_cast<int>(std::lround(c.uv.x * n)), static_cast<int>(std::lround((1 - c.uv.y - c.uv.h) * n)),
+                          0, 0};
+            part.w = static_cast<int>(std::lround((c.uv.x + c.uv.w) * n)) - part.x;
+            part.h = static_cast<int>(std::lround((1 - c.uv.y) * n)) - part.y;
+            SDL_FRect fr{c.dst.x, h - c.dst.y - c.dst.h, c.dst.w, c.dst.h};
+            SDL_RenderCopyF(sdl, same, &part, &fr);
+        }
+        SDL_RenderFlush(sdl);
+        engine::RgbaImage want(w, h);
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, ref->pixels, ref->pitch, SDL_PIXELFORMAT_RGBA32, want.rgba.data(), w * 4);
+        return want;
+    };
+    auto differing = [](const engine::RgbaImage& a, const engine::RgbaImage& b) {
+        int differ = 0;
+        for (size_t i = 0; i < a.rgba.size(); i += 4)
+            differ += a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2];
+        return differ;
+    };
+    upload(art);
+    const engine::RgbaImage want = sdls();
+    EXPECT_EQ(differing(ours(), want), 0) << "first drawing";
+    EXPECT_EQ(differing(ours(), want), 0) << "from the kept stretches";
+    ASSERT_TRUE(dev.updateTexture(*picture, 0, 0, n, n, after.rgba.data(), n * 4));
+    upload(after);
+    const engine::RgbaImage changed = sdls();
+    EXPECT_GT(differing(changed, want), 1000);
+    EXPECT_EQ(differing(ours(), changed), 0) << "after the pixels changed";
+    SDL_DestroyTexture(same);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(ref);
+}
