@@ -28,6 +28,9 @@ struct Framing {
 };
 
 constexpr float kMargin = 0.06f;
+// The bevel and the cut lines are so many pixels wide at 80 pixels a unit, the size they were
+// drawn for.
+constexpr float kDetail = kPixelsPerUnit / 80;
 
 Framing framingOf(const popit::BoardDef& b) {
     Vec2 lo = b.outline[0], hi = lo;
@@ -108,7 +111,9 @@ Cutout place(Box b, const Framing& f) {
     Vec2 lo = f.toBoard({static_cast<float>(b.x0), static_cast<float>(b.y1)});
     Vec2 hi = f.toBoard({static_cast<float>(b.x1), static_cast<float>(b.y0)});
     c.center = (lo + hi) * 0.5f;
-    c.size = hi - lo;
+    // Its pixels at kPixelsPerUnit, a hair off the framing's own scale (the picture's size is
+    // whole pixels), so that it is drawn one to one.
+    c.size = {static_cast<float>(b.x1 - b.x0) / kPixelsPerUnit, static_cast<float>(b.y1 - b.y0) / kPixelsPerUnit};
     return c;
 }
 
@@ -170,7 +175,7 @@ LevelArt paint(const popitpuzzle::PuzzleLevel& level) {
                 if (inside <= 0) continue;
                 uint8_t* px = cut.image.at(x - box.x0, y - box.y0);
                 // A bevel along the cut: lit where the edge faces the light, shaded where it faces away.
-                float bevel = std::clamp(1 - d / 5.0f, 0.0f, 1.0f);
+                float bevel = std::clamp(1 - d / (5.0f * kDetail), 0.0f, 1.0f);
                 float facing = -(n.x * light.x + n.y * light.y);
                 float k = 1 + bevel * 0.28f * facing;
                 float lift = bevel * 40 * std::max(0.0f, facing);
@@ -178,12 +183,12 @@ LevelArt paint(const popitpuzzle::PuzzleLevel& level) {
                 px[3] = clamp8(static_cast<float>(src[3]) * inside);
                 uint8_t* g = glow.image.at(x - box.x0, y - box.y0);
                 g[0] = 255, g[1] = 250, g[2] = 200;
-                g[3] = clamp8(static_cast<float>(src[3]) * inside * (d < 6 ? 0.95f : 0.6f));
+                g[3] = clamp8(static_cast<float>(src[3]) * inside * (d < 6 * kDetail ? 0.95f : 0.6f));
                 // The cut drawn on the frame: a soft dark line just inside each cell.
-                if (d < 2.2f) {
+                if (d < 2.2f * kDetail) {
                     uint8_t* fr = frame.at(x, y);
                     if (fr[3] > 0)
-                        for (int c = 0; c < 3; ++c) fr[c] = clamp8(static_cast<float>(fr[c]) * (0.72f + 0.12f * d));
+                        for (int c = 0; c < 3; ++c) fr[c] = clamp8(static_cast<float>(fr[c]) * (0.72f + 0.12f * d / kDetail));
                 }
             }
         art.pieces.push_back(std::move(cut));

@@ -24,8 +24,10 @@ struct LevelArt {
     Cutout frame;                // the shape without its pieces, with the cuts marked
 };
 
-// Pixels a board unit at which the pictures are painted.
-constexpr float kPixelsPerUnit = 80;
+// Pixels a board unit at which the pictures are painted: the size they are drawn at while the
+// pieces are put together (a board unit is 0.72 world units, 100 pixels each), so that every
+// frame copies them one to one.
+constexpr float kPixelsPerUnit = 72;
 
 // Where each picture lies, without painting: the same centres and sizes as paint() gives, with
 // empty images. Cheap enough for a scene's assembly.

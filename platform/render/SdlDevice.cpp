@@ -121,6 +121,10 @@ SDL_FRect onPixels(const Rect& t, float scale) {
 }
 }  // namespace
 
+namespace {
+constexpr float kSizeSlack = 0.01f;  // target pixels
+}  // namespace
+
 void SdlDevice::onDrawTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv, bool opaque) {
     SDL_Texture* handle = tex.handle();
     if (!renderer_ || !handle) return;
@@ -141,6 +145,13 @@ void SdlDevice::onDrawTexture(const Texture& tex, Rect dst, Color tint, float ro
         src = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
         if (src.w <= 0 || src.h <= 0) return;
         srcp = &src;
+    }
+    if (!rotated) {
+        // A copy within float error of its own size is its own size: SDL would stretch it a pixel
+        // smaller, blurred, and at many times the cost of a copy.
+        const float sw = static_cast<float>(srcp ? src.w : tex.width()), sh = static_cast<float>(srcp ? src.h : tex.height());
+        if (std::fabs(fr.w - sw) < kSizeSlack) fr.w = sw;
+        if (std::fabs(fr.h - sh) < kSizeSlack) fr.h = sh;
     }
     SDL_SetTextureColorMod(handle, tint.r8(), tint.g8(), tint.b8());
     SDL_SetTextureAlphaMod(handle, tint.a8());
