@@ -6,6 +6,22 @@
 
 namespace engine {
 
+CopyMode CopyMode::of(SDL_Texture* t) {
+    CopyMode m;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(t, &blend);
+    m.blend = static_cast<int>(blend);
+    SDL_GetTextureColorMod(t, &m.r, &m.g, &m.b);
+    SDL_GetTextureAlphaMod(t, &m.a);
+    return m;
+}
+
+void CopyMode::applyTo(SDL_Texture* t) const {
+    SDL_SetTextureBlendMode(t, static_cast<SDL_BlendMode>(blend));
+    SDL_SetTextureColorMod(t, r, g, b);
+    SDL_SetTextureAlphaMod(t, a);
+}
+
 size_t ScaledCopies::KeyHash::operator()(const Key& k) const {
     uint64_t h = k.id * 0x9E3779B97F4A7C15ull ^ k.version;
     for (int v : {k.x, k.y, k.sw, k.sh, k.w, k.h}) h = (h ^ static_cast<uint32_t>(v)) * 0x100000001B3ull;
@@ -47,20 +63,12 @@ SDL_Texture* ScaledCopies::get(SDL_Renderer* renderer, const Texture& tex, SDL_T
     SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!copy) return nullptr;
     // The stretch SDL would make in the draw: unblended, unmodulated, filtered as the source is.
-    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_GetTextureBlendMode(source, &blend);
-    SDL_GetTextureColorMod(source, &r, &g, &b);
-    SDL_GetTextureAlphaMod(source, &a);
-    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(source, 255, 255, 255);
-    SDL_SetTextureAlphaMod(source, 255);
+    const CopyMode was = CopyMode::of(source);
+    CopyMode{static_cast<int>(SDL_BLENDMODE_NONE)}.applyTo(source);
     SDL_Texture* target = SDL_GetRenderTarget(renderer);
     const bool made = SDL_SetRenderTarget(renderer, copy) == 0 && SDL_RenderCopy(renderer, source, &part, nullptr) == 0;
     SDL_SetRenderTarget(renderer, target);
-    SDL_SetTextureBlendMode(source, blend);
-    SDL_SetTextureColorMod(source, r, g, b);
-    SDL_SetTextureAlphaMod(source, a);
+    was.applyTo(source);
     if (!made) {
         SDL_DestroyTexture(copy);
         return nullptr;

@@ -13,6 +13,14 @@ namespace engine {
 
 class Texture;
 
+// How a texture is copied: its blend mode, colour and alpha mods, read from one and put on another.
+struct CopyMode {
+    int blend = 1;  // SDL_BLENDMODE_BLEND
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    static CopyMode of(SDL_Texture* t);
+    void applyTo(SDL_Texture* t) const;
+};
+
 // Pictures drawn smaller or larger than they are, stretched once and kept at the drawn size.
 // SDL's software renderer stretches a blended, linearly filtered copy into a scratch surface it
 // allocates and fills on every draw (the allocation alone faults in fresh pages each frame), then

@@ -241,14 +241,7 @@ bool SdlDevice::copyStretched(const Texture& tex, SDL_Texture* handle, const SDL
     }
     SDL_Texture* copy = stretched_.get(renderer_, tex, handle, src, dst.w, dst.h);
     if (!copy) return false;
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_GetTextureBlendMode(handle, &blend);
-    SDL_GetTextureColorMod(handle, &r, &g, &b);
-    SDL_GetTextureAlphaMod(handle, &a);
-    SDL_SetTextureBlendMode(copy, blend);
-    SDL_SetTextureColorMod(copy, r, g, b);
-    SDL_SetTextureAlphaMod(copy, a);
+    CopyMode::of(handle).applyTo(copy);
     return SDL_RenderCopy(renderer_, copy, nullptr, &dst) == 0;
 }
 
