@@ -1,12 +1,17 @@
 // Start-up and drawing of the shell's screens, headless on the software renderer.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include "app/GameLoop.h"
+#include "bench/SceneMemory.h"
 #include "platform/anim/Easing.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
@@ -19,7 +24,11 @@
 #include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiBuild.h"
+#include "popit/Boards.h"
+#include "popitpuzzle/Puzzles.h"
+#include "shell/PictureBaker.h"
 #include "shell/SceneNames.h"
+#include "trading/TradingPictures.h"
 
 namespace fs = std::filesystem;
 
@@ -130,3 +139,57 @@ static void BM_DialogPopInFrame(benchmark::State& state) {
     engine::World::reset();
 }
 BENCHMARK(BM_DialogPopInFrame)->Unit(benchmark::kMillisecond);
+
+// What home and the mode selection hold, and what the mode selection paints ahead for each mode
+// (each mode's own bytes of pixels and textures): on home, on the mode selection once everything
+// ahead is painted and uploaded (and its most over those frames, untrimmed), and on home again.
+// The heap is set up as the game sets it, and trimmed before each settled reading as the game does
+// after a load. Frames are drawn and given the rest of a 60 Hz frame, so work off the frame runs.
+static void BM_ModeSelectionMemory(benchmark::State& state) {
+    mallopt(M_ARENA_MAX, 2);
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    auto held = [] {
+        return Boards::heldBytes() + TradingPictures::heldBytes() + Puzzles::heldBytes() + PictureBaker::keptBytes();
+    };
+    auto frames = [](int n, SceneMemory* most, const std::function<size_t()>& bytes) {
+        for (int i = 0; i < n; ++i) {
+            game().step(engine::Time::kFixedStep60);
+            game().draw();
+            if (most) *most = SceneMemory::most(*most, SceneMemory::now(bytes()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        }
+    };
+    SceneMemory home, selection, peak, back;
+    double boards = 0, trading = 0, puzzle = 0, baker = 0;
+    for (auto _ : state) {
+        engine::Scenes::load(SceneNames::Home);
+        frames(60, nullptr, held);
+        malloc_trim(0);
+        home = SceneMemory::now(held());
+        peak = home;
+        engine::Scenes::load(SceneNames::ModeSelection);
+        frames(90, &peak, held);
+        Boards::waitWarm();
+        PictureBaker::waitIdle();
+        frames(60, &peak, held);
+        malloc_trim(0);
+        selection = SceneMemory::now(held());
+        boards = static_cast<double>(Boards::heldBytes()) / 1048576.0;
+        trading = static_cast<double>(TradingPictures::heldBytes()) / 1048576.0;
+        puzzle = static_cast<double>(Puzzles::heldBytes()) / 1048576.0;
+        baker = static_cast<double>(PictureBaker::keptBytes()) / 1048576.0;
+        engine::Scenes::load(SceneNames::Home);
+        frames(60, nullptr, held);
+        malloc_trim(0);
+        back = SceneMemory::now(held());
+    }
+    SceneMemory::put(state, "home", home);
+    SceneMemory::put(state, "selection", selection);
+    SceneMemory::put(state, "selection_most", peak);
+    SceneMemory::put(state, "home_again", back);
+    state.counters["ahead_boards_mb"] = boards;
+    state.counters["ahead_trading_mb"] = trading;
+    state.counters["ahead_puzzle_mb"] = puzzle;
+    state.counters["baker_mb"] = baker;
+}
+BENCHMARK(BM_ModeSelectionMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
