@@ -73,13 +73,14 @@ Color shade(Color c, float k) {
 
 Color mix(Color a, Color b, float t) { return Color::lerp(a, b, t); }
 
-Picture::Picture(int w, int h, Color fill) : img_(w, h) {
+Picture::Picture(int w, int h, Color fill, int top) : img_(w, h), top_(top) {
     const uint8_t px[4] = {fill.r8(), fill.g8(), fill.b8(), fill.a8()};
     for (size_t i = 0; i < img_.rgba.size(); i += 4)
         for (int k = 0; k < 4; ++k) img_.rgba[i + k] = px[k];
 }
 
 void Picture::blend(int x, int y, Color c, float coverage) {
+    y -= top_;
     if (x < 0 || y < 0 || x >= img_.width || y >= img_.height) return;
     uint8_t* d = img_.at(x, y);
     float sa = std::clamp(c.a * coverage, 0.0f, 1.0f);

@@ -29,8 +29,10 @@ Color mix(Color a, Color b, float t);
 
 class Picture {
 public:
-    Picture(int w, int h, Color fill = Color::clear());
-    explicit Picture(engine::RgbaImage img) : img_(std::move(img)) {}
+    // `top`: the picture holds rows top .. top + h - 1 of a taller one, whose coordinates every
+    // call below takes (a band of a large picture, painted with the same pixels as the whole).
+    Picture(int w, int h, Color fill = Color::clear(), int top = 0);
+    explicit Picture(engine::RgbaImage img, int top = 0) : img_(std::move(img)), top_(top) {}
     int width() const { return img_.width; }
     int height() const { return img_.height; }
 
@@ -46,9 +48,9 @@ public:
     void fillWith(float x0, float y0, float x1, float y1, Sdf sdf, Col colorAt, float feather = 0) {
         const float pad = feather + 1.5f;
         int ix0 = std::max(0, static_cast<int>(std::floor(x0 - pad)));
-        int iy0 = std::max(0, static_cast<int>(std::floor(y0 - pad)));
+        int iy0 = std::max(top_, static_cast<int>(std::floor(y0 - pad)));
         int ix1 = std::min(img_.width - 1, static_cast<int>(std::ceil(x1 + pad)));
-        int iy1 = std::min(img_.height - 1, static_cast<int>(std::ceil(y1 + pad)));
+        int iy1 = std::min(top_ + img_.height - 1, static_cast<int>(std::ceil(y1 + pad)));
         for (int y = iy0; y <= iy1; ++y)
             for (int x = ix0; x <= ix1; ++x) {
                 Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
@@ -69,6 +71,7 @@ public:
 
 private:
     engine::RgbaImage img_;
+    int top_ = 0;
 };
 
 }  // namespace paint

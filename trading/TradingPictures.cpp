@@ -1,5 +1,6 @@
 #include "trading/TradingPictures.h"
 
+#include <array>
 #include <future>
 #include <memory>
 #include <map>
@@ -340,15 +341,15 @@ RgbaImage paintPadGlow() {
     return p.take();
 }
 
-RgbaImage paintBackdropShapes() {
+RgbaImage paintBackdropShapes(int top, int rows) {
     using namespace TableLayout;
-    const Color top = Look::BackgroundAlt, bottom = Look::Background;
-    Picture p(1080, 1920);
+    const Color above = Look::BackgroundAlt, below = Look::Background;
+    Picture p(1080, rows, Color::clear(), top);
     RgbaImage& base = p.pixels();
-    for (int y = 0; y < 1920; ++y) {
-        Color c = paint::mix(top, bottom, static_cast<float>(y) / 1919.0f);
+    for (int y = top; y < top + rows; ++y) {
+        Color c = paint::mix(above, below, static_cast<float>(y) / 1919.0f);
         const uint8_t row[4] = {c.r8(), c.g8(), c.b8(), 255};
-        for (int x = 0; x < 1080; ++x) std::copy(row, row + 4, base.at(x, y));
+        for (int x = 0; x < 1080; ++x) std::copy(row, row + 4, base.at(x, y - top));
     }
     // A few soft bubbles floating on the floor.
     struct Deco {
@@ -376,20 +377,23 @@ RgbaImage paintBackdropShapes() {
     return p.take();
 }
 
-void addBackdropLabels(RgbaImage& img) {
+void addBackdropLabels(RgbaImage& img, int top) {
     using namespace TableLayout;
-    Picture p(std::move(img));
+    // Only the labels that reach this band's rows are rendered (each is well under 80 rows tall).
+    auto reaches = [&](float y) { return y + 80 > static_cast<float>(top) && y - 80 < static_cast<float>(top + img.height); };
+    Picture p(std::move(img), top);
     auto& text = engine::UiRenderer::textCache();
     const char* names[3] = {"ADD", "DEAL", "END"};
     for (int i = 0; i < 3; ++i) {
         const Vec2 c = px(kPadX[i], kPadY);
+        if (!reaches(c.y)) continue;
         p.stampCentred(text.paint(names[i], 62, true, Color::rgb(0x3b2a5c, 0.25f)), c.x, c.y + 4);
         p.stampCentred(text.paint(names[i], 62, true, Color::white()), c.x, c.y);
     }
     // Between each mat and the buttons, where toys never lie.
     const Vec2 theirs = px(540, kTheirMatY0 - 30), yours = px(540, kYourMatY1 + 30);
-    p.stampCentred(text.paint("THEIR PILE", 34, true, paint::shade(kTheirMat, 0.62f)), theirs.x, theirs.y);
-    p.stampCentred(text.paint("YOUR PILE", 34, true, paint::shade(kYourMat, 0.62f)), yours.x, yours.y);
+    if (reaches(theirs.y)) p.stampCentred(text.paint("THEIR PILE", 34, true, paint::shade(kTheirMat, 0.62f)), theirs.x, theirs.y);
+    if (reaches(yours.y)) p.stampCentred(text.paint("YOUR PILE", 34, true, paint::shade(kYourMat, 0.62f)), yours.x, yours.y);
     img = p.take();
 }
 
@@ -405,9 +409,13 @@ namespace {
 // takes the pixels once painting is over, and lets each go once it is a texture.
 struct Painted {
     std::vector<RgbaImage> toys;
-    RgbaImage mine, theirs, sweep, backdrop, won, lost, glow;
-    bool labelled = false;  // the backdrop's labels, which the main thread lays in place
+    RgbaImage mine, theirs, sweep, won, lost, glow;
+    // The backdrop's strips, each painted on its own so that its pixels go as soon as it is a
+    // texture; and whether the main thread has laid its labels on.
+    std::array<RgbaImage, kBackdropStrips> backdrop;
+    std::array<bool, kBackdropStrips> labelled{};
 };
+constexpr int kStripRows = 1920 / kBackdropStrips;
 struct Store {
     std::shared_future<std::shared_ptr<Painted>> painting;
     std::map<std::string, std::shared_ptr<engine::Texture>> textures;
@@ -423,8 +431,9 @@ Painted& painted() {
 }
 
 size_t bytesOf(const Painted& p) {
-    size_t n = p.mine.rgba.size() + p.theirs.rgba.size() + p.sweep.rgba.size() + p.backdrop.rgba.size() + p.won.rgba.size() +
-               p.lost.rgba.size() + p.glow.rgba.size();
+    size_t n = p.mine.rgba.size() + p.theirs.rgba.size() + p.sweep.rgba.size() + p.won.rgba.size() + p.lost.rgba.size() +
+               p.glow.rgba.size();
+    for (const auto& strip : p.backdrop) n += strip.rgba.size();
     for (const auto& t : p.toys) n += t.rgba.size();
     return n;
 }
@@ -471,7 +480,7 @@ void warmUp() {
         p->mine = paintHand(true);
         p->theirs = paintHand(false);
         p->sweep = paintSweepHand();
-        p->backdrop = paintBackdropShapes();
+        for (int i = 0; i < kBackdropStrips; ++i) p->backdrop[static_cast<size_t>(i)] = paintBackdropShapes(i * kStripRows, kStripRows);
         p->won = paintToy(Toys::Kind::PopStar, kPanelPixels);
         p->lost = paintSadSquishy(kPanelPixels);
         p->glow = paintPadGlow();
@@ -528,21 +537,16 @@ std::shared_ptr<engine::Texture> backdropStrip(int index) {
     auto& slot = s.textures[stripKey(index)];
     if (slot) return slot;
     Painted& p = painted();
-    RgbaImage& img = p.backdrop;
+    const auto i = static_cast<size_t>(index);
+    RgbaImage& img = p.backdrop[i];
     if (img.rgba.empty()) {  // taken by an earlier device: paint them all again
         s.painting = {};
         return backdropStrip(index);
     }
-    if (!p.labelled) addBackdropLabels(img);  // in place: no copy of the whole screen
-    p.labelled = true;
-    const int rows = img.height / kBackdropStrips;
-    slot = dev->createTexture(img.at(0, index * rows), img.width, rows, true);
-    bool all = true;
-    for (int i = 0; i < kBackdropStrips; ++i) {
-        auto it = s.textures.find(stripKey(i));
-        all = all && it != s.textures.end() && it->second;
-    }
-    if (all) img = RgbaImage();
+    if (!p.labelled[i]) addBackdropLabels(img, index * kStripRows);  // in place
+    p.labelled[i] = true;
+    slot = dev->createTexture(img.at(0, 0), img.width, img.height, true);
+    img = RgbaImage();
     return slot;
 }
 

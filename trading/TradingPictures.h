@@ -23,10 +23,10 @@ engine::RgbaImage paintSweepHand();
 engine::RgbaImage paintPadGlow();
 // The whole screen behind the table: the floor, the table with both mats and the three labelled
 // buttons. Opaque. The shapes need no text and may be painted on any thread; the labels go on in
-// the thread that draws text.
+// the thread that draws text. Either may paint a band of rows, top .. top + rows - 1, alone.
 engine::RgbaImage paintBackdrop();
-engine::RgbaImage paintBackdropShapes();
-void addBackdropLabels(engine::RgbaImage& img);
+engine::RgbaImage paintBackdropShapes(int top = 0, int rows = 1920);
+void addBackdropLabels(engine::RgbaImage& img, int top = 0);
 
 // Starts painting every picture on a low-priority thread unless they are held; the textures below
 // wait for it. Each picture's pixels go once it is a texture.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -53,4 +54,26 @@ TEST_F(TradingTest, TheModeSelectionPaintsThePicturesAndOtherScreensLetThemGo) {
     frames(2);
     ASSERT_TRUE(paintedSoon());
     EXPECT_GT(TradingPictures::heldBytes(), 8u << 20);
+}
+
+// The backdrop is painted strip by strip, labels and all, with the same pixels as painted whole;
+// each strip's pixels go the moment it is a texture, so making them holds no screen twice.
+TEST_F(TradingTest, TheBackdropInStripsIsTheWholeOneAndEachStripsPixelsGoOnceUploaded) {
+    const RgbaImage whole = TradingPictures::paintBackdrop();
+    const int rows = 1920 / TradingPictures::kBackdropStrips;
+    for (int i = 0; i < TradingPictures::kBackdropStrips; ++i) {
+        RgbaImage strip = TradingPictures::paintBackdropShapes(i * rows, rows);
+        TradingPictures::addBackdropLabels(strip, i * rows);
+        ASSERT_EQ(strip.rgba.size(), static_cast<size_t>(rows) * 1080 * 4);
+        EXPECT_TRUE(std::equal(strip.rgba.begin(), strip.rgba.end(), whole.at(0, i * rows))) << "strip " << i;
+    }
+
+    Scenes::load(SceneNames::ModeSelection);
+    frames(2);
+    ASSERT_TRUE(paintedSoon());
+    const size_t painted = TradingPictures::heldBytes();
+    for (int i = 0; i < TradingPictures::kBackdropStrips; ++i) {
+        ASSERT_TRUE(TradingPictures::backdropStrip(i));
+        EXPECT_EQ(TradingPictures::heldBytes(), painted) << "after strip " << i;
+    }
 }
