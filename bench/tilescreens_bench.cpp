@@ -179,6 +179,40 @@ static void BM_TileMomentFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_TileMomentFrames)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The level maker's first frames from its load, as the game draws them: its grids of 175 labelled
+// cells come in its second frame. Counters: the slowest frame's and the first two frames' CPU time,
+// and in how many frames the labels were all there.
+static void BM_MakerOpenFrames(benchmark::State& state) {
+    GameLoop& g = game();
+    double worst = 0, first2 = 0;
+    int settledIn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Scenes::load(SceneNames::kModeSelection);
+        settleDrawn(30);
+        PictureBaker::waitIdle();
+        engine::UiRenderer::textCache().clear();
+        engine::Scenes::load(SceneNames::kLevelMaker);
+        state.ResumeTiming();
+        int lastRender = 0;
+        for (int i = 0; i < 20; ++i) {
+            const int renders0 = engine::UiRenderer::textCache().renders();
+            const double c0 = threadCpuMs();
+            g.step(engine::Time::kFixedStep60);
+            g.draw();
+            const double c = threadCpuMs() - c0;
+            worst = std::max(worst, c);
+            if (i < 2) first2 = std::max(first2, c);
+            if (engine::UiRenderer::textCache().renders() > renders0) lastRender = i + 1;
+        }
+        settledIn = std::max(settledIn, lastRender);
+    }
+    state.counters["worst_cpu_ms"] = worst;
+    state.counters["first2_cpu_ms"] = first2;
+    state.counters["labels_in_frames"] = settledIn;
+}
+BENCHMARK(BM_MakerOpenFrames)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // What the tile screens hold: in them (the most over the world selection, the level list and a
 // level) and once left for the mode selection. held: the bytes of pictures the picture baker keeps.
 static void BM_TileScreensMemory(benchmark::State& state) {

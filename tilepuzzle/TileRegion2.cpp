@@ -31,6 +31,7 @@ Tile* gridCell(SceneObject* parent, const char* prefix, Vec2 cell, float scale, 
     o->name = prefix + name;
     SceneObject* label = makeText(o, "Label", name, fontSize, Color::rgb(0x6b5a92), HAlign::Center, UiPlace::fill());
     label->setSiblingIndex(0);
+    label->getComponent<Text>()->mayShowLate = true;  // 175 of them come at once
     Tile* t = o->getComponent<Tile>();
     if (t) {
         t->position = cell;

@@ -160,7 +160,8 @@ RgbaImage TextCache::paint(const std::string& text, int sizePx, bool bold, Color
 }
 
 std::shared_ptr<Texture> TextCache::lookup(RenderDevice& device, const std::string& text, int sizePx, Color color,
-                                           HAlign h, int wrapWidth, bool multiLine, bool bold, bool* made) {
+                                           HAlign h, int wrapWidth, bool multiLine, bool bold, bool* made,
+                                           bool mayShowLate) {
     // Alignment shapes the picture only when lines of different widths share it.
     HAlign keyAlign = multiLine ? h : HAlign::Left;
     const Color opaque{color.r, color.g, color.b, 1};
@@ -171,6 +172,7 @@ std::shared_ptr<Texture> TextCache::lookup(RenderDevice& device, const std::stri
     key_.assign(head, static_cast<size_t>(std::max(0, n)));
     key_ += text;
     if (std::shared_ptr<Texture>* hit = cache_.find(key_)) return *hit;
+    if (mayShowLate && lateLeft_-- <= 0) return nullptr;
     if (!font(sizePx, bold)) return nullptr;
     std::shared_ptr<Texture> tex =
         render(device, wrapLines(text, sizePx, bold, static_cast<float>(wrapWidth)), sizePx, bold, keyAlign, opaque);
@@ -191,12 +193,12 @@ bool TextCache::warm(RenderDevice& device, const std::string& text, Rect box, in
 }
 
 void TextCache::drawText(RenderDevice& device, const std::string& text, Rect box, int sizePx, Color color,
-                         HAlign h, VAlign v, bool wrap, bool bold, float scale) {
+                         HAlign h, VAlign v, bool wrap, bool bold, float scale, bool mayShowLate) {
     if (text.empty() || color.a <= 0 || !(scale > 0)) return;
     sizePx = clampSize(sizePx);
     int wrapWidth = wrap ? std::max(1, static_cast<int>(std::floor(box.w / scale))) : 0;
     bool multiLine = wrap || text.find('\n') != std::string::npos;
-    std::shared_ptr<Texture> tex = lookup(device, text, sizePx, color, h, wrapWidth, multiLine, bold, nullptr);
+    std::shared_ptr<Texture> tex = lookup(device, text, sizePx, color, h, wrapWidth, multiLine, bold, nullptr, mayShowLate);
     if (!tex) return;
     float w = static_cast<float>(tex->width()) * scale, ht = static_cast<float>(tex->height()) * scale;
     float x = h == HAlign::Left ? box.x : (h == HAlign::Center ? box.x + (box.w - w) * 0.5f : box.x + box.w - w);

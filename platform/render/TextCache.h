@@ -39,7 +39,11 @@ public:
     // text rendered at sizePx shrunk or grown by that much (and wraps at the box's width / scale).
     void drawText(RenderDevice& device, const std::string& text, Rect box, int sizePx, Color color,
                   HAlign h = HAlign::Left, VAlign v = VAlign::Top, bool wrap = false, bool bold = false,
-                  float scale = 1);
+                  float scale = 1, bool mayShowLate = false);
+    // Of the strings that may show late (mayShowLate), at most `n` are rendered from now until the
+    // next call; the others draw nothing until a later call leaves room (a grid of labels appearing
+    // at once is spread over a few frames instead of rendering them all in one).
+    void allowLate(int n) { lateLeft_ = n; }
 
     // Renders the text as drawText would in that box (at rest, scale 1) without drawing it, so its
     // first appearance is a plain copy. Returns whether a string was rendered.
@@ -63,7 +67,7 @@ private:
     float lineWidth(std::string_view line, int sizePx, bool bold);
     // The cached picture of the text, rendered on a miss; `made` says whether it was.
     std::shared_ptr<Texture> lookup(RenderDevice& device, const std::string& text, int sizePx, Color color, HAlign h,
-                                    int wrapWidth, bool multiLine, bool bold, bool* made);
+                                    int wrapWidth, bool multiLine, bool bold, bool* made, bool mayShowLate = false);
     std::shared_ptr<Texture> render(RenderDevice& device, const std::vector<std::string>& lines, int sizePx,
                                     bool bold, HAlign h, Color color);
 
@@ -75,6 +79,7 @@ private:
     std::unordered_map<std::string, float> widths_;  // measured lines, dropped when large
     std::string key_;  // reused for every lookup, so a cached string draws without allocating
     int renders_ = 0;
+    int lateLeft_ = 1 << 30;
 };
 
 }  // namespace engine

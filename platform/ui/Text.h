@@ -20,6 +20,9 @@ public:
     bool shadow = false;
     Color shadowColor = Color(0, 0, 0, 0.25f);
     Vec2 shadowOffset{0, -4};
+    // Shown a frame or a few late when many new strings come at once (the first frame renders only
+    // some of them): for grids of labels, not for what the player reads first.
+    bool mayShowLate = false;
 
     // Width of the text on one line (per '\n' line, the widest), by the text cache when its font
     // is there, else estimated at 0.55 x fontSize a character.

@@ -217,9 +217,9 @@ private:
             Color sc = t.shadowColor;
             sc.a *= alpha * t.color.a;
             Rect sr{r.x + t.shadowOffset.x, r.y + t.shadowOffset.y, r.w, r.h};
-            text_.drawText(dev_, t.text, sr, size, sc, t.hAlign, t.vAlign, t.wrap, t.bold, drawScale);
+            text_.drawText(dev_, t.text, sr, size, sc, t.hAlign, t.vAlign, t.wrap, t.bold, drawScale, t.mayShowLate);
         }
-        text_.drawText(dev_, t.text, r, size, col, t.hAlign, t.vAlign, t.wrap, t.bold, drawScale);
+        text_.drawText(dev_, t.text, r, size, col, t.hAlign, t.vAlign, t.wrap, t.bold, drawScale, t.mayShowLate);
     }
 
     static inline const std::vector<int> kQuadIndices{0, 1, 2, 0, 2, 3};
@@ -249,6 +249,9 @@ size_t UiRenderer::dropUnused() {
 }
 
 namespace {
+
+// About a millisecond of rendering.
+constexpr int kLateTextsPerFrame = 32;
 
 struct WarmEntry {
     Ref<SceneObject> root;
@@ -297,6 +300,7 @@ void UiRenderer::draw(RenderDevice& device) {
         if (root) warm(device, *root);
     }
     DeviceState& s = stateFor(device);
+    textCache().allowLate(kLateTextsPerFrame);
     Walker w(device, *s.shapes, textCache());
     for (Canvas* c : Canvas::inDrawOrder()) w.walk(c->object(), 1, {}, true);
 }

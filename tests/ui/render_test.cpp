@@ -306,3 +306,34 @@ TEST_F(UiRenderTest, WarmingAheadWaitsAndSkipsWhatWasDestroyed) {
     for (int i = 0; i < 8; ++i) draw();
     EXPECT_EQ(UiRenderer::textCache().renders(), before + 1);
 }
+
+// A grid of labels that may show late appears over a few frames, a share of them each; a text
+// that may not is drawn in the first frame however many wait before it.
+TEST_F(UiRenderTest, LabelsThatMayShowLateAreSpreadOverFramesAndAllArrive) {
+    if (!UiRenderer::textCache().available()) GTEST_SKIP() << "no font";
+    constexpr int kLabels = 90;
+    for (int i = 0; i < kLabels; ++i) {
+        SceneObject* o = makeText(canvas, "Cell " + std::to_string(i), std::to_string(i / 10) + "," + std::to_string(i % 10),
+                                  30, Color::black(), HAlign::Center,
+                                  UiPlace::rect({20.0f + (i % 10) * 100, 200.0f + (i / 10) * 100, 90, 60}));
+        o->getComponent<Text>()->mayShowLate = true;
+    }
+    makeText(canvas, "Title", "Read me now", 60, Color::rgb(0xff0000), HAlign::Center,
+             UiPlace::rect({100, 1500, 800, 120}));
+    auto inked = [&](Rect r) {  // some pixel of the rect darker than the white under it
+        for (int y = static_cast<int>(r.y); y < r.y + r.h; y += 2)
+            for (int x = static_cast<int>(r.x); x < r.x + r.w; x += 2)
+                if (dev.pixel(x, y).g < 0.5f) return true;
+        return false;
+    };
+    const int before = UiRenderer::textCache().renders();
+    draw(Color::white());
+    const int first = UiRenderer::textCache().renders() - before;
+    EXPECT_GT(first, 1);
+    EXPECT_LT(first, kLabels / 2) << "the first frame renders only a share of the labels";
+    EXPECT_TRUE(inked({100, 1500, 800, 120})) << "the title is there at once";
+    EXPECT_FALSE(inked({920, 1000, 90, 60})) << "the last label waits";
+    for (int i = 0; i < 10; ++i) draw(Color::white());
+    EXPECT_EQ(UiRenderer::textCache().renders() - before, kLabels + 1);
+    EXPECT_TRUE(inked({920, 1000, 90, 60})) << "the last label arrived";
+}
