@@ -221,6 +221,18 @@ void warmPictures(int first, int count) {
     s.picturesAhead.push_back({std::move(painting), std::move(finished)});
 }
 
+void keepPictures(int count) {
+    Store& s = onDevice();
+    for (size_t i = static_cast<size_t>(std::clamp(count, 0, popit::kBoardCount)); i < s.pictures.size(); ++i) {
+        s.pictures[i].reset();
+        for (Batch& b : s.picturesAhead) {
+            std::lock_guard lock(b.painting->m);
+            b.painting->out[i] = {};
+        }
+    }
+    dropTaken(s);
+}
+
 void release() {
     Store& s = unread();  // needs no boards: the opening scene must not read the file for it
     s.plates = {};

@@ -24,6 +24,9 @@ std::shared_ptr<const engine::RgbaImage> bodyPixels(int id);
 std::shared_ptr<engine::Texture> picture(int id);
 // The selection picture once painted ahead (uploaded here), else null; never waits or paints.
 std::shared_ptr<engine::Texture> readyPicture(int id);
+// A board is up: only the first `count` selection pictures (those the selection opens on) stay;
+// the others go, to be painted again once the selection is back (see warmPictures).
+void keepPictures(int count);
 
 // Ahead of need, on a thread below the frame's priority: the selection's pictures of boards
 // first .. first + count - 1 (those on its first screen while the mode selection shows, the rest

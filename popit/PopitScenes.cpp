@@ -54,6 +54,11 @@ struct CardIcons {
     std::shared_ptr<Texture> play, lock;
 };
 
+bool& boardLeft() {
+    static bool left = false;
+    return left;
+}
+
 void boardCard(SceneObject* content, int id, Ref<MainMenu> menu, const CardIcons& icons) {
     const int row = id / kColumns, col = id % kColumns;
     Vec2 pos{(static_cast<float>(col) - 1) * kPitchX, -kTopPad - static_cast<float>(row) * kPitchY};
@@ -90,15 +95,18 @@ void Register() {
     // once neither pop-it scene is on.
     static const bool listening = [] {
         Scenes::loaded().add([](const std::string& name, int) {
-            static bool wasPopit = false;
+            static bool wasPopit = false, wasBoard = false;
             const bool popit = name == SceneNames::MainMenu || name == SceneNames::Board;
             if (wasPopit && !popit) {
                 Boards::release();
                 SceneRenderer::releasePictures();
             } else if (!popit && name != SceneNames::ModeSelection) {
                 Boards::release();  // the selection's pictures painted ahead: another mode was chosen
+            } else if (wasBoard && name == SceneNames::MainMenu) {
+                boardLeft() = true;
             }
             wasPopit = popit;
+            wasBoard = name == SceneNames::Board;
         });
         // Once the screen's first frame is drawn: the boards file is read on the home screen, whose
         // frames are idle, and the pictures are painted from the mode selection, one tap away.
@@ -107,6 +115,13 @@ void Register() {
             if (name == SceneNames::Home) Boards::get(0);
             if (name == SceneNames::ModeSelection) Boards::warmPictures(0, kFirstScreenCards);
             if (name == SceneNames::MainMenu) Boards::warmPictures();
+            // While a board is up the selection keeps only its first screen of pictures; back on
+            // it, the board's pictures (not drawn there) go, after its load frame.
+            if (name == SceneNames::Board) Boards::keepPictures(kFirstScreenCards);
+            if (name == SceneNames::MainMenu && boardLeft()) {
+                boardLeft() = false;
+                SceneRenderer::releasePictures();
+            }
         });
         return true;
     }();

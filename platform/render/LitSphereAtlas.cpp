@@ -133,12 +133,15 @@ size_t LitSphereAtlas::dropUnused() {
 const Texture* LitSphereAtlas::texture(RenderDevice& device) {
     if (!texture_ && cells_ == 0) return nullptr;
     used_ = true;
-    if (!texture_ || textureDevice_ != device.serial()) {
-        // Blank, then every cell on its own: the whole picture is never held beside it.
-        texture_ = device.createTexture(std::vector<uint8_t>(static_cast<size_t>(kCell) * kColumns * kCell * kRows * 4).data(),
-                                        kCell * kColumns, kCell * kRows, true);
+    const int rows = (cells_ + kColumns - 1) / kColumns;
+    if (!texture_ || textureDevice_ != device.serial() || texture_->height() < rows * kCell) {
+        // Blank, then every cell on its own: the whole picture is never held beside it. A row more
+        // in use makes it again, taller, with the cells it had.
+        texture_ = device.createTexture(std::vector<uint8_t>(static_cast<size_t>(kCell) * kColumns * kCell * rows * 4).data(),
+                                        kCell * kColumns, kCell * rows, true);
         textureDevice_ = device.serial();
         uploaded_ = 0;
+        vScale_ = static_cast<float>(kRows) / static_cast<float>(rows);
     }
     if (!texture_) return nullptr;
     for (; uploaded_ < cells_; ++uploaded_)
@@ -149,6 +152,7 @@ const Texture* LitSphereAtlas::texture(RenderDevice& device) {
 
 void LitSphereAtlas::release() {
     texture_.reset();
+    vScale_ = 1;
     textureDevice_ = 0;
     cellPixels_ = {};
     cells_ = 0;

@@ -28,11 +28,14 @@ public:
     Vec2 uvOffset(Vec3 viewNormal) const;
     Color colour(int cell, Vec3 viewNormal) const;
     // The texture on this device; new cells are uploaded on their own, not the whole picture.
-    // Only the cells in use are kept beside it (64 KB each), not the whole picture.
+    // Only the cells in use are kept beside it (64 KB each), not the whole picture, and the texture
+    // holds only the rows of cells in use (a board's few colours take one or two of the eight).
     const Texture* texture(RenderDevice& device);
+    // uv(...) is laid out for all kRows rows; this is where it falls on the texture as made.
+    Vec2 onTexture(Vec2 layoutUv) const { return {layoutUv.x, 1.0f - (1.0f - layoutUv.y) * vScale_}; }
     int cells() const { return cells_; }
     size_t bytes() const {  // the texture's and the kept cells'
-        size_t n = texture_ ? static_cast<size_t>(kCell) * kColumns * kCell * kRows * 4 : 0;
+        size_t n = texture_ ? static_cast<size_t>(texture_->width()) * texture_->height() * 4 : 0;
         for (const RgbaImage& c : cellPixels_) n += c.rgba.size();
         return n;
     }
@@ -73,6 +76,7 @@ private:
     std::shared_ptr<Texture> texture_;
     uint64_t textureDevice_ = 0;
     int uploaded_ = 0;  // cells below this are on the texture
+    float vScale_ = 1;  // kRows over the texture's rows
     bool used_ = false;  // drawn from since the last scene load
 };
 

@@ -245,6 +245,8 @@ void MeshDrawer::flush(RenderDevice& device) {
             const Vertex2D* p = &pool_[tris_[order_[i].tri].first];
             batch_.insert(batch_.end(), p, p + 3);
         }
+        if (tex && tex == atlas)
+            for (Vertex2D& v : batch_) v.uv = atlas_.onTexture(v.uv);
         // Every corner its own index: SDL's software renderer then never mistakes two triangles
         // for a rectangle and copies a stretch of the atlas instead.
         while (sequence_.size() < batch_.size()) sequence_.push_back(static_cast<int>(sequence_.size()));

@@ -100,6 +100,38 @@ TEST_F(MenuTest, CardsBelowTheFirstScreenFadeInOncePainted) {
     EXPECT_EQ(Boards::heldBytes(), static_cast<size_t>(popit::kBoardCount) * Boards::kPictureSize * Boards::kPictureSize * 4);
 }
 
+// While a board is up the selection holds only its first screen of pictures; back on it those show
+// at once, the same pictures, and the others come again as they are painted.
+TEST_F(MenuTest, OnTheBoardOnlyTheFirstScreensPicturesStayAndTheOthersComeBack) {
+    constexpr size_t kPicture = size_t{Boards::kPictureSize} * Boards::kPictureSize * 4;
+    constexpr int kFirstScreen = 12;
+    auto picture = [&](int id) { return find("Fidget " + std::to_string(id))->findChild("Picture")->getComponent<Image>(); };
+    Boards::waitWarm();
+    seconds(0.3f);
+    std::vector<const Texture*> before;
+    for (int id = 0; id < popit::kBoardCount; ++id) {
+        ASSERT_NE(picture(id)->sprite, nullptr) << id;
+        before.push_back(picture(id)->sprite.get());
+    }
+
+    Prefs::store().setInt(Keys::Fidget, 0);
+    open(SceneNames::Board);
+    const size_t onBoard = Boards::heldBytes();  // the kept pictures and the board's meshes
+
+    Scenes::load(SceneNames::MainMenu);
+    frames(1);
+    for (int id = 0; id < kFirstScreen; ++id) EXPECT_EQ(picture(id)->sprite.get(), before[static_cast<size_t>(id)]) << id;
+    EXPECT_EQ(picture(kFirstScreen)->sprite, nullptr);
+    frames(1);
+    Boards::waitWarm();
+    seconds(0.3f);
+    for (int id = 0; id < popit::kBoardCount; ++id) {
+        ASSERT_NE(picture(id)->sprite, nullptr) << id;
+        EXPECT_FLOAT_EQ(picture(id)->color.a, 1) << id;
+    }
+    EXPECT_EQ(Boards::heldBytes(), onBoard + (popit::kBoardCount - kFirstScreen) * kPicture);
+}
+
 TEST_F(MenuTest, FreeBoardsOpenAtOnceOthersAskForAVideo) {
     struct Row {
         int id;

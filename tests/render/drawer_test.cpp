@@ -228,9 +228,7 @@ TEST(MeshDrawer, PerPixelLightKeepsUpWithNewColoursAndLights) {
     // Let go of with its screen, it paints again when next drawn with.
     const size_t held = Texture::liveBytes();
     md.releaseAtlas();
-    EXPECT_LE(Texture::liveBytes() + 4u * LitSphereAtlas::kCell * LitSphereAtlas::kColumns * LitSphereAtlas::kCell *
-                                          LitSphereAtlas::kRows,
-              held);
+    EXPECT_LE(Texture::liveBytes() + 4u * LitSphereAtlas::kCell * LitSphereAtlas::kColumns * LitSphereAtlas::kCell, held);
     d.beginFrame(kBack);
     md.begin(orthoCam(), key);
     md.draw(dome, Mat4::translate(right), blue);
@@ -239,6 +237,38 @@ TEST(MeshDrawer, PerPixelLightKeepsUpWithNewColoursAndLights) {
     EXPECT_TRUE(near(d.pixel(static_cast<int>(top.x), static_cast<int>(top.y)), shade({0, 0, -1}, {0, 0, -1}, key, blue),
                      6.0f / 255));
     d.endFrame();
+}
+
+// The atlas's texture holds only the rows of cells in use: colours past the first row make it again,
+// taller, and every dome, on either row and in a frame that drew before the new row came, still
+// looks up its own cell (a lookup laid out for the whole atlas shows the wrong colour or none).
+TEST(MeshDrawer, AtlasGrowsARowAtATimeAndEveryColourStaysRight) {
+    Mesh dome = makeDome(0.3f, 0.3f, 6, 24);
+    const Light key;
+    OffscreenDevice d;
+    MeshDrawer md;
+    auto colour = [](int i) { return plain(Color{0.1f + 0.04f * i, 0.9f - 0.035f * i, 0.3f + 0.05f * (i % 3)}); };
+    auto at = [](int i) { return Vec3{-2.1f + 0.7f * (i % 7), 3.5f - 1.0f * (i / 7), 0}; };
+    const size_t row = size_t{LitSphereAtlas::kCell} * LitSphereAtlas::kColumns * LitSphereAtlas::kCell * 4;
+    for (int count : {3, 8, 9, 20}) {
+        d.beginFrame(kBack);
+        md.begin(orthoCam(), key);
+        for (int i = 0; i < count; ++i) md.draw(dome, Mat4::translate(at(i)), colour(i));
+        md.flush(d);
+        for (int i = 0; i < count; ++i) {
+            // The top and a point towards the upper left, where the lookup leaves the cell's centre.
+            for (Vec3 n : {Vec3{0, 0, -1}, Vec3{-0.5f, 0.5f, -0.7071f}}) {
+                Vec3 p = worldToScreen(md.camera(), at(i) + n * 0.3f);
+                Color want = shade(n, {0, 0, -1}, key, colour(i));
+                Color got = d.pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+                EXPECT_TRUE(near(got, want, 8.0f / 255)) << count << " colours, dome " << i << ": " << got.r << " "
+                                                         << got.g << " " << got.b;
+            }
+        }
+        d.endFrame();
+        const size_t rows = static_cast<size_t>(count + LitSphereAtlas::kColumns - 1) / LitSphereAtlas::kColumns;
+        EXPECT_EQ(md.atlasBytes(), rows * row + static_cast<size_t>(count) * row / LitSphereAtlas::kColumns) << count;
+    }
 }
 
 // A board at rest readies the cells of its turn: warm() paints each opaque untextured surface once,
@@ -324,8 +354,7 @@ TEST(MeshDrawer, AtlasGoesWithTheScreensThatDrawLitAndComesBackRight) {
     EXPECT_EQ(md.dropUnused(), 0u);
     const size_t before = engine::Texture::liveBytes();
     md.sceneLoaded();  // and this one draws nothing lit
-    const size_t atlasBytes = size_t{LitSphereAtlas::kCell} * LitSphereAtlas::kColumns * LitSphereAtlas::kCell *
-                              LitSphereAtlas::kRows * 4;
+    const size_t atlasBytes = size_t{LitSphereAtlas::kCell} * LitSphereAtlas::kColumns * LitSphereAtlas::kCell * 4;  // one row
     EXPECT_EQ(md.dropUnused(), atlasBytes);
     EXPECT_EQ(before - engine::Texture::liveBytes(), atlasBytes);
     EXPECT_TRUE(near(frame(), want, 6.0f / 255));
