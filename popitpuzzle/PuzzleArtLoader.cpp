@@ -33,6 +33,21 @@ std::vector<MeshRenderer*> PuzzleArtLoader::distinctShells() const {
     return out;
 }
 
+std::vector<std::shared_ptr<const RgbaImage>> PuzzleArtLoader::colorTextures() {
+    std::vector<std::shared_ptr<const RgbaImage>> textures;
+    for (size_t i = 0; i < PuzzleColors::all().size(); ++i)
+        if (auto t = Puzzles::colorPixels(static_cast<int>(i))) textures.push_back(t);
+    return textures;
+}
+
+bool PuzzleArtLoader::askBoardAhead(const std::vector<std::shared_ptr<const RgbaImage>>& textures) {
+    if (!board || !(board->transform.localScale.x > 0)) return false;
+    const float grows = appearScale / board->transform.localScale.x;
+    if (!body || !SceneRenderer::paintAhead(*body, grows, textures)) return false;
+    if (rim) SceneRenderer::paintAhead(*rim, grows, textures);
+    return true;
+}
+
 void PuzzleArtLoader::askPulsesAhead() {
     // Once the board wears a colour: its bubbles at each step of the pulses, in that colour.
     auto pixels = body ? body->drawMaterial().mainTexturePixels() : nullptr;
@@ -48,17 +63,22 @@ void PuzzleArtLoader::onFrame() {
     if (!tryApply()) return;
     if (askedAhead_) {
         askPulsesAhead();
+        // A replay loads this scene again while the last level's pictures still fill the large
+        // pictures' budget, which refuses the board's until they go (half a second after the load):
+        // asked again now and then while the board is hidden, it takes them once there is room (a
+        // picture there or on its way is not asked for twice).
+        if (board && !board->activeInHierarchy() && ++framesSinceAsked_ >= kAskAgainFrames) {
+            framesSinceAsked_ = 0;
+            const auto textures = colorTextures();
+            askBoardAhead(textures);
+        }
         return;
     }
     // Once the scene has been drawn under its own light: the board's pictures for its appearance.
-    std::vector<std::shared_ptr<const RgbaImage>> textures;
-    for (size_t i = 0; i < PuzzleColors::all().size(); ++i)
-        if (auto t = Puzzles::colorPixels(static_cast<int>(i))) textures.push_back(t);
-    if (!board || !(board->transform.localScale.x > 0)) return;
-    const float grows = appearScale / board->transform.localScale.x;
-    if (!body || !SceneRenderer::paintAhead(*body, grows, textures)) return;
+    const auto textures = colorTextures();
+    if (!askBoardAhead(textures)) return;
     askedAhead_ = true;
-    if (rim) SceneRenderer::paintAhead(*rim, grows, textures);
+    const float grows = appearScale / board->transform.localScale.x;
     // Every shell learns the size it appears at; one of each mesh and size asks for the pictures.
     const std::vector<MeshRenderer*> distinct = distinctShells();
     for (auto& ref : shells) {

@@ -33,6 +33,11 @@ private:
     bool applied_ = false;
     bool askedAhead_ = false;
     std::shared_ptr<const engine::RgbaImage> pulsesAskedFor_;
+    static constexpr int kAskAgainFrames = 30;
+    int framesSinceAsked_ = 0;
+    static std::vector<std::shared_ptr<const engine::RgbaImage>> colorTextures();
+    // The board's face and rim pictures for its appearance; false until they can be asked for.
+    bool askBoardAhead(const std::vector<std::shared_ptr<const engine::RgbaImage>>& textures);
     // One shell of each mesh and size: the others share its pictures.
     std::vector<engine::MeshRenderer*> distinctShells() const;
     void askPulsesAhead();
