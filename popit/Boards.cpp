@@ -34,6 +34,7 @@ struct Painting {
     std::mutex m;
     std::array<engine::RgbaImage, popit::kBoardCount> out;
     std::array<bool, popit::kBoardCount> wanted{}, done{};
+    bool dropped = false;  // let go of (the pop-it scenes were left): paints and keeps no more
 };
 struct Batch {
     std::shared_ptr<Painting> painting;
@@ -157,7 +158,7 @@ void warmBoard(int id) {
 
 namespace {
 // A picture painted ahead and not yet taken, or one still being painted; under the batch's lock.
-bool covers(const Painting& p, size_t i) { return p.wanted[i] && (!p.done[i] || !p.out[i].rgba.empty()); }
+bool covers(const Painting& p, size_t i) { return !p.dropped && p.wanted[i] && (!p.done[i] || !p.out[i].rgba.empty()); }
 
 // Batches that are over and whose pictures were all taken go.
 void dropTaken(Store& s) {
@@ -212,9 +213,13 @@ void warmPictures(int first, int count) {
                         belowTheFrame();
                         for (size_t i = 0; i < boards.size(); ++i) {
                             if (!painting->wanted[i]) continue;
+                            {
+                                std::lock_guard lock(painting->m);
+                                if (painting->dropped) return;
+                            }
                             engine::RgbaImage img = BoardPainter::picture(*boards[i], kPictureSize);
                             std::lock_guard lock(painting->m);
-                            painting->out[i] = std::move(img);
+                            if (!painting->dropped) painting->out[i] = std::move(img);
                             painting->done[i] = true;
                         }
                     }).share();
@@ -242,7 +247,13 @@ void release() {
     s.pictures = {};
     for (auto& f : s.bodyAhead)
         if (ready(f)) f = {};
-    // A batch still painting is kept: dropping its future would wait for it.
+    // A batch still painting stops at its next picture and keeps nothing; it is kept until it has
+    // stopped, as dropping its future would wait for it.
+    for (Batch& b : s.picturesAhead) {
+        std::lock_guard lock(b.painting->m);
+        b.painting->dropped = true;
+        b.painting->out = {};
+    }
     std::erase_if(s.picturesAhead, [](const Batch& b) { return ready(b.finished); });
 }
 

@@ -132,6 +132,17 @@ TEST_F(MenuTest, OnTheBoardOnlyTheFirstScreensPicturesStayAndTheOthersComeBack) 
     EXPECT_EQ(Boards::heldBytes(), onBoard + (popit::kBoardCount - kFirstScreen) * kPicture);
 }
 
+// Leaving the pop-it scenes while the selection's pictures are still being painted keeps none of
+// them: the painting stops at its next picture.
+TEST_F(MenuTest, LeavingWhileThePicturesArePaintedKeepsNoneOfThem) {
+    Boards::waitWarm();
+    Boards::release();
+    Boards::warmPictures();
+    Boards::release();
+    Boards::waitWarm();
+    EXPECT_EQ(Boards::heldBytes(), 0u);
+}
+
 TEST_F(MenuTest, FreeBoardsOpenAtOnceOthersAskForAVideo) {
     struct Row {
         int id;
