@@ -427,9 +427,11 @@ namespace {
 // A scene's load frame as the game has it, on a first visit (a fresh device: no picture made yet):
 // the frame that makes the scene and its first draw, coming from the scene the player comes from.
 // The work ahead of it (the selection's pictures from the mode selection, the board's meshes from
-// the loading bar) is finished first, as the seconds before the tap allow. worst_ms: the slowest of
-// the load frame and the 30 frames after it (wall time), pictures painted off the frame as in play.
-void loadFrame(benchmark::State& state, const char* from, const char* scene, int board) {
+// the loading bar) is finished first, as the seconds before the tap allow, then `framesBefore`
+// frames of the scene the player is on run untimed (what the game does with them, such as
+// uploading pictures painted ahead). worst_ms: the slowest of the load frame and the 30 frames after
+// it (wall time), pictures painted off the frame as in play.
+void loadFrame(benchmark::State& state, const char* from, const char* scene, int board, int framesBefore = 0) {
     double worst = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -442,6 +444,7 @@ void loadFrame(benchmark::State& state, const char* from, const char* scene, int
         if (std::string(scene) == SceneNames::MainMenu) Boards::warmPictures();
         else Boards::warmBoard(board);
         Boards::waitWarm();
+        Scene::step(framesBefore);
         Scenes::load(scene);
         state.ResumeTiming();
         Scene::step(1);
@@ -462,10 +465,12 @@ void loadFrame(benchmark::State& state, const char* from, const char* scene, int
     state.counters["worst_ms"] = worst;
 }
 
+// Arg: frames on the mode selection after its pictures for the selection are painted (0: a tap as
+// soon as they are; 30: half a second later, when they are textures already).
 void BM_SelectionLoadFrame(benchmark::State& state) {
-    loadFrame(state, SceneNames::ModeSelection, SceneNames::MainMenu, kBusiest);
+    loadFrame(state, SceneNames::ModeSelection, SceneNames::MainMenu, kBusiest, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_SelectionLoadFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SelectionLoadFrame)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // What the board scenes hold once left for the mode selection (its pictures ahead of the next
 // selection aside): MB of textures alive and of the boards' own pixels and meshes.

@@ -8,6 +8,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "popit/BoardParts.h"
 #include "popit/Boards.h"
 #include "popit/BodyRim.h"
 #include "popit/BubbleShapes.h"
@@ -91,7 +92,7 @@ std::vector<Color> swatchColors(const popit::BoardDef& board) {
     return out;
 }
 
-FidgetManager* build(int id, SceneObject* parent, const std::vector<Ref<Image>>& swatches, bool shown) {
+FidgetManager* build(int id, SceneObject* parent, const std::vector<Ref<Image>>& swatches) {
     auto& w = World::get();
     SceneObject* root = w.create("Board " + std::to_string(id), parent);
     root->setActive(false);
@@ -101,24 +102,39 @@ FidgetManager* build(int id, SceneObject* parent, const std::vector<Ref<Image>>&
         Log::error("Board scene: board " + std::to_string(id) + " is missing from the board data");
         return fm;
     }
+    fm->multiColor = def->multiColor();
+    fm->allColorsObj = swatches;
+    fm->allColors = swatchColors(*def);
+    fm->defaultColor = def->bodyColor;
+    fm->totalBubbles = def->totalBubbles();
+    fm->position = false;
+    root->addComponent<BoardParts>()->board = id;
+    return fm;
+}
 
+void makeParts(FidgetManager& fm, int id) {
+    const popit::BoardDef* def = Boards::get(id);
+    if (!def || fm.fidget) return;
+    auto& w = World::get();
+    SceneObject* root = &fm.object();
     SceneObject* sideA = w.create("SideA", root);
     SceneObject* sideB = w.create("SideB", root);
     sideB->transform.localRotation = Quat::euler(0, 180, 0);
+    // Made switched off and switched on once whole, so that every part's hooks see it set up.
     SceneObject* turn = w.create("Turn", root);
+    turn->setActive(false);
     const bool multi = def->multiColor();
-    auto texture = multi && shown ? Boards::bodyTexture(id) : nullptr;
+    auto texture = multi ? Boards::bodyTexture(id) : nullptr;
     // The rim first, then the face and back plates with the bubbles over them (see BoardMesh).
     SceneObject* rimObj = w.create("Rim", turn);
-    // A board not shown has no meshes until it is (see BodyRim): the scene shows one board.
-    auto* rimRenderer = rimObj->addComponent<MeshRenderer>(shown ? Boards::rim(id) : nullptr);
+    auto* rimRenderer = rimObj->addComponent<MeshRenderer>(Boards::rim(id));
     rimRenderer->sortingOrder = kBodyOrder - 1;
     rimRenderer->cacheAsSprite = true;
     rimRenderer->plainGeometry = true;  // turned, a textured rim in its mean colour: far cheaper
     SceneObject* body = w.create("Body", turn);
-    auto* bodyRenderer = body->addComponent<MeshRenderer>(shown ? Boards::plates(id) : nullptr,
+    auto* bodyRenderer = body->addComponent<MeshRenderer>(Boards::plates(id),
                                                           bodyMaterial(multi ? Color::white() : def->bodyColor, texture,
-                                                                       multi && shown ? Boards::bodyPixels(id) : nullptr));
+                                                                       multi ? Boards::bodyPixels(id) : nullptr));
     bodyRenderer->sortingOrder = kBodyOrder;
     bodyRenderer->cacheAsSprite = true;  // at rest one picture
     bodyRenderer->warpWhenTurned = true;  // and turning, that picture in perspective
@@ -126,20 +142,13 @@ FidgetManager* build(int id, SceneObject* parent, const std::vector<Ref<Image>>&
     auto* rimLook = rimObj->addComponent<BodyRim>();
     rimLook->body = bodyRenderer;
     rimLook->rim = rimRenderer;
-    rimLook->board = id;
 
-    fm->multiColor = multi;
-    fm->multiColorTextures = texture;
-    fm->allColorsObj = swatches;
-    fm->allColors = swatchColors(*def);
-    fm->defaultColor = def->bodyColor;
-    fm->fidget = bodyRenderer;
-    fm->parentObj = turn;
-    fm->rotateobj = sideA;
-    fm->rotateobj2 = sideB;
-    fm->totalBubbles = def->totalBubbles();
-    fm->position = false;
-    for (const auto& g : def->groups) fm->multiColorBubbles.push_back({g.name, {}, g.color});
+    fm.multiColorTextures = texture;
+    fm.fidget = bodyRenderer;
+    fm.parentObj = turn;
+    fm.rotateobj = sideA;
+    fm.rotateobj2 = sideB;
+    for (const auto& g : def->groups) fm.multiColorBubbles.push_back({g.name, {}, g.color});
 
     // One material per colour, shared until a swatch repaints a bubble.
     std::vector<std::shared_ptr<Material>> shells;
@@ -164,9 +173,7 @@ FidgetManager* build(int id, SceneObject* parent, const std::vector<Ref<Image>>&
         const float a = pd->different ? pd->otherAxis : pd->defaultAxis;
         pd->end = BubbleShapes::kHeight * a;
         b->transform.localScale = {a, pd->end, a};
-        // Every pointer sample tests every collider there is: a board not shown gets its bubbles'
-        // colliders when it is first shown (see BodyRim).
-        if (shown) b->addComponent<SphereCollider>()->radius = 1;
+        b->addComponent<SphereCollider>()->radius = 1;
 
         auto material = shellFor(bubbleColor(*def, bubble));
         SceneObject* front = w.create("Shell " + n + " Face", body);
@@ -189,11 +196,11 @@ FidgetManager* build(int id, SceneObject* parent, const std::vector<Ref<Image>>&
         skin->popDown = pd;
         skin->face = frontRenderer;
         skin->back = rearRenderer;
-        fm->fidgetBubble.push_back(skin);
-        if (multi && bubble.group >= 0 && static_cast<size_t>(bubble.group) < fm->multiColorBubbles.size())
-            fm->multiColorBubbles[static_cast<size_t>(bubble.group)].bubble.push_back(skin);
+        fm.fidgetBubble.push_back(skin);
+        if (multi && bubble.group >= 0 && static_cast<size_t>(bubble.group) < fm.multiColorBubbles.size())
+            fm.multiColorBubbles[static_cast<size_t>(bubble.group)].bubble.push_back(skin);
     }
-    return fm;
+    turn->setActive(true);
 }
 
 }  // namespace BoardBuilder

@@ -24,10 +24,12 @@ std::vector<engine::Color> swatchColors(const popit::BoardDef& board);
 float colourDistance(engine::Color a, engine::Color b);
 constexpr float kMinSwatchDistance = 56;
 
-// Board `id` under `parent`, switched off. A missing board gets an empty manager (and a log line).
-// Only a board that will be shown gets its multi-coloured body texture, which is painted at the
-// size it is drawn (a scene shows one board; the next one is a scene load away).
-FidgetManager* build(int id, engine::SceneObject* parent, const std::vector<engine::Ref<engine::Image>>& swatches,
-                     bool shown = true);
+// Board `id` under `parent`, switched off: its manager with the board's settings. A missing board
+// gets an empty manager (and a log line). Its body and bubbles are made when it is first switched
+// on (BoardParts): a scene shows one board, so the others cost nothing to load or to leave.
+FidgetManager* build(int id, engine::SceneObject* parent, const std::vector<engine::Ref<engine::Image>>& swatches);
+// The body (its multi-coloured texture painted at the size it is drawn) and every bubble with its
+// collider and shells, under the board `fm` manages; once.
+void makeParts(FidgetManager& fm, int id);
 
 }  // namespace BoardBuilder

@@ -212,7 +212,7 @@ void BuildBoard() {
 
     std::vector<Ref<SceneObject>> boards;
     for (int id = 0; id < popit::kBoardCount; ++id)
-        boards.push_back(&BoardBuilder::build(id, fidgets, swatches, id == shown)->object());
+        boards.push_back(&BoardBuilder::build(id, fidgets, swatches)->object());
 
     SceneObject* fx = completionEffect();
     // Up until the board's pictures are painted: the card the selection's loading bar ended on.

@@ -352,4 +352,19 @@ std::shared_ptr<engine::Texture> pictureOf(int id, bool wait) {
 std::shared_ptr<engine::Texture> picture(int id) { return pictureOf(id, true); }
 std::shared_ptr<engine::Texture> readyPicture(int id) { return pictureOf(id, false); }
 
+bool uploadAhead() {
+    if (!engine::Graphics::device() || unread().picturesAhead.empty()) return false;
+    Store& s = onDevice();
+    for (size_t i = 0; i < s.pictures.size(); ++i) {
+        if (s.pictures[i]) continue;
+        bool painted = false;
+        for (const Batch& b : s.picturesAhead) {
+            std::lock_guard lock(b.painting->m);
+            painted = painted || (b.painting->done[i] && !b.painting->out[i].rgba.empty());
+        }
+        if (painted) return readyPicture(static_cast<int>(i)) != nullptr;
+    }
+    return false;
+}
+
 }  // namespace Boards

@@ -27,6 +27,9 @@ std::shared_ptr<engine::Texture> readyPicture(int id);
 // A board is up: only the first `count` selection pictures (those the selection opens on) stay;
 // the others go, to be painted again once the selection is back (see warmPictures).
 void keepPictures(int count);
+// Makes one selection picture painted ahead a texture; false when none is waiting. Called each
+// frame on the mode selection, so that the selection's load finds its first screen made.
+bool uploadAhead();
 
 // Ahead of need, on a thread below the frame's priority: the selection's pictures of boards
 // first .. first + count - 1 (those on its first screen while the mode selection shows, the rest

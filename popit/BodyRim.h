@@ -9,9 +9,8 @@ class BodyRim : public engine::Component {
 public:
     engine::Ref<engine::MeshRenderer> body;  // whose material it wears
     engine::Ref<engine::MeshRenderer> rim;
-    int board = -1;  // whose meshes to put on, if it has none yet
 
-    void onFirstFrame() override;
+    void onFirstFrame() override { follow(); }
     void onFrame() override { follow(); }
     void follow();
 };

@@ -123,6 +123,12 @@ void Register() {
                 SceneRenderer::releasePictures();
             }
         });
+        // Once painted there, a picture or two a frame become textures, so that the selection's
+        // load frame only puts them on its cards.
+        World::get().addPhase(World::Phase::Late, [] {
+            if (Scenes::activeName() != SceneNames::ModeSelection) return;
+            for (int i = 0; i < 2 && Boards::uploadAhead(); ++i) {}
+        });
         return true;
     }();
     (void)listening;

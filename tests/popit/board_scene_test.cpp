@@ -52,23 +52,50 @@ TEST_F(BoardTest, ShowsTheStoredBoardOnly) {
     for (int id = 0; id < popit::kBoardCount; ++id) {
         SceneObject* board = gm->allFidgets[static_cast<size_t>(id)].get();
         EXPECT_EQ(board->activeSelf(), id == kTriangle) << id;
-        // Every board made in full: one bubble object per authored bubble, in board order.
         const popit::BoardDef* def = Boards::get(id);
         auto* m = board->getComponent<FidgetManager>();
         ASSERT_NE(def, nullptr);
         ASSERT_EQ(m->totalBubbles, def->totalBubbles()) << id;
-        ASSERT_EQ(m->fidgetBubble.size(), def->bubbles.size()) << id;
-        for (size_t i = 0; i < def->bubbles.size(); ++i) {
-            const SceneObject& b = m->fidgetBubble[i]->object();
-            EXPECT_EQ(b.name, "Bubble " + std::to_string(i));
-            EXPECT_TRUE(approx(b.transform.localPosition.xy(), def->bubbles[i].center)) << id << " " << i;
-            EXPECT_FLOAT_EQ(b.transform.localScale.x, def->bubbles[i].radius) << id << " " << i;  // its own size
+        // A board not shown is its manager alone until it is switched on.
+        if (id != kTriangle) {
+            EXPECT_TRUE(board->children().empty()) << id;
+            EXPECT_TRUE(m->fidgetBubble.empty()) << id;
         }
     }
     EXPECT_EQ(fm->totalBubbles, kTriangleBubbles);
     EXPECT_EQ(fm->fidgetBubble.size(), static_cast<size_t>(kTriangleBubbles));
     EXPECT_FALSE(gm->nextBtn->activeSelf());
     EXPECT_EQ(Prefs::store().getInt(Keys::Sound, -1), 0);
+}
+
+// Switched on, every board is made in full, once: one bubble object per authored bubble, in board
+// order, each at its place and size, with its collider and skin set up before any hook runs.
+TEST_F(BoardTest, EveryBoardIsMadeInFullWhenSwitchedOn) {
+    openBoard(kTriangle);
+    for (int id = 0; id < popit::kBoardCount; ++id) {
+        SceneObject* board = gm->allFidgets[static_cast<size_t>(id)].get();
+        board->setActive(true);
+        board->setActive(false);
+        board->setActive(true);  // a second time makes nothing more
+        const popit::BoardDef* def = Boards::get(id);
+        auto* m = board->getComponent<FidgetManager>();
+        ASSERT_EQ(m->fidgetBubble.size(), def->bubbles.size()) << id;
+        ASSERT_NE(m->fidget, nullptr) << id;
+        EXPECT_EQ(m->fidget->mesh, Boards::plates(id)) << id;
+        EXPECT_EQ(m->multiColorTextures != nullptr, def->multiColor()) << id;
+        EXPECT_EQ(board->children().size(), 3u) << id;  // the two poses and what turns
+        for (size_t i = 0; i < def->bubbles.size(); ++i) {
+            const SceneObject& b = m->fidgetBubble[i]->object();
+            EXPECT_EQ(b.name, "Bubble " + std::to_string(i));
+            EXPECT_TRUE(approx(b.transform.localPosition.xy(), def->bubbles[i].center)) << id << " " << i;
+            EXPECT_FLOAT_EQ(b.transform.localScale.x, def->bubbles[i].radius) << id << " " << i;  // its own size
+            EXPECT_NE(b.getComponent<SphereCollider>(), nullptr) << id << " " << i;
+            // Its skin was switched on with its shells in place (it makes room for a press then).
+            EXPECT_GE(m->fidgetBubble[i]->face->aheadMeshes.capacity(), 2u * BubbleShapes::kSteps) << id << " " << i;
+        }
+        board->setActive(false);
+        frames(1);
+    }
 }
 
 TEST_F(BoardTest, SlidePressesEachFreshBubbleOnceAndBackDoesNothing) {
@@ -264,35 +291,18 @@ TEST_F(BoardTest, NextWrapsFromTheLastBoardToTheFirst) {
     }
 }
 
-// The scene shows one board: the others get their meshes only when shown. The shown board's
-// meshes, made ahead while the selection's loading bar ran, are the ones the board wears, and
-// everything goes once the pop-it scenes are left.
-TEST_F(BoardTest, OnlyTheShownBoardHasMeshesAndItsPartsAreMadeAhead) {
+// The shown board's meshes, made ahead while the selection's loading bar ran, are the ones the
+// board wears, and everything goes once the pop-it scenes are left.
+TEST_F(BoardTest, TheShownBoardsPartsAreMadeAhead) {
     Boards::release();
     Boards::warmBoard(kSquare);
     Boards::waitWarm();
     const size_t ahead = Boards::heldBytes();
     EXPECT_GT(ahead, 0u);
     openBoard(kSquare);
-    auto bodyOf = [&](int id) { return gm->allFidgets[static_cast<size_t>(id)]->getComponent<FidgetManager>()->fidget.get(); };
-    EXPECT_EQ(bodyOf(kSquare)->mesh, Boards::plates(kSquare));
-    ASSERT_NE(bodyOf(kSquare)->mesh, nullptr);
-    EXPECT_EQ(bodyOf(kTriangle)->mesh, nullptr);
-    // Nor colliders, which every pointer sample would test.
-    auto colliders = [&](int id) {
-        int n = 0;
-        for (auto& b : gm->allFidgets[static_cast<size_t>(id)]->getComponent<FidgetManager>()->fidgetBubble)
-            n += b->object().getComponent<SphereCollider>() != nullptr;
-        return n;
-    };
-    EXPECT_EQ(colliders(kTriangle), 0);
-    EXPECT_EQ(colliders(kSquare), Boards::get(kSquare)->totalBubbles());
-    gm->allFidgets[static_cast<size_t>(kTriangle)]->setActive(true);  // shown after all
-    frames(1);
-    EXPECT_EQ(colliders(kTriangle), kTriangleBubbles);
-    ASSERT_NE(bodyOf(kTriangle)->mesh, nullptr);
-    EXPECT_EQ(bodyOf(kTriangle)->mesh, Boards::plates(kTriangle));
-    EXPECT_FALSE(bodyOf(kTriangle)->mesh->empty());
+    EXPECT_EQ(fm->fidget->mesh, Boards::plates(kSquare));
+    ASSERT_NE(fm->fidget->mesh, nullptr);
+    EXPECT_FALSE(fm->fidget->mesh->empty());
 
     // On the mode selection only the selection's first screen of pictures (four rows of three) is
     // held, painted ahead of its tap.

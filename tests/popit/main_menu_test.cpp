@@ -143,6 +143,17 @@ TEST_F(MenuTest, LeavingWhileThePicturesArePaintedKeepsNoneOfThem) {
     EXPECT_EQ(Boards::heldBytes(), 0u);
 }
 
+// Once painted, the first screen's pictures become textures over the mode selection's frames,
+// so that the selection's load frame finds them made.
+TEST_F(MenuTest, TheModeSelectionUploadsTheFirstScreenAhead) {
+    Boards::waitWarm();
+    open(SceneNames::ModeSelection);
+    Boards::waitWarm();
+    frames(8);
+    EXPECT_FALSE(Boards::uploadAhead());  // none painted is left waiting
+    for (int id = 0; id < 12; ++id) EXPECT_NE(Boards::readyPicture(id), nullptr) << id;
+}
+
 TEST_F(MenuTest, FreeBoardsOpenAtOnceOthersAskForAVideo) {
     struct Row {
         int id;
