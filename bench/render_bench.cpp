@@ -1,9 +1,13 @@
 // Frame costs of the drawing layer on SDL's software renderer at 1080 x 1920, one thread.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <vector>
+
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/MeshGenerators.h"
 #include "platform/render/OffscreenDevice.h"
+#include "platform/render/PictureWarp.h"
 #include "platform/render/ShadedSpriteCache.h"
 #include "platform/render/TextCache.h"
 
@@ -114,5 +118,50 @@ void BM_TurningBoardGeometry(benchmark::State& state) {
     state.counters["draw_calls"] = device.drawCalls();
 }
 BENCHMARK(BM_TurningBoardGeometry)->Arg(90)->Arg(60)->Arg(30)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// A board face's picture (900 px square, straight RGBA) made a texture, as the frame does when the
+// painter hands one over: 0 a static picture, 1 a warpable one (streaming on this renderer).
+void BM_PictureUpload(benchmark::State& state) {
+    OffscreenDevice device;
+    RgbaImage img(900, 900);
+    for (size_t i = 0; i < img.rgba.size(); ++i) img.rgba[i] = static_cast<uint8_t>(i * 7 + (i >> 12));
+    const bool warpable = state.range(0) != 0;
+    for (auto _ : state) {
+        auto tex = device.createTexture(img, false, warpable);
+        benchmark::DoNotOptimize(tex.get());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(img.rgba.size()));
+}
+BENCHMARK(BM_PictureUpload)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The warp of a board's 900 px picture turned by degrees about its vertical axis, seen in
+// perspective from 32 units (as the pop-it board turns), into a 1080 x 1920 buffer: the span
+// rasteriser alone. Second argument: 1 the picture's core marked opaque, 0 blended by its alpha.
+// Reports the pixels filled a second.
+void BM_WarpPicture(benchmark::State& state) {
+    const int n = 900;
+    std::vector<uint32_t> src(static_cast<size_t>(n) * n), dst(1080u * 1920u, 0xfffdf1e6u);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const bool edge = x < 20 || y < 20 || x >= n - 20 || y >= n - 20;
+            src[static_cast<size_t>(y) * n + x] = (edge ? 0x80000000u : 0xff000000u) | static_cast<uint32_t>(x * 37 + y * 11) % 0xffffffu;
+        }
+    const float turn = static_cast<float>(state.range(0)) * 3.14159265f / 180, half = 3.2f, dist = 32, f = 4500;
+    Vec2 q[4];
+    const float cx[4] = {-half, half, half, -half}, cy[4] = {half, half, -half, -half};
+    for (int i = 0; i < 4; ++i) {
+        const float x = cx[i] * std::cos(turn), z = dist + cx[i] * std::sin(turn);
+        q[i] = {540 + f * x / z, 960 - f * cy[i] / z};
+    }
+    WarpShade shade;
+    shade.mul[0] = shade.mul[1] = shade.mul[2] = 230;
+    const bool opaque = state.range(1) != 0;
+    int64_t pixels = 0;
+    for (auto _ : state)
+        pixels += warpPicture({src.data(), n, n, n}, {0, 0, n, n}, opaque, q, {dst.data(), 1080, 1920, 1080},
+                              {0, 0, 1080, 1920}, shade);
+    state.SetItemsProcessed(pixels);
+}
+BENCHMARK(BM_WarpPicture)->ArgsProduct({{0, 30, 60}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -235,7 +235,15 @@ void LargePictureCache::paintLayersAhead(const std::shared_ptr<const Mesh>& mesh
 bool LargePictureCache::collect() {
     if (!painter_) return false;
     bool any = false;
-    for (PicturePainter::Painted& p : painter_->takeDone(owner_)) {
+    std::vector<PicturePainter::Painted> done = painter_->takeDone(owner_);
+    // A tinted stand-in whose painted picture came in the same batch is never shown: not uploaded.
+    auto paintedToo = [&](const std::string& key, size_t from) {
+        for (size_t j = from; j < done.size(); ++j)
+            if (done[j].key == key && done[j].generation == generation_) return true;
+        return false;
+    };
+    for (size_t i = 0; i < done.size(); ++i) {
+        PicturePainter::Painted& p = done[i];
         if (p.generation != generation_) continue;  // painted under a light that has gone
         if (p.layers) {
             layers_.put(p.key, p.layers, p.layers->bytes(), pictureSceneLoads() - p.loads);
@@ -244,7 +252,7 @@ bool LargePictureCache::collect() {
         // A tinted stand-in is kept under the painted one's key, unless that came first.
         const bool tinted = p.key.size() > kTintedKey.size() && p.key.ends_with(kTintedKey);
         if (tinted) p.key.resize(p.key.size() - kTintedKey.size());
-        if (tinted && cache_.contains(p.key)) continue;
+        if (tinted && (cache_.contains(p.key) || paintedToo(p.key, i + 1))) continue;
         ++renders_;
         LargePicture pic = upload(p.image, p.extent, p.core);
         if (!pic) continue;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -119,6 +121,8 @@ bool quadRow(const Vec2 q[4], int y, int clipX0, int clipX1, int& x0, int& x1) {
 namespace {
 
 constexpr int kSpan = 16;  // pixels between exact perspective divisions
+constexpr int kAhead = 5;  // spans ahead (counting this one) that the texels are fetched for
+bool g_wide = true;
 
 inline uint32_t blend(uint32_t src, uint32_t dst, uint32_t a) {
     // Straight alpha over: two channels at a time, with the usual /255 by (x + 1 + (x >> 8)) >> 8.
@@ -179,6 +183,10 @@ public:
     }
 #endif
 
+    int mul(int i) const { return static_cast<int>(mul_[i]); }  // R, G, B, alpha in 1/128ths
+    bool opaque() const { return opaque_; }
+    bool whole() const { return whole_; }
+
 private:
 #if defined(__SSE2__)
     // Two pixels as 16-bit channels: the source shaded (and clamped), then over the target.
@@ -195,71 +203,176 @@ private:
     bool opaque_, whole_ = true;  // whole_: alpha is not scaled down
 };
 
+// One row's run of target pixels [x0, x1) and where its texels are: the perspective divided every
+// kSpan pixels and stepped linearly between.
+struct RowWarp {
+    const uint32_t* texels;
+    ptrdiff_t srcPitch;
+    int64_t uLo, uHi, vLo, vHi;  // 16.16, kept inside the part's texels
+    double m00, m10, m20, bu, bv, bw;
+
+    void at(int x, int32_t& u, int32_t& v) const {
+        const double xc = x + 0.5, w = m20 * xc + bw;
+        const double k = w > 1e-12 ? 65536.0 / w : 0.0;
+        u = static_cast<int32_t>(std::clamp(static_cast<int64_t>((m00 * xc + bu) * k), uLo, uHi));
+        v = static_cast<int32_t>(std::clamp(static_cast<int64_t>((m10 * xc + bv) * k), vLo, vHi));
+    }
+    // The span from x (n pixels) starting at (u, v): its steps and where the next one starts.
+    void span(int x, int n, int x1, int32_t u, int32_t v, int32_t& ue, int32_t& ve, int32_t& du, int32_t& dv) const {
+        // To the next span's first centre, or (the last span) to this one's last centre, so that
+        // no step aims at a point outside the quad.
+        const bool last = x + n == x1;
+        const int steps = last ? std::max(1, n - 1) : n;
+        at(last ? x1 - 1 : x + n, ue, ve);
+        du = (ue - u) / steps;
+        dv = (ve - v) / steps;
+        // Rows of the picture slant across the target's: fetch ahead where a span a few further on
+        // reads (the next one alone comes too soon to hide the wait).
+        const int64_t pu = std::clamp<int64_t>(u + int64_t{kAhead} * (int64_t{ue} - u), uLo, uHi);
+        const int64_t pv = std::clamp<int64_t>(v + int64_t{kAhead} * (int64_t{ve} - v), vLo, vHi);
+        __builtin_prefetch(texels + (pv >> 16) * srcPitch + (pu >> 16));
+    }
+    uint32_t texel(int32_t u, int32_t v) const { return texels[(v >> 16) * srcPitch + (u >> 16)]; }
+};
+
+void rowPlain(const RowWarp& r, uint32_t* out, int x0, int x1, const Put& put) {
+    int32_t u = 0, v = 0;
+    r.at(x0, u, v);
+    for (int x = x0; x < x1; x += kSpan) {
+        const int n = std::min(kSpan, x1 - x);
+        int32_t ue = 0, ve = 0, du = 0, dv = 0;
+        r.span(x, n, x1, u, v, ue, ve, du, dv);
+        uint32_t* o = out + x;
+        int i = 0;
+#if defined(__SSE2__)
+        for (; i + 4 <= n; i += 4, o += 4) {
+            const uint32_t t0 = r.texel(u, v), t1 = r.texel(u + du, v + dv);
+            const uint32_t t2 = r.texel(u + 2 * du, v + 2 * dv), t3 = r.texel(u + 3 * du, v + 3 * dv);
+            put.four(o, _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2),
+                                       static_cast<int>(t3)));
+            u += 4 * du;
+            v += 4 * dv;
+        }
+#endif
+        for (; i < n; ++i, ++o, u += du, v += dv) *o = put.one(r.texel(u, v), *o);
+        u = ue;
+        v = ve;
+    }
+}
+
+#if defined(__x86_64__)
+#define AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+// 16-bit channels times the shade, in 1/128ths.
+AVX2_INLINE __m256i shade8(__m256i s16, __m256i mulv) { return _mm256_srli_epi16(_mm256_mullo_epi16(s16, mulv), 7); }
+// As Put::blend2, four pixels a lane.
+AVX2_INLINE __m256i blend8(__m256i s16, __m256i d16, __m256i mulv) {
+    const __m256i c255 = _mm256_set1_epi16(255), c128 = _mm256_set1_epi16(128);
+    s16 = _mm256_min_epi16(shade8(s16, mulv), c255);
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xff), 0xff);
+    const __m256i x =
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s16, a), _mm256_mullo_epi16(d16, _mm256_sub_epi16(c255, a))), c128);
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+#undef AVX2_INLINE
+
+// The same eight pixels at a time: the texel offsets worked out together and gathered, the shade
+// and the blend in 16-bit lanes, each pixel exactly as rowPlain makes it.
+__attribute__((target("avx2"))) void rowAvx2(const RowWarp& r, uint32_t* out, int x0, int x1, const Put& put) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i opaqueAlpha = _mm256_set1_epi32(static_cast<int>(0xff000000u)), full = _mm256_set1_epi32(255);
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i pitch = _mm256_set1_epi32(static_cast<int>(r.srcPitch));
+    const __m256i mulv = _mm256_setr_epi16(
+        static_cast<short>(put.mul(2)), static_cast<short>(put.mul(1)), static_cast<short>(put.mul(0)), static_cast<short>(put.mul(3)),
+        static_cast<short>(put.mul(2)), static_cast<short>(put.mul(1)), static_cast<short>(put.mul(0)), static_cast<short>(put.mul(3)),
+        static_cast<short>(put.mul(2)), static_cast<short>(put.mul(1)), static_cast<short>(put.mul(0)), static_cast<short>(put.mul(3)),
+        static_cast<short>(put.mul(2)), static_cast<short>(put.mul(1)), static_cast<short>(put.mul(0)), static_cast<short>(put.mul(3)));
+    const bool opaque = put.opaque(), whole = put.whole();
+    const int* texels = reinterpret_cast<const int*>(r.texels);
+    int32_t u = 0, v = 0;
+    r.at(x0, u, v);
+    for (int x = x0; x < x1; x += kSpan) {
+        const int n = std::min(kSpan, x1 - x);
+        int32_t ue = 0, ve = 0, du = 0, dv = 0;
+        r.span(x, n, x1, u, v, ue, ve, du, dv);
+        uint32_t* o = out + x;
+        int i = 0;
+        for (; i + 8 <= n; i += 8, o += 8) {
+            const __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(steps, _mm256_set1_epi32(du)));
+            const __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(steps, _mm256_set1_epi32(dv)));
+            const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vv, 16), pitch), _mm256_srai_epi32(uu, 16));
+            __m256i s = _mm256_i32gather_epi32(texels, at, 4);
+            u += 8 * du;
+            v += 8 * dv;
+            if (opaque) s = _mm256_or_si256(s, opaqueAlpha);
+            const __m256i alpha = _mm256_srli_epi32(s, 24);
+            const int clear = _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero));
+            if (clear == -1) continue;
+            auto* to = reinterpret_cast<__m256i*>(o);
+            if (whole && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, full)) == -1) {
+                const __m256i lo = shade8(_mm256_unpacklo_epi8(s, zero), mulv), hi = shade8(_mm256_unpackhi_epi8(s, zero), mulv);
+                _mm256_storeu_si256(to, _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaqueAlpha));
+                continue;
+            }
+            const __m256i d = _mm256_loadu_si256(to);
+            const __m256i lo = blend8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), mulv);
+            const __m256i hi = blend8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), mulv);
+            _mm256_storeu_si256(to, _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaqueAlpha));
+        }
+        for (; i < n; ++i, ++o, u += du, v += dv) *o = put.one(r.texel(u, v), *o);
+        u = ue;
+        v = ve;
+    }
+}
+#endif
+
+using RowFill = void (*)(const RowWarp&, uint32_t*, int, int, const Put&);
+
+RowFill rowFill() {
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && g_wide) return rowAvx2;
+#endif
+    return rowPlain;
+}
+
 int warpRows(const PixelView& src, PixelBox part, const Vec2 q[4], const PixelView& dst, PixelBox clip,
              const Homography& toSrc, const Put& put) {
     float qy0 = q[0].y, qy1 = q[0].y;
     for (int i = 1; i < 4; ++i) qy0 = std::min(qy0, q[i].y), qy1 = std::max(qy1, q[i].y);
     const int y0 = std::max(clip.y0, static_cast<int>(std::ceil(qy0 - 0.5f)));
     const int y1 = std::min(clip.y1, static_cast<int>(std::floor(qy1 - 0.5f)) + 1);
-    // Fixed point 16.16, kept inside the part's texels.
-    const int64_t uLo = int64_t{part.x0} << 16, uHi = (int64_t{part.x1} << 16) - 1;
-    const int64_t vLo = int64_t{part.y0} << 16, vHi = (int64_t{part.y1} << 16) - 1;
     const auto& m = toSrc.m;
-    // Locals, so that the stores into the target cannot be taken to change them.
-    const uint32_t* const texels = src.pixels;
-    const ptrdiff_t srcPitch = src.pitch;
+    RowWarp r{src.pixels,
+              src.pitch,
+              int64_t{part.x0} << 16,
+              (int64_t{part.x1} << 16) - 1,
+              int64_t{part.y0} << 16,
+              (int64_t{part.y1} << 16) - 1,
+              m[0][0],
+              m[1][0],
+              m[2][0],
+              0,
+              0,
+              0};
+    const RowFill fill = rowFill();
     int visited = 0;
     for (int y = y0; y < y1; ++y) {
         int x0 = 0, x1 = 0;
         if (!quadRow(q, y, clip.x0, clip.x1, x0, x1)) continue;
         visited += x1 - x0;
         const double yc = y + 0.5;
-        const double bu = m[0][1] * yc + m[0][2], bv = m[1][1] * yc + m[1][2], bw = m[2][1] * yc + m[2][2];
-        auto at = [&](int x, int32_t& u, int32_t& v) {
-            const double xc = x + 0.5, w = m[2][0] * xc + bw;
-            const double k = w > 1e-12 ? 65536.0 / w : 0.0;
-            u = static_cast<int32_t>(std::clamp(static_cast<int64_t>((m[0][0] * xc + bu) * k), uLo, uHi));
-            v = static_cast<int32_t>(std::clamp(static_cast<int64_t>((m[1][0] * xc + bv) * k), vLo, vHi));
-        };
-        uint32_t* out = dst.pixels + static_cast<ptrdiff_t>(y) * dst.pitch;
-        int32_t u = 0, v = 0;
-        at(x0, u, v);
-        for (int x = x0; x < x1; x += kSpan) {
-            const int n = std::min(kSpan, x1 - x);
-            // To the next span's first centre, or (the last span) to this one's last centre, so that
-            // no step aims at a point outside the quad.
-            const bool last = x + n == x1;
-            const int steps = last ? std::max(1, n - 1) : n;
-            int32_t ue = 0, ve = 0;
-            at(last ? x1 - 1 : x + n, ue, ve);
-            const int32_t du = (ue - u) / steps, dv = (ve - v) / steps;
-            // Rows of the picture slant across the target's: fetch ahead where the next span reads.
-            const int64_t pu = std::clamp<int64_t>(2 * int64_t{ue} - u, uLo, uHi);
-            const int64_t pv = std::clamp<int64_t>(2 * int64_t{ve} - v, vLo, vHi);
-            __builtin_prefetch(texels + (pv >> 16) * srcPitch + (pu >> 16));
-            uint32_t* o = out + x;
-            int i = 0;
-#if defined(__SSE2__)
-            for (; i + 4 <= n; i += 4, o += 4) {
-                const uint32_t t0 = texels[(v >> 16) * srcPitch + (u >> 16)];
-                const uint32_t t1 = texels[((v + dv) >> 16) * srcPitch + ((u + du) >> 16)];
-                const uint32_t t2 = texels[((v + 2 * dv) >> 16) * srcPitch + ((u + 2 * du) >> 16)];
-                const uint32_t t3 = texels[((v + 3 * dv) >> 16) * srcPitch + ((u + 3 * du) >> 16)];
-                put.four(o, _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2),
-                                           static_cast<int>(t3)));
-                u += 4 * du;
-                v += 4 * dv;
-            }
-#endif
-            for (; i < n; ++i, ++o, u += du, v += dv) *o = put.one(texels[(v >> 16) * srcPitch + (u >> 16)], *o);
-            u = ue;
-            v = ve;
-        }
+        r.bu = m[0][1] * yc + m[0][2];
+        r.bv = m[1][1] * yc + m[1][2];
+        r.bw = m[2][1] * yc + m[2][2];
+        fill(r, dst.pixels + static_cast<ptrdiff_t>(y) * dst.pitch, x0, x1, put);
     }
     return visited;
 }
 
 }  // namespace
+
+void setWarpWide(bool on) { g_wide = on; }
 
 void layOver(const PixelView& part, const PixelView& dst, int x, int y) {
     if (!part.pixels || !dst.pixels) return;

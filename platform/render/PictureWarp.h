@@ -51,6 +51,9 @@ bool quadRow(const Vec2 q[4], int y, int clipX0, int clipX1, int& x0, int& x1);
 int warpPicture(const PixelView& src, PixelBox part, bool opaque, const Vec2 q[4], const PixelView& dst, PixelBox clip,
                 const WarpShade& shade);
 
+// Eight pixels at a time where the processor can (the default), else four: the same pixels.
+void setWarpWide(bool on);
+
 // Lays `part` over `dst` with its top-left pixel at (x, y), straight alpha over straight alpha
 // (a pixel half covered over a clear one stays half covered, in the part's colour).
 void layOver(const PixelView& part, const PixelView& dst, int x, int y);

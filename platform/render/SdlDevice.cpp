@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/core/Log.h"
 #include "platform/render/PictureWarp.h"
@@ -380,15 +384,57 @@ void SdlDevice::onUpdateTexture(const Texture& tex, int x, int y, int w, int h, 
     convertRows(handle, format, x, y, w, h, rgba, pitch);
 }
 
+namespace {
+// Straight RGBA bytes to ARGB8888 (the bytes B, G, R, A on this machine): red and blue swap places.
+void rgbaToArgb(const uint8_t* from, uint32_t* to, int count) {
+    const auto* in = reinterpret_cast<const uint32_t*>(from);
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i ag = _mm_set1_epi32(static_cast<int>(0xff00ff00u)), low = _mm_set1_epi32(0xff);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i rb = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(p, 16), low), _mm_slli_epi32(_mm_and_si128(p, low), 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_or_si128(_mm_and_si128(p, ag), rb));
+    }
+#endif
+    for (; i < count; ++i) {
+        uint32_t p;
+        std::memcpy(&p, in + i, 4);
+        to[i] = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+    }
+}
+}  // namespace
+
 void SdlDevice::convertRows(SDL_Texture* t, uint32_t format, int x, int y, int w, int h, const uint8_t* rgba, int pitch) {
+    if (format == SDL_PIXELFORMAT_ARGB8888) {
+        // A streaming picture takes its rows in place; a static one a band at a time, as below.
+        int access = 0;
+        void* pixels = nullptr;
+        int lockPitch = 0;
+        SDL_Rect part{x, y, w, h};
+        if (SDL_QueryTexture(t, nullptr, &access, nullptr, nullptr) == 0 && access == SDL_TEXTUREACCESS_STREAMING &&
+            SDL_LockTexture(t, &part, &pixels, &lockPitch) == 0) {
+            for (int row = 0; row < h; ++row)
+                rgbaToArgb(rgba + static_cast<size_t>(row) * pitch,
+                           reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(row) * lockPitch), w);
+            SDL_UnlockTexture(t);
+            return;
+        }
+    }
     // A band of rows at a time: the scratch stays small whatever the picture's size.
     constexpr size_t kBandBytes = 256u << 10;
     const int band = std::max(1, static_cast<int>(kBandBytes / (static_cast<size_t>(w) * 4)));
     convertBuffer_.resize(static_cast<size_t>(w) * std::min(band, h) * 4);
     for (int row = 0; row < h; row += band) {
         const int rows = std::min(band, h - row);
-        SDL_ConvertPixels(w, rows, SDL_PIXELFORMAT_RGBA32, rgba + static_cast<size_t>(row) * pitch, pitch, format,
-                          convertBuffer_.data(), w * 4);
+        if (format == SDL_PIXELFORMAT_ARGB8888) {
+            for (int r = 0; r < rows; ++r)
+                rgbaToArgb(rgba + static_cast<size_t>(row + r) * pitch,
+                           reinterpret_cast<uint32_t*>(convertBuffer_.data()) + static_cast<size_t>(r) * w, w);
+        } else {
+            SDL_ConvertPixels(w, rows, SDL_PIXELFORMAT_RGBA32, rgba + static_cast<size_t>(row) * pitch, pitch, format,
+                              convertBuffer_.data(), w * 4);
+        }
         SDL_Rect part{x, y + row, w, rows};
         SDL_UpdateTexture(t, &part, convertBuffer_.data(), w * 4);
     }

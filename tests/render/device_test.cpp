@@ -207,16 +207,18 @@ TEST(OffscreenDevice, UpdatesPartOfATexture) {
             uint8_t* p = blue.at(x, y);
             p[2] = p[3] = 255;
         }
-    for (bool opaque : {false, true}) {
-        auto tex = d.createTexture(quadrants(), opaque);
+    for (int look = 0; look < 4; ++look) {
+        // Opaque or not, and warpable (its pixels written in place) or not.
+        const bool opaque = look % 2 == 1;
+        auto tex = d.createTexture(quadrants(), opaque, look >= 2);
         ASSERT_TRUE(tex);
         // The top-left quarter (red) turns blue; the rest stays.
         ASSERT_TRUE(d.updateTexture(*tex, 0, 0, 16, 16, blue.rgba.data(), 16 * 4));
         d.beginFrame(kBack);
         d.drawTexture(*tex, {0, 0, 200, 200});
-        EXPECT_TRUE(near(d.pixel(20, 180), kBlue)) << opaque;
-        EXPECT_TRUE(near(d.pixel(180, 180), kGreen)) << opaque;
-        EXPECT_TRUE(near(d.pixel(20, 20), kBlue)) << opaque;
+        EXPECT_TRUE(near(d.pixel(20, 180), kBlue)) << look;
+        EXPECT_TRUE(near(d.pixel(180, 180), kGreen)) << look;
+        EXPECT_TRUE(near(d.pixel(20, 20), kBlue)) << look;
         d.endFrame();
         Log::setQuiet(true);
         Log::clear();

@@ -171,6 +171,31 @@ TEST(PictureWarp, BlendsByAlphaAndShadesEachChannel) {
     }
 }
 
+// Eight pixels at a time and four at a time give the same pixels: a turned picture whose texels run
+// through every alpha, blended, shaded, faded and opaque.
+TEST(PictureWarp, WideAndNarrowPathsDrawTheSamePixels) {
+    const int n = 64;
+    std::vector<uint32_t> texels(static_cast<size_t>(n) * n);
+    for (int i = 0; i < n * n; ++i) {
+        const uint32_t alpha = i % 5 == 0 ? 255u : i % 7 == 0 ? 0u : static_cast<uint32_t>(i * 37 % 256);
+        texels[i] = alpha << 24 | static_cast<uint32_t>(i * 2654435761u) >> 8;
+    }
+    WarpShade lit, faded;
+    lit.mul[0] = 300, lit.mul[1] = 200, lit.mul[2] = 256;
+    faded.mul[0] = faded.mul[1] = faded.mul[2] = 230;
+    faded.alphaMul = 150;
+    const Vec2 q[4] = {{7, 3}, {140, 21}, {133, 90}, {11, 117}};
+    for (bool opaque : {false, true})
+        for (const WarpShade& shade : {WarpShade{}, lit, faded}) {
+            Target wide(150, 120, 0xff336699u), narrow(150, 120, 0xff336699u);
+            warpPicture({texels.data(), n, n, n}, {0, 0, n, n}, opaque, q, wide.view(), {0, 0, 150, 120}, shade);
+            setWarpWide(false);
+            warpPicture({texels.data(), n, n, n}, {0, 0, n, n}, opaque, q, narrow.view(), {0, 0, 150, 120}, shade);
+            setWarpWide(true);
+            ASSERT_EQ(wide.px, narrow.px) << "opaque " << opaque << ", alpha " << shade.alphaMul << ", red " << shade.mul[0];
+        }
+}
+
 // Straight alpha over straight alpha: a part over clear pixels keeps its own colour and cover, over
 // opaque ones blends, and both half covered give the sum of their covers.
 TEST(PictureWarp, LaysPicturesOverEachOther) {
