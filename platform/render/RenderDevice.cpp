@@ -144,16 +144,27 @@ void RenderDevice::dropBackdrop() {
 void RenderDevice::keepBackdrop() {
     settleClear(false);
     if (!onKeepTarget()) {
-        backdrop_.at = keepAt_;  // not yet: tried again while the frames still begin the same
+        if (!backdrop_.kept) backdrop_.at = keepAt_;  // not yet: tried again while the frames begin the same
         return;
     }
     backdrop_ = {true, keepAt_, {}, dirty_, cleanKnown_, cleanColour_, cleared_, drawCalls_};
     trackOver_ = true;
 }
 
+bool RenderDevice::clipOpenAt(size_t n) const {
+    int depth = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (rec_.commands[i].op == Command::Op::PushClip) ++depth;
+        else if (rec_.commands[i].op == Command::Op::PopClip) --depth;
+    }
+    return depth != 0;
+}
+
 size_t RenderDevice::startOverBackdrop() {
     keepAt_ = 0;
     const size_t common = invalid_ ? 0 : rec_.commonPrefix(last_);
+    const size_t lastCommon = lastCommon_;
+    lastCommon_ = common;
     if (backdrop_.kept && common >= backdrop_.at) {
         // What the last frame drew over the copy goes; the rest of the target is the copy already.
         const Rect canvas{0, 0, static_cast<float>(kCanvasWidth), static_cast<float>(kCanvasHeight)};
@@ -169,6 +180,9 @@ size_t RenderDevice::startOverBackdrop() {
         backdrop_.over = {};
         trackOver_ = true;
         ++backdropReuses_;
+        // Draws after the copy that stayed the same twice running (a dialog's dim) go into it too.
+        if (common > backdrop_.at && common == lastCommon && common < rec_.commands.size() && !clipOpenAt(common))
+            keepAt_ = common;
         return backdrop_.at;
     }
     if (backdrop_.kept || common < backdrop_.at) dropBackdrop();
@@ -176,14 +190,12 @@ size_t RenderDevice::startOverBackdrop() {
         keepAt_ = backdrop_.at;
         return 0;
     }
-    // Only where this frame is the last one with more drawn on top, and no clip is open there.
-    if (common < kBackdropMinCommands || common != last_.commands.size() || common >= rec_.commands.size()) return 0;
-    int depth = 0;
-    for (size_t i = 0; i < common; ++i) {
-        if (rec_.commands[i].op == Command::Op::PushClip) ++depth;
-        else if (rec_.commands[i].op == Command::Op::PopClip) --depth;
-    }
-    if (depth == 0) keepAt_ = common;
+    // Only where this frame is the last one with more drawn on top, or where the last two frames
+    // also began with the same draws and changed after them (a dialog still moving over a screen that
+    // changed once under it), and no clip is open there.
+    const bool onTop = common == last_.commands.size() || common == lastCommon;
+    if (common < kBackdropMinCommands || !onTop || common >= rec_.commands.size() || clipOpenAt(common)) return 0;
+    keepAt_ = common;
     return 0;
 }
 

@@ -97,8 +97,9 @@ public:
     // unchanged frame presents nothing and the target keeps the same picture; reading the target
     // inside a recorded frame sees the last one presented.
     //
-    // A frame that draws what the last one did and more on top (a dialog over its screen) keeps a
-    // copy of the target as it stood before the new draws, where the target's pixels are at hand;
+    // A frame that draws what the last one did and more on top (a dialog over its screen), or that
+    // begins with the same draws as the last two and changes after them, keeps a copy of the target
+    // as it stood before the changing draws, where the target's pixels are at hand;
     // while the frames after it still begin with those same draws, the copy is put back in their
     // place and only the rest is drawn. It goes as soon as a frame differs earlier.
     void setSkipUnchanged(bool on);
@@ -182,7 +183,9 @@ private:
         Cleared cleared = Cleared::Pending;
         int drawCalls = 0;
     } backdrop_;
+    bool clipOpenAt(size_t n) const;  // a clip pushed by this frame's first n commands is still open
     size_t keepAt_ = 0;      // where this frame keeps a copy (0: none)
+    size_t lastCommon_ = 0;  // the first draws the last frame had in common with the one before
     bool trackOver_ = false;
     int backdropReuses_ = 0;
     void runTriangles(const std::vector<Vertex2D>& verts, const std::vector<int>& indices, const Texture* tex);

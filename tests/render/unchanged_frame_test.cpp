@@ -163,7 +163,7 @@ struct DialogOverScreen {
 
 }  // namespace
 
-TEST(UnchangedFrames, ADialogOverAnUnchangedScreenIsDrawnOverACopyWithTheSamePixels) {
+TEST(UnchangedFrames, ADialogOverAStillScreenIsDrawnOverACopyWithTheSamePixels) {
     OffscreenDevice kept, full;
     ASSERT_TRUE(kept.ok() && full.ok());
     kept.setSkipUnchanged(true);
@@ -204,10 +204,15 @@ TEST(UnchangedFrames, ADialogOverAnUnchangedScreenIsDrawnOverACopyWithTheSamePix
     s.draw(kept);
     EXPECT_FALSE(kept.keepsBackdrop());
     same("the screen under it changed");
+    // Still moving over it, the frames begin the same again: a copy is kept anew.
+    for (int tries = 0; tries < 500 && kept.backdropReuses() < 10; ++tries) {
+        ++s.step;
+        s.draw(kept);
+        same("popping in over the changed screen");
+        if (!kept.keepsBackdrop()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_GE(kept.backdropReuses(), 10);
     const int reuses = kept.backdropReuses();
-    ++s.step;
-    s.draw(kept);
-    same("popping in over the changed screen");
     s.dialog = false;
     s.draw(kept);
     same("the dialog gone");
