@@ -67,6 +67,48 @@ int blendSse2(uint32_t* row, int count, const Blend& k) {
 }
 #endif
 
+inline uint32_t overPixel(uint32_t s, uint32_t d) {
+    const uint32_t a = s >> 24;
+    if (a == 255) return s;
+    if (a == 0) return d;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= (((s >> shift & 255) * a >> 8) + ((d >> shift & 255) * (255 - a) >> 8)) << shift;
+    return out;
+}
+
+#if defined(__x86_64__)
+// Four pixels a lane as 16-bit channels: (s * a >> 8) + (d * (255 - a) >> 8).
+__attribute__((target("avx2"), always_inline)) inline __m256i overHalf(__m256i s16, __m256i d16) {
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xff), 0xff);
+    return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(s16, a), 8),
+                            _mm256_srli_epi16(_mm256_mullo_epi16(d16, _mm256_sub_epi16(_mm256_set1_epi16(255), a)), 8));
+}
+
+__attribute__((target("avx2"))) int overAvx2(const uint32_t* src, uint32_t* dst, int count) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+        const __m256i alpha = _mm256_and_si256(s, full);
+        if (_mm256_testz_si256(alpha, alpha)) continue;  // all clear
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, full)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), s);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + x));
+        __m256i out = _mm256_packus_epi16(overHalf(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero)),
+                                          overHalf(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero)));
+        // Opaque pixels are the picture's, clear ones the target's.
+        out = _mm256_blendv_epi8(out, s, _mm256_cmpeq_epi32(alpha, full));
+        out = _mm256_blendv_epi8(out, d, _mm256_cmpeq_epi32(alpha, zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), out);
+    }
+    return x;
+}
+#endif
+
 bool hasAvx2() {
 #if defined(__x86_64__)
     static const bool has = __builtin_cpu_supports("avx2");
@@ -77,6 +119,14 @@ bool hasAvx2() {
 }
 
 }  // namespace
+
+void blendPictureRow(const uint32_t* src, uint32_t* dst, int count) {
+    int x = 0;
+#if defined(__x86_64__)
+    if (hasAvx2()) x = overAvx2(src, dst, count);
+#endif
+    for (; x < count; ++x) dst[x] = overPixel(src[x], dst[x]);
+}
 
 void blendRowXrgb(uint32_t* row, int count, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     const Blend k(r, g, b, a);

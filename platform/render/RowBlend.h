@@ -8,4 +8,9 @@ namespace engine {
 // src, truncated; the top byte is kept.
 void blendRowXrgb(uint32_t* row, int count, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 
+// A row of 32-bit ARGB picture pixels laid over as many target pixels, the way SDL's blended copy
+// does, every byte alpha included: an opaque pixel replaces, a clear one leaves the target, others
+// give (src * a >> 8) + (dst * (255 - a) >> 8) in each byte.
+void blendPictureRow(const uint32_t* src, uint32_t* dst, int count);
+
 }  // namespace engine

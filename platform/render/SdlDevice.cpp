@@ -11,6 +11,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/PictureWarp.h"
+#include "platform/render/RowBlend.h"
 
 namespace engine {
 
@@ -161,9 +162,9 @@ void SdlDevice::onDrawTexture(const Texture& tex, Rect dst, Color tint, float ro
     SDL_SetTextureAlphaMod(handle, tint.a8());
     // A queued copy keeps the blend mode it was given, so the texture's own comes back at once.
     const bool unblended = opaque && !tex.opaque();
-    if (unblended && flip == SDL_FLIP_NONE && !rotated && tint.a8() == 255 && tint.r8() == 255 &&
-        tint.g8() == 255 && tint.b8() == 255 && copyOpaque(handle, fr, srcp))
-        return;
+    const bool plain = flip == SDL_FLIP_NONE && !rotated && tint.a8() == 255 && tint.r8() == 255 && tint.g8() == 255 &&
+                       tint.b8() == 255;
+    if (plain && !tex.opaque() && copyRows(handle, fr, srcp, !unblended)) return;
     if (unblended) SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_NONE);
     if (!rotated && flip == SDL_FLIP_NONE && copyStretched(tex, handle, fr, srcp)) {
         // drawn from the kept stretch
@@ -187,9 +188,10 @@ namespace {
 bool warpable(Uint32 format) { return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888; }
 }  // namespace
 
-bool SdlDevice::copyOpaque(SDL_Texture* handle, const SDL_FRect& to, const SDL_Rect* part) {
-    // Rows straight from a streaming picture into the software target, one to one: a plain copy,
-    // as fast as a picture made opaque, where SDL would mask each pixel's alpha on its way.
+bool SdlDevice::copyRows(SDL_Texture* handle, const SDL_FRect& to, const SDL_Rect* part, bool blend) {
+    // Rows straight from a streaming picture into the software target, one to one: opaque, a plain
+    // copy, as fast as a picture made opaque, where SDL would mask each pixel's alpha on its way;
+    // blended, SDL's own blend eight pixels at a time, where SDL tests and blends each on its own.
     SDL_Surface* target = software_ ? softwareTarget() : nullptr;
     Uint32 format = 0;
     int access = 0, tw = 0, th = 0;
@@ -197,6 +199,8 @@ bool SdlDevice::copyOpaque(SDL_Texture* handle, const SDL_FRect& to, const SDL_R
         SDL_QueryTexture(handle, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
         format != SDL_PIXELFORMAT_ARGB8888)
         return false;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    if (blend && (SDL_GetTextureBlendMode(handle, &mode) != 0 || mode != SDL_BLENDMODE_BLEND)) return false;
     const SDL_Rect src = part ? *part : SDL_Rect{0, 0, tw, th};
     const int dx = static_cast<int>(std::lround(to.x)), dy = static_cast<int>(std::lround(to.y));
     if (std::fabs(to.x - dx) > 1e-3f || std::fabs(to.y - dy) > 1e-3f || std::fabs(to.w - src.w) > 1e-3f ||
@@ -216,7 +220,11 @@ bool SdlDevice::copyOpaque(SDL_Texture* handle, const SDL_FRect& to, const SDL_R
     for (int y = y0; y < y1; ++y) {
         const auto* from = static_cast<const uint32_t*>(pixels) + static_cast<size_t>(src.y + y - dy) * (pitch / 4) + (src.x + x0 - dx);
         auto* into = static_cast<uint32_t*>(target->pixels) + static_cast<size_t>(y) * (target->pitch / 4) + x0;
-        std::copy_n(from, x1 - x0, into);
+        if (blend) {
+            blendPictureRow(from, into, x1 - x0);
+        } else {
+            std::copy_n(from, x1 - x0, into);
+        }
     }
     SDL_UnlockTexture(handle);
     return true;

@@ -49,8 +49,9 @@ protected:
 
 private:
     void setDrawBlend(bool blend);
-    // An opaque part of a picture copied row by row into the software target; false where SDL must.
-    bool copyOpaque(SDL_Texture* handle, const SDL_FRect& to, const SDL_Rect* part);
+    // A part of a picture copied row by row into the software target, opaque or blended by its
+    // alpha (as SDL blends); false where SDL must.
+    bool copyRows(SDL_Texture* handle, const SDL_FRect& to, const SDL_Rect* part, bool blend);
     // A stretched copy drawn from its kept stretch (ScaledCopies); false where SDL must stretch it.
     bool copyStretched(const Texture& tex, SDL_Texture* handle, const SDL_FRect& to, const SDL_Rect* part);
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "platform/core/Log.h"
@@ -443,6 +444,42 @@ TEST(OffscreenDevice, RectsFillAndBlendAsSdlsFill) {
     EXPECT_EQ(differ, 0);
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(ref);
+}
+
+// A warpable picture copied at its own size is blended by our rows, a static one by SDL: the same
+// pixels (within a level, should SDL round otherwise elsewhere), for every alpha over every shade,
+// whole and in part, through a clip and past the edge.
+TEST(OffscreenDevice, BlendedCopiesMatchSdlsOwn) {
+    engine::OffscreenDevice dev;
+    ASSERT_TRUE(dev.ok());
+    engine::RgbaImage under(256, 256), over(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            uint8_t* u = under.at(x, y);
+            u[0] = static_cast<uint8_t>(y), u[1] = static_cast<uint8_t>(255 - y), u[2] = static_cast<uint8_t>(x * 5), u[3] = 255;
+            uint8_t* o = over.at(x, y);
+            o[0] = static_cast<uint8_t>(x * 3 + y), o[1] = static_cast<uint8_t>(y * 7), o[2] = static_cast<uint8_t>(x ^ y);
+            o[3] = static_cast<uint8_t>(y % 3 == 0 ? 0 : y % 3 == 1 ? 255 : x);
+        }
+    auto back = dev.createTexture(under, true);
+    auto draw = [&](const engine::Texture& pic) {
+        dev.beginFrame(engine::Color::black());
+        dev.drawTexture(*back, {0, 0, 256, 256});
+        dev.drawTexture(pic, {0, 0, 256, 256});
+        dev.pushClip({10, 20, 200, 150});
+        dev.drawTexture(pic, {40, 30, 128, 64}, engine::Color::white(), 0, {0.25f, 0.5f, 0.5f, 0.25f});
+        dev.popClip();
+        dev.drawTexture(pic, {1000, 1800, 256, 256});  // mostly past the corner
+        engine::RgbaImage img = dev.capture();
+        dev.endFrame();
+        return img;
+    };
+    const engine::RgbaImage ours = draw(*dev.createTexture(over, false, true));
+    const engine::RgbaImage sdls = draw(*dev.createTexture(over, false, false));
+    int differ = 0;
+    for (size_t i = 0; i < ours.rgba.size(); i += 4)
+        for (int c = 0; c < 3; ++c) differ += std::abs(ours.rgba[i + c] - sdls.rgba[i + c]) > 1;
+    EXPECT_EQ(differ, 0);
 }
 
 // A stretched picture is drawn from a stretch kept at its drawn size: the very pixels SDL's own
