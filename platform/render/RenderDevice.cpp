@@ -15,6 +15,8 @@ std::atomic<uint64_t> g_nextSerial{1};
 constexpr int kMaxTextureSide = 8192;
 // Fewer first draws than this are cheaper to draw again than a copy of the target is to keep.
 constexpr size_t kBackdropMinCommands = 8;
+// Past this many draws over a kept copy, their bounds together are put back.
+constexpr size_t kMaxOverParts = 256;
 }  // namespace
 
 Rect intersectRects(const Rect& a, const Rect& b) {
@@ -86,7 +88,11 @@ void RenderDevice::settleClear(bool coversCanvas) {
 
 void RenderDevice::touch(Rect r) {
     const Rect drawn = intersectRects(r, clip());
-    if (trackOver_) backdrop_.over = unite(backdrop_.over, drawn);
+    if (trackOver_ && drawn.w > 0 && drawn.h > 0) {
+        backdrop_.over = unite(backdrop_.over, drawn);
+        if (overParts_.size() < kMaxOverParts) overParts_.push_back(drawn);
+        else overSpilled_ = true;
+    }
     if (!cleanKnown_) return;
     dirty_ = unite(dirty_, drawn);
 }
@@ -148,6 +154,8 @@ void RenderDevice::keepBackdrop() {
         return;
     }
     backdrop_ = {true, keepAt_, {}, dirty_, cleanKnown_, cleanColour_, cleared_, drawCalls_};
+    overParts_.clear();
+    overSpilled_ = false;
     trackOver_ = true;
 }
 
@@ -166,11 +174,18 @@ size_t RenderDevice::startOverBackdrop() {
     const size_t lastCommon = lastCommon_;
     lastCommon_ = common;
     if (backdrop_.kept && common >= backdrop_.at) {
-        // What the last frame drew over the copy goes; the rest of the target is the copy already.
+        // What the last frame drew over the copy goes, draw by draw (confetti over a dialog is many
+        // small pieces far apart); the rest of the target is the copy already.
         const Rect canvas{0, 0, static_cast<float>(kCanvasWidth), static_cast<float>(kCanvasHeight)};
-        const Rect& o = backdrop_.over;
-        const Rect part = intersectRects({o.x - 2, o.y - 2, o.w + 4, o.h + 4}, canvas);
-        if (o.w > 0 && o.h > 0 && part.w > 0 && part.h > 0) onPutBackTarget(part);
+        auto putBack = [&](const Rect& o) {
+            const Rect part = intersectRects({o.x - 2, o.y - 2, o.w + 4, o.h + 4}, canvas);
+            if (o.w > 0 && o.h > 0 && part.w > 0 && part.h > 0) onPutBackTarget(part);
+        };
+        if (overSpilled_) putBack(backdrop_.over);
+        else
+            for (const Rect& o : overParts_) putBack(o);
+        overParts_.clear();
+        overSpilled_ = false;
         clearPending_ = false;
         cleared_ = backdrop_.cleared;
         dirty_ = backdrop_.dirty;

@@ -184,6 +184,8 @@ private:
         int drawCalls = 0;
     } backdrop_;
     bool clipOpenAt(size_t n) const;  // a clip pushed by this frame's first n commands is still open
+    std::vector<Rect> overParts_;  // what the last frame drew after the copy's point, draw by draw
+    bool overSpilled_ = false;     // too many to list: backdrop_.over is put back whole
     size_t keepAt_ = 0;      // where this frame keeps a copy (0: none)
     size_t lastCommon_ = 0;  // the first draws the last frame had in common with the one before
     bool trackOver_ = false;

@@ -143,6 +143,7 @@ struct DialogOverScreen {
     Color under = kRed;
     bool dialog = false;
     int step = 0;
+    int confetti = 40;  // small pieces flying over it
 
     void draw(RenderDevice& d) const {
         d.beginFrame(kBack);
@@ -157,6 +158,9 @@ struct DialogOverScreen {
         d.drawTexture(*tex, {300.0f + 7 * step, 900, 180, 120}, Color::white(), 15.0f * step);
         const float y = 1300.0f - 9 * step;
         d.drawTriangles({{{200, y}, kGreen, {}}, {{500, y}, kGreen, {}}, {{350, y + 200}, kRed, {}}}, {}, nullptr);
+        for (int i = 0; i < confetti; ++i)
+            d.drawRect({static_cast<float>((i * 97 + step * 11) % 1040), static_cast<float>((i * 53 + step * 29) % 1880), 14, 22},
+                       i % 2 ? kRed : kGreen);
         d.endFrame();
     }
 };
@@ -171,7 +175,7 @@ TEST(UnchangedFrames, ADialogOverAStillScreenIsDrawnOverACopyWithTheSamePixels) 
     s.tex = kept.createTexture(solid(8, 40, 90, 255));
     ref.tex = full.createTexture(solid(8, 40, 90, 255));
     auto same = [&](const char* when) {
-        ref.under = s.under, ref.dialog = s.dialog, ref.step = s.step;
+        ref.under = s.under, ref.dialog = s.dialog, ref.step = s.step, ref.confetti = s.confetti;
         ref.draw(full);
         ASSERT_TRUE(kept.capture().rgba == full.capture().rgba) << when << ", step " << s.step;
         if (kept.lastFramePresented()) {
@@ -204,7 +208,9 @@ TEST(UnchangedFrames, ADialogOverAStillScreenIsDrawnOverACopyWithTheSamePixels) 
     s.draw(kept);
     EXPECT_FALSE(kept.keepsBackdrop());
     same("the screen under it changed");
-    // Still moving over it, the frames begin the same again: a copy is kept anew.
+    // Still moving over it, the frames begin the same again: a copy is kept anew (and more pieces
+    // fly than are listed one by one).
+    s.confetti = 300;
     for (int tries = 0; tries < 500 && kept.backdropReuses() < 10; ++tries) {
         ++s.step;
         s.draw(kept);
