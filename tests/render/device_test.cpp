@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <unistd.h>
 
 #include "platform/core/Log.h"
 #include "platform/render/NullDevice.h"
@@ -151,7 +152,7 @@ TEST(OffscreenDevice, ScreenshotReadsBackAsPng) {
     OffscreenDevice d;
     d.beginFrame(kBack);
     d.drawRect({0, 1820, 100, 100}, Color::rgb(0xff8800));  // top-left corner of the picture
-    std::string path = testing::TempDir() + "render_shot.png";
+    std::string path = testing::TempDir() + "render_shot-" + std::to_string(::getpid()) + ".png";
     std::remove(path.c_str());
     ASSERT_TRUE(d.screenshot(path));
     d.endFrame();
@@ -168,6 +169,7 @@ TEST(OffscreenDevice, ScreenshotReadsBackAsPng) {
     EXPECT_EQ(px(50, 500)[2], 0x30);
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(s);
+    std::remove(path.c_str());
     EXPECT_FALSE(d.screenshot("/nonexistent-dir/x.png"));
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
+#include <cstdio>
+#include <unistd.h>
 
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/MeshGenerators.h"
@@ -84,7 +86,7 @@ TEST(RenderScene, BoardOfBubblesReadsRaisedAndGlossy) {
     Color between = probe(bubbleAt(1, 1) * Mat4::translate({0.33f, 0, 0}), {0, 0, 0});
     EXPECT_GT(between.r, between.b);
 
-    std::string path = testing::TempDir() + "render_scene.png";
+    std::string path = testing::TempDir() + "render_scene-" + std::to_string(::getpid()) + ".png";
     ASSERT_TRUE(d.screenshot(path));
     d.endFrame();
     SDL_Surface* back = IMG_Load(path.c_str());
@@ -92,4 +94,5 @@ TEST(RenderScene, BoardOfBubblesReadsRaisedAndGlossy) {
     EXPECT_EQ(back->w, 1080);
     EXPECT_EQ(back->h, 1920);
     SDL_FreeSurface(back);
+    std::remove(path.c_str());
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <unistd.h>
 
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
@@ -221,9 +222,10 @@ TEST_F(UiRenderTest, SampleScreen) {
     sample::Screen s = sample::build();
     World::get().frame(Time::kFixedStep60);
     draw();
-    auto path = std::filesystem::temp_directory_path() / "ui_sample_screen.png";
+    auto path = std::filesystem::temp_directory_path() / ("ui_sample_screen-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(dev.screenshot(path.string()));
     EXPECT_GT(std::filesystem::file_size(path), 10000u);
+    std::filesystem::remove(path);
     // The play button shows its colour around its label; the card is white inside.
     Rect play = s.play->canvasRect();
     EXPECT_TRUE(near({play.x + 40, play.center().y}, sample::kMint));
