@@ -506,6 +506,9 @@ void BM_BoardScreensMemory(benchmark::State& state) {
     mallopt(M_ARENA_MAX, 2);
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     SceneMemory selection, board, after;
+    // What the board's held bytes are at their most: the boards' pictures and meshes, the world's
+    // small and large pictures, the faces' colour-free layers, the light atlases.
+    double parts[5] = {0, 0, 0, 0, 0};
     for (auto _ : state) {
         auto s = std::make_unique<Scene>();
         SceneRenderer::setPaintOffFrame(true);
@@ -546,6 +549,9 @@ void BM_BoardScreensMemory(benchmark::State& state) {
                 frames(5, &board);
                 SceneRenderer::finishPictures();
                 frames(2, &board);
+                const SceneRenderer::HeldBytes b = SceneRenderer::pictureBytesByKind();
+                const size_t now[5] = {Boards::heldBytes(), b.small, b.large, b.layers, SceneRenderer::atlasBytes()};
+                for (int k = 0; k < 5; ++k) parts[k] = std::max(parts[k], static_cast<double>(now[k]) / 1048576.0);
             }
         }
         Scenes::load(SceneNames::Home);
@@ -560,6 +566,8 @@ void BM_BoardScreensMemory(benchmark::State& state) {
     SceneMemory::put(state, "selection", selection);
     SceneMemory::put(state, "board", board);
     SceneMemory::put(state, "after", after);
+    const char* names[5] = {"board_boards_mb", "board_small_mb", "board_large_mb", "board_layers_mb", "board_atlas_mb"};
+    for (int k = 0; k < 5; ++k) state.counters[names[k]] = parts[k];
 }
 BENCHMARK(BM_BoardScreensMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -251,8 +251,13 @@ size_t SceneRenderer::dropUnused() {
 }
 
 size_t SceneRenderer::pictureBytes() {
+    const HeldBytes b = pictureBytesByKind();
+    return b.small + b.large + b.layers;
+}
+
+SceneRenderer::HeldBytes SceneRenderer::pictureBytesByKind() {
     const State& s = state();
-    return (s.cache ? s.cache->bytes() : 0) + (s.large ? s.large->bytes() + s.large->layerBytes() : 0);
+    return {s.cache ? s.cache->bytes() : 0, s.large ? s.large->bytes() : 0, s.large ? s.large->layerBytes() : 0};
 }
 
 size_t SceneRenderer::atlasBytes() {

@@ -51,8 +51,12 @@ public:
     static void setAheadColours(std::vector<Color> colours);
     // Lets go of every cached mesh picture (a scene that made them is left for good).
     static void releasePictures();
-    // Bytes the cached mesh pictures and colour-free layers hold.
+    // Bytes the cached mesh pictures and colour-free layers hold; and by kind (benchmarks).
     static size_t pictureBytes();
+    struct HeldBytes {
+        size_t small = 0, large = 0, layers = 0;
+    };
+    static HeldBytes pictureBytesByKind();
     // Asks ahead of need for what a cacheAsSprite renderer not on show yet (a board that appears
     // later) will need when it appears facing the camera with its object `scale` times as large as
     // now: a large picture's colour-free layers, which give it in any colour and any of `textures`
