@@ -432,7 +432,7 @@ namespace {
 // uploading pictures painted ahead). worst_ms: the slowest of the load frame and the 30 frames after
 // it (wall time), pictures painted off the frame as in play.
 void loadFrame(benchmark::State& state, const char* from, const char* scene, int board, int framesBefore = 0) {
-    double worst = 0;
+    double worst = 0, stepMs = 0, drawMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto s = std::make_unique<Scene>(board);
@@ -447,9 +447,13 @@ void loadFrame(benchmark::State& state, const char* from, const char* scene, int
         Scene::step(framesBefore);
         Scenes::load(scene);
         state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
         Scene::step(1);
+        const auto t1 = std::chrono::steady_clock::now();
         s->draw(true);
         state.PauseTiming();
+        stepMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        drawMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count();
         for (int i = 0; i < 30; ++i) {
             auto t0 = std::chrono::steady_clock::now();
             Scene::step(1);
@@ -463,6 +467,9 @@ void loadFrame(benchmark::State& state, const char* from, const char* scene, int
         state.ResumeTiming();
     }
     state.counters["worst_ms"] = worst;
+    // The load frame's step (the scene left and the new one made) and its draw, wall time.
+    state.counters["step_ms"] = stepMs / static_cast<double>(state.iterations());
+    state.counters["draw_ms"] = drawMs / static_cast<double>(state.iterations());
 }
 
 // Arg: frames on the mode selection after its pictures for the selection are painted (0: a tap as
