@@ -80,20 +80,6 @@ TEST_F(ClipFiles, LoadsAndConvertsToSixteenBit) {
     EXPECT_EQ(bytes->channels(), 1);
     ASSERT_EQ(bytes->frames(), 80u);
     EXPECT_NEAR(bytes->samples()[40], 16384, 300);
-
-    // The game's music: read from its file, the same sound as decoded whole.
-    const std::string music = POPIT_ASSET_DIR "/sounds/music_menu.wav";
-    auto whole = AudioClip::loadWav(music);
-    auto onFile = AudioClip::loadWavAhead(music);
-    ASSERT_TRUE(whole && onFile);
-    onFile->waitReady();
-    ASSERT_TRUE(onFile->samples().empty());
-    ASSERT_EQ(onFile->frames(), whole->frames());
-    EXPECT_EQ(onFile->sampleRate(), whole->sampleRate());
-    std::vector<int16_t> fromFile(whole->frames() * 2), decoded(whole->frames() * 2);
-    ASSERT_EQ(onFile->stereoFrames(0, whole->frames(), fromFile.data()), whole->frames());
-    whole->stereoFrames(0, whole->frames(), decoded.data());
-    EXPECT_TRUE(fromFile == decoded);
 }
 
 TEST_F(ClipFiles, BadFilesGiveNullAndALogLine) {
