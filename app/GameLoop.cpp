@@ -7,6 +7,7 @@
 #include <malloc.h>
 
 #include "app/GameScenes.h"
+#include "app/SdlInput.h"
 #include "app/KnownSettings.h"
 #include "platform/adkits/AdKits.h"
 #include "platform/anim/AnimSystem.h"
@@ -143,13 +144,21 @@ void GameLoop::step(int64_t dtMicros) {
         if (first || dropped) malloc_trim(0);
         g_sweepIn = dropped || engine::SceneRenderer::picturesPending() ? 120 : 0;
     }
-    if (!stats_) return;
-    stats_->beginFrame(msSince(start));
-    stats_->note(engine::Scenes::activeName(), residentMb(), engine::Texture::liveBytes() / 1048576.0);
-    if (!options_.headless) return;
-    // Headless runs draw only for screenshots; measured, every frame is drawn and paced to 60 a
-    // second as a window would be, so that work off the frame gets the time it would have.
+    // The window's own loop draws its frames; a scripted window run draws every one, as a player's
+    // window does, so what it shows and measures is play. Headless runs draw only for screenshots;
+    // measured, every frame is drawn.
+    const bool windowLoop = !options_.headless && options_.script.empty();
+    if (!stats_ && (windowLoop || options_.headless)) return;
+    if (stats_) {
+        stats_->beginFrame(msSince(start));
+        stats_->note(engine::Scenes::activeName(), residentMb(), engine::Texture::liveBytes() / 1048576.0);
+    }
+    if (windowLoop) return;
+    if (!options_.headless) SdlInput::answerWindow(dynamic_cast<engine::WindowDevice*>(device_.get()));
     draw();
+    if (!stats_) return;
+    // Measured runs are paced to 60 frames a second, so that work off the frame gets the time it
+    // would have.
     const uint64_t next = start + SDL_GetPerformanceFrequency() / 60;
     const uint64_t now = SDL_GetPerformanceCounter();
     if (now < next) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / SDL_GetPerformanceFrequency()));

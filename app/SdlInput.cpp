@@ -82,4 +82,12 @@ Result pump(engine::WindowDevice* window, bool& visible) {
     }
     return r;
 }
+
+void answerWindow(engine::WindowDevice* window) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (window && e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+            window->invalidate();
+}
 }  // namespace SdlInput

@@ -11,4 +11,7 @@ struct Result {
     bool input = false;  // the player touched or typed
 };
 Result pump(engine::WindowDevice* window, bool& visible);
+// A scripted window run: the system's messages are read (so none pile up, and a window shown
+// again is drawn whole), the player's input is not.
+void answerWindow(engine::WindowDevice* window);
 }  // namespace SdlInput
