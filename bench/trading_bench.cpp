@@ -17,11 +17,13 @@
 #include "platform/render/OffscreenDevice.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/UiSystem.h"
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <time.h>
 #include "shell/SceneNames.h"
 #include "trading/Toys.h"
 #include "trading/TradingPictures.h"
@@ -65,6 +67,13 @@ struct Scene {
     }
 };
 
+// This thread's CPU time (page faults included): a frame's own cost on a shared machine.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 bool home(const handctr* h) { return !h->go && !h->add && !h->deal && !h->end && !h->goback; }
 
 // Eight toys on each pile, then both hands kept travelling: the player's to its pile and back,
@@ -107,12 +116,15 @@ void BM_TradingWinFrame(benchmark::State& state) {
 BENCHMARK(BM_TradingWinFrame)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 // The way a player comes in: home, the mode selection (where the pictures are painted off the
-// frame and made textures one a frame, waited for here untimed), then the game's load frame, its
-// step and drawing, timed. The counters: resident memory and texture and picture bytes in the game,
-// then after leaving it for home (what the game lets go).
+// frame and made textures one a frame, waited for here untimed), then the tap on the game's card:
+// the frames after it (where the backdrop, kept packed until then, becomes textures) and the
+// game's load frame, timed. The counters: the slowest of those frames (CPU); resident memory and the
+// game's picture bytes on the mode selection before the tap, in the game, then after leaving it
+// for home (what the game lets go).
 void BM_TradingLoadFrame(benchmark::State& state) {
     Scene s;
-    SceneMemory in, after;
+    SceneMemory ahead, in, after;
+    double slowest = 0, frames = 0, loadFrame = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Scenes::load(SceneNames::Home);
@@ -122,17 +134,31 @@ void BM_TradingLoadFrame(benchmark::State& state) {
         s.frame();  // the painting starts once the screen's first frame is drawn
         while (!TradingPictures::ready()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         for (int i = 0; i < 30; ++i) s.frame();  // the pictures become textures, one a frame
+        ahead = SceneMemory::now(TradingPictures::heldBytes());
+        Button* card = World::get().find("tradingMode")->getComponent<Button>();
         state.ResumeTiming();
-        Scenes::load(SceneNames::Trading);
-        s.frame();
+        card->onClick.invoke();
+        int n = 0;
+        // Up to the load frame, which draws the game's first picture.
+        while (Scenes::activeName() != SceneNames::Trading && n++ < 20) {
+            const double t0 = threadCpuMs();
+            s.frame();
+            loadFrame = threadCpuMs() - t0;
+            slowest = std::max(slowest, loadFrame);
+        }
         state.PauseTiming();
+        frames = n;
         in = SceneMemory::now(TradingPictures::heldBytes());
         Scenes::load(SceneNames::Home);
         s.frame();
         after = SceneMemory::now(TradingPictures::heldBytes());
         state.ResumeTiming();
     }
+    SceneMemory::put(state, "selection", ahead);
     SceneMemory::report(state, in, after);
+    state.counters["slowest_frame_cpu_ms"] = slowest;
+    state.counters["load_frame_cpu_ms"] = loadFrame;
+    state.counters["frames"] = frames;
 }
 BENCHMARK(BM_TradingLoadFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -10,6 +10,7 @@
 
 #include "platform/core/BackgroundWork.h"
 #include "platform/render/GraphicsContext.h"
+#include "platform/render/PackedImage.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/TextCache.h"
 #include "platform/ui/UiRenderer.h"
@@ -410,10 +411,9 @@ namespace {
 struct Painted {
     std::vector<RgbaImage> toys;
     RgbaImage mine, theirs, sweep, won, lost, glow;
-    // The backdrop's strips, each painted on its own so that its pixels go as soon as it is a
-    // texture; and whether the main thread has laid its labels on.
-    std::array<RgbaImage, kBackdropStrips> backdrop;
-    std::array<bool, kBackdropStrips> labelled{};
+    // The backdrop's strips, each painted on its own and kept packed (a twentieth of its pixels'
+    // bytes) until the tap on the game makes it a texture; kept for the next visit too.
+    std::array<engine::PackedImage, kBackdropStrips> backdrop;
 };
 constexpr int kStripRows = 1920 / kBackdropStrips;
 struct Store {
@@ -433,7 +433,7 @@ Painted& painted() {
 size_t bytesOf(const Painted& p) {
     size_t n = p.mine.rgba.size() + p.theirs.rgba.size() + p.sweep.rgba.size() + p.won.rgba.size() + p.lost.rgba.size() +
                p.glow.rgba.size();
-    for (const auto& strip : p.backdrop) n += strip.rgba.size();
+    for (const auto& strip : p.backdrop) n += strip.bytes();
     for (const auto& t : p.toys) n += t.rgba.size();
     return n;
 }
@@ -480,7 +480,8 @@ void warmUp() {
         p->mine = paintHand(true);
         p->theirs = paintHand(false);
         p->sweep = paintSweepHand();
-        for (int i = 0; i < kBackdropStrips; ++i) p->backdrop[static_cast<size_t>(i)] = paintBackdropShapes(i * kStripRows, kStripRows);
+        for (int i = 0; i < kBackdropStrips; ++i)
+            p->backdrop[static_cast<size_t>(i)] = engine::PackedImage(paintBackdropShapes(i * kStripRows, kStripRows));
         p->won = paintToy(Toys::Kind::PopStar, kPanelPixels);
         p->lost = paintSadSquishy(kPanelPixels);
         p->glow = paintPadGlow();
@@ -500,9 +501,12 @@ bool ready() {
 }
 
 void nearby(bool near) {
-    // Pixels that went to textures of an earlier visit are painted again for the next one.
-    if (!near || !store().textures.empty()) release();
+    if (!near) release();
     if (near) warmUp();
+}
+
+void dropBackdrop() {
+    for (int i = 0; i < kBackdropStrips; ++i) store().textures.erase(stripKey(i));
 }
 
 size_t heldBytes() {
@@ -536,18 +540,21 @@ std::shared_ptr<engine::Texture> backdropStrip(int index) {
     Store& s = onDevice(*dev);
     auto& slot = s.textures[stripKey(index)];
     if (slot) return slot;
-    Painted& p = painted();
-    const auto i = static_cast<size_t>(index);
-    RgbaImage& img = p.backdrop[i];
-    if (img.rgba.empty()) {  // taken by an earlier device: paint them all again
-        s.painting = {};
-        return backdropStrip(index);
-    }
-    if (!p.labelled[i]) addBackdropLabels(img, index * kStripRows);  // in place
-    p.labelled[i] = true;
-    slot = dev->createTexture(img.at(0, 0), img.width, img.height, true);
-    img = RgbaImage();
+    RgbaImage img = painted().backdrop[static_cast<size_t>(index)].unpack(0, kStripRows);
+    addBackdropLabels(img, index * kStripRows);
+    slot = dev->createTexture(img, true);
     return slot;
+}
+
+bool uploadBackdrop() {
+    auto* dev = engine::Graphics::device();
+    if (!dev || !ready()) return false;
+    Store& s = onDevice(*dev);
+    for (int i = 0; i < kBackdropStrips; ++i) {
+        auto it = s.textures.find(stripKey(i));
+        if (it == s.textures.end() || !it->second) return backdropStrip(i) != nullptr;
+    }
+    return false;
 }
 
 bool uploadAhead() {
@@ -558,8 +565,6 @@ bool uploadAhead() {
         auto it = s.textures.find(key);
         return it == s.textures.end() || !it->second;
     };
-    for (int i = 0; i < kBackdropStrips; ++i)
-        if (missing(stripKey(i))) return backdropStrip(i) != nullptr;
     for (int i = 0; i < Toys::kCount; ++i)
         if (missing("toy" + std::to_string(i))) return toy(i) != nullptr;
     if (missing("hand-mine")) return hand(true) != nullptr;

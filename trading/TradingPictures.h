@@ -52,5 +52,11 @@ constexpr int kBackdropStrips = 4;
 std::shared_ptr<engine::Texture> backdropStrip(int index);
 // Once the painting is done, one picture more becomes a texture a call (the mode selection calls
 // it every frame, so the game's load frame finds them all made). False when there is nothing to do.
+// The backdrop is left packed: it is most of the bytes, and only the tap on the game needs it.
 bool uploadAhead();
+// One backdrop strip more becomes a texture (the frames between the tap on the game and its load).
+// False when there was none to make: all are, or the painting is not over.
+bool uploadBackdrop();
+// The backdrop's textures go; its packed strips stay for the next visit (back on the mode selection).
+void dropBackdrop();
 }  // namespace TradingPictures

@@ -15,6 +15,7 @@
 #include "platform/ui/UiBuild.h"
 #include "shell/Look.h"
 #include "shell/SceneKit.h"
+#include "shell/ModeScript.h"
 #include "shell/SceneNames.h"
 #include "trading/PadFlash.h"
 #include "trading/PileSlots.h"
@@ -197,7 +198,10 @@ void Register() {
     static const bool listening = [] {
         Scenes::loaded().add([](const std::string& name, int) {
             if (name != SceneNames::Trading && name != SceneNames::ModeSelection) TradingPictures::nearby(false);
+            if (name == SceneNames::ModeSelection) TradingPictures::dropBackdrop();  // back from the game
         });
+        // The backdrop waits packed on the mode selection and becomes textures after the tap.
+        ModeScript::leadIn(SceneNames::Trading, [] { return TradingPictures::uploadBackdrop(); });
         Scenes::shown().add([](const std::string& name, int) {
             if (name == SceneNames::ModeSelection) TradingPictures::nearby(true);
         });

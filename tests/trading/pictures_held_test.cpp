@@ -3,7 +3,9 @@
 #include <memory>
 #include <thread>
 
+#include "platform/render/PackedImage.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
 #include "trading/TradingPictures.h"
 #include "trading_fixture.h"
 
@@ -27,15 +29,16 @@ TEST_F(TradingTest, TheModeSelectionPaintsThePicturesAndOtherScreensLetThemGo) {
     frames(2);
     ASSERT_TRUE(paintedSoon());
     const size_t painted = TradingPictures::heldBytes();
-    EXPECT_GT(painted, 8u << 20);  // the whole-screen backdrop among them
+    constexpr size_t kScreenBytes = 1080u * 1920 * 4;
+    EXPECT_LT(painted, kScreenBytes / 2) << "the whole-screen backdrop waits packed";
 
     openGame();
     std::shared_ptr<Texture> back = backdrop();
     ASSERT_TRUE(back);
     EXPECT_EQ(back->width(), 1080);
     EXPECT_EQ(back->height(), 1920 / TradingPictures::kBackdropStrips);
-    // Textures now, the pixels gone: about what was painted, not twice it.
-    EXPECT_LE(TradingPictures::heldBytes(), painted + (1u << 20));
+    // Textures now, the pixels gone: what was painted and the backdrop's screen, not twice it.
+    EXPECT_LE(TradingPictures::heldBytes(), painted + kScreenBytes);
     std::weak_ptr<Texture> held = back;
     back.reset();
 
@@ -53,16 +56,18 @@ TEST_F(TradingTest, TheModeSelectionPaintsThePicturesAndOtherScreensLetThemGo) {
     Scenes::load(SceneNames::ModeSelection);
     frames(2);
     ASSERT_TRUE(paintedSoon());
-    EXPECT_GT(TradingPictures::heldBytes(), 8u << 20);
+    EXPECT_GT(TradingPictures::heldBytes(), 0u);
+    EXPECT_LT(TradingPictures::heldBytes(), kScreenBytes / 2) << "the backdrop's textures went with the game";
 }
 
-// The backdrop is painted strip by strip, labels and all, with the same pixels as painted whole;
-// each strip's pixels go the moment it is a texture, so making them holds no screen twice.
-TEST_F(TradingTest, TheBackdropInStripsIsTheWholeOneAndEachStripsPixelsGoOnceUploaded) {
+// The backdrop is painted strip by strip, labels and all, with the same pixels as painted whole,
+// and kept packed with those pixels until a strip becomes a texture; making each strip's texture
+// adds that strip's bytes and no more.
+TEST_F(TradingTest, TheBackdropInStripsIsTheWholeOneAndEachStripIsMadeFromItsPackedRows) {
     const RgbaImage whole = TradingPictures::paintBackdrop();
     const int rows = 1920 / TradingPictures::kBackdropStrips;
     for (int i = 0; i < TradingPictures::kBackdropStrips; ++i) {
-        RgbaImage strip = TradingPictures::paintBackdropShapes(i * rows, rows);
+        RgbaImage strip = PackedImage(TradingPictures::paintBackdropShapes(i * rows, rows)).unpack(0, rows);
         TradingPictures::addBackdropLabels(strip, i * rows);
         ASSERT_EQ(strip.rgba.size(), static_cast<size_t>(rows) * 1080 * 4);
         EXPECT_TRUE(std::equal(strip.rgba.begin(), strip.rgba.end(), whole.at(0, i * rows))) << "strip " << i;
@@ -71,9 +76,42 @@ TEST_F(TradingTest, TheBackdropInStripsIsTheWholeOneAndEachStripsPixelsGoOnceUpl
     Scenes::load(SceneNames::ModeSelection);
     frames(2);
     ASSERT_TRUE(paintedSoon());
-    const size_t painted = TradingPictures::heldBytes();
+    const size_t stripBytes = static_cast<size_t>(rows) * 1080 * 4;
     for (int i = 0; i < TradingPictures::kBackdropStrips; ++i) {
+        const size_t before = TradingPictures::heldBytes();
         ASSERT_TRUE(TradingPictures::backdropStrip(i));
-        EXPECT_EQ(TradingPictures::heldBytes(), painted) << "after strip " << i;
+        EXPECT_EQ(TradingPictures::heldBytes(), before + stripBytes) << "strip " << i;
     }
+}
+
+// The tap on the game's card makes the backdrop's textures in the frames after it, two strips a
+// frame, and the game loads in a frame of its own once all are made, finding them ready. A second
+// tap meanwhile changes nothing.
+TEST_F(TradingTest, TheTapOnTheGameMakesTheBackdropBeforeTheLoad) {
+    Scenes::load(SceneNames::ModeSelection);
+    frames(2);
+    ASSERT_TRUE(paintedSoon());
+    frames(30);  // the small pictures become textures, one a frame
+    Button* card = find("tradingMode")->getComponent<Button>();
+    ASSERT_TRUE(card);
+    const size_t ahead = TradingPictures::heldBytes();
+    const size_t screen = 1080u * 1920 * 4;
+
+    card->onClick.invoke();
+    card->onClick.invoke();
+    frames(1);
+    EXPECT_EQ(Scenes::activeName(), SceneNames::ModeSelection);
+    EXPECT_EQ(TradingPictures::heldBytes(), ahead + screen / 2);
+    frames(1);
+    EXPECT_EQ(Scenes::activeName(), SceneNames::ModeSelection);
+    EXPECT_EQ(TradingPictures::heldBytes(), ahead + screen);
+    frames(1);
+    ASSERT_EQ(Scenes::activeName(), SceneNames::Trading);
+    EXPECT_EQ(TradingPictures::heldBytes(), ahead + screen) << "nothing made in the load";
+    EXPECT_EQ(backdrop(), TradingPictures::backdropStrip(0));
+
+    // Back on the mode selection the backdrop's textures go; its packed rows stay for the next tap.
+    Scenes::load(SceneNames::ModeSelection);
+    frames(2);
+    EXPECT_EQ(TradingPictures::heldBytes(), ahead);
 }
