@@ -65,9 +65,12 @@ void PuzzleArtLoader::onFrame() {
         askPulsesAhead();
         // A replay loads this scene again while the last level's pictures still fill the large
         // pictures' budget, which refuses the board's until they go (half a second after the load):
-        // asked again now and then while the board is hidden, it takes them once there is room (a
-        // picture there or on its way is not asked for twice).
-        if (board && !board->activeInHierarchy() && ++framesSinceAsked_ >= kAskAgainFrames) {
+        // asked again now and then until the board first shows, it takes them once there is room
+        // (a picture there or on its way is not asked for twice). Once shown, it has had them
+        // (and has let go of those it no longer needs: the level-complete screen, which hides it
+        // again, needs none).
+        if (board && board->activeInHierarchy()) boardShown_ = true;
+        if (board && !boardShown_ && ++framesSinceAsked_ >= kAskAgainFrames) {
             framesSinceAsked_ = 0;
             const auto textures = colorTextures();
             askBoardAhead(textures);

@@ -32,6 +32,7 @@ public:
 private:
     bool applied_ = false;
     bool askedAhead_ = false;
+    bool boardShown_ = false;
     std::shared_ptr<const engine::RgbaImage> pulsesAskedFor_;
     static constexpr int kAskAgainFrames = 30;
     int framesSinceAsked_ = 0;

@@ -191,10 +191,12 @@ void PuzzleLevelBuilder::build() {
     auto* rimRenderer = rimObj->addComponent<MeshRenderer>(nullptr, material);
     rimRenderer->sortingOrder = kBoardOrder - 1;
     rimRenderer->cacheAsSprite = true;
+    rimRenderer->staysFacing = true;
     SceneObject* body = w.create("Body", boardObj);
     auto* bodyRenderer = body->addComponent<MeshRenderer>(nullptr, material);
     bodyRenderer->sortingOrder = kBoardOrder;
     bodyRenderer->cacheAsSprite = true;
+    bodyRenderer->staysFacing = true;
     const float face = Puzzles::kThickness / 2;
     int b = 0;
     for (const auto& bubble : def->shape.bubbles) {

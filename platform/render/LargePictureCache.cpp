@@ -205,6 +205,14 @@ LargePicture LargePictureCache::find(const std::shared_ptr<const Mesh>& mesh, Co
     return hit ? *hit : LargePicture{};
 }
 
+void LargePictureCache::forget(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look) {
+    if (!mesh || mesh->id.empty()) return;
+    cache_.erase(pictureKey(mesh->id, color, sizePx, look));
+    SpriteLook plain = look;
+    plain.texture = nullptr;
+    layers_.erase(pictureKey(mesh->id, Color{0, 0, 0, 0}, sizePx, plain));
+}
+
 void LargePictureCache::paintLayersAhead(const std::shared_ptr<const Mesh>& mesh, int sizePx, const SpriteLook& look,
                                          bool wanted, bool textured) {
     if (!painter_ || !mesh || mesh->id.empty() || mesh->empty() || look.texture || sizePx <= 2 || sizePx > 2048) return;

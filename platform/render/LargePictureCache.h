@@ -54,6 +54,9 @@ public:
                           bool wanted = false, bool textured = false);
     // The picture when it is kept, else empty; asks for nothing.
     LargePicture find(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look);
+    // Lets go of the picture, and of the colour-free layers of the look without its texture and
+    // colour, when kept (a picture on show keeps its own texture).
+    void forget(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look);
     size_t layerBytes() const { return layers_.bytes(); }
     static constexpr size_t kLayerBytes = 6u << 20;  // both faces of a board at full width (2.3 MB each at 900 px)
     // Off the frame from now on: misses are painted by `painter` (not owned); null paints in the

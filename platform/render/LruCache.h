@@ -27,6 +27,16 @@ public:
         return &it->second->value;
     }
     bool contains(const std::string& key) const { return index_.count(key) != 0; }
+    // Forgets the entry, if any; returns the bytes it held.
+    size_t erase(const std::string& key) {
+        auto it = index_.find(key);
+        if (it == index_.end()) return 0;
+        const size_t bytes = it->second->bytes;
+        bytes_ -= bytes;
+        order_.erase(it->second);
+        index_.erase(it);
+        return bytes;
+    }
     // `idleLoads`: scene loads it has already missed (a picture asked for on an earlier screen).
     V& put(const std::string& key, V value, size_t bytes = 0, unsigned idleLoads = 0) {
         if (auto it = index_.find(key); it != index_.end()) {

@@ -33,6 +33,9 @@ namespace engine {
 // wears its texture's mean colour where its uvs fall instead of the texture, when those texels are
 // all close to it: for a thin band such as a board's rim, whose textured triangles cost the
 // software renderer most and show little (a striped rim keeps its texture).
+//
+// staysFacing: it never turns away from the camera (a board that only pulses), so no picture of
+// its other side is painted ahead of a turn.
 class MeshRenderer final : public Renderer {
     ENGINE_COMPONENT(MeshRenderer)
 public:
@@ -42,6 +45,7 @@ public:
     bool cacheAsSprite = false;
     bool warpWhenTurned = false;
     bool plainGeometry = false;
+    bool staysFacing = false;
     // Meshes it is about to wear, in order (a bubble's next height steps): with cacheAsSprite and
     // pictures painted off the frame, their pictures at its size and look are painted ahead.
     std::vector<std::shared_ptr<Mesh>> aheadMeshes;

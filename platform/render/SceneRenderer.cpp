@@ -708,6 +708,13 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
     auto keepAsStandIn = [&](const ShadedSprite& sprite, int size, Rect corePx = {}, bool provisional = false) {
         m.standIn = {sprite, size, mesh, color, texPixels, behind, look.doubleSided, look.specular, look.shininess,
                      provisional, provisional ? known(s, texPixels).mean : Color::white(), corePx};
+        // In its texture at the size it appeared at: the untextured picture that stood in until
+        // then, and the layers that made it, have done their work.
+        if (!provisional && texPixels && size == m.appearSize && size >= kLargePicture) {
+            SpriteLook plain = look;
+            plain.texture = nullptr;
+            s.large->forget(r.mesh, mat.color(), size, plain);
+        }
     };
     const bool changed = m.mesh != mesh || m.color != color || m.texture.get() != look.texture || m.sizePx != sizePx ||
                          m.behind != behind || m.generation != s.generation || m.specular != look.specular ||
@@ -765,7 +772,9 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
             m.sprite = m.standIn.sprite;
             m.corePx = m.standIn.corePx;
             m.shownSize = m.standIn.sizePx;
-        } else if (sizePx >= kLargePicture && standIn && !settled) {
+        } else if (sizePx >= kLargePicture && standIn && (!settled || m.appearSize >= kLargePicture)) {
+            // (A board painted ahead for its appearance only pulses after it: its picture then
+            // stands in at every other size, and none is painted.)
             LargePicture pic = s.large->find(r.mesh, mat.color(), sizePx, look);
             m.sprite = pic.whole;
             m.corePx = pic.corePx;
@@ -789,11 +798,11 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
                 m.pending = true;
             }
             // What a turn shows next: the other side, at the same size (from its layers, or painted).
-            if (tints) {
+            if (tints && !r.staysFacing) {
                 plain.rotation = other.rotation;
                 s.large->paintLayersAhead(r.mesh, sizePx, plain);
             }
-            if (!tints || look.texture) s.large->paintAhead(r.mesh, mat.color(), sizePx, other, m.texture);
+            if ((!tints || look.texture) && !r.staysFacing) s.large->paintAhead(r.mesh, mat.color(), sizePx, other, m.texture);
         } else {
             // Under a card off the frame; on show in it, since many small ones drawn as geometry
             // meanwhile would cost more than painting them. Turning, off the frame too: a turn

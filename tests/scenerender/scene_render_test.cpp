@@ -858,3 +858,54 @@ TEST_F(SceneRender, PaintedAheadShowsInAnyTextureFromItsFirstFrame) {
     }
     SceneRenderer::setPaintOffFrame(false);
 }
+
+// Once a board painted ahead for its appearance wears its texture at that size, it holds only the
+// picture on show: the untextured stand-in and the colour-free layers go, a board that stays
+// facing gets no picture of its other side, and its pulses scale that picture (none painted).
+TEST_F(SceneRender, AppearedBoardHoldsOnlyThePictureOnShow) {
+    orthographic();
+    auto img = std::make_shared<RgbaImage>(16, 16);
+    for (size_t i = 0; i < img->rgba.size(); i += 4) img->rgba[i] = 0x50, img->rgba[i + 1] = 0xa0, img->rgba[i + 2] = 0xe6, img->rgba[i + 3] = 255;
+    const std::shared_ptr<const RgbaImage> texture = img;
+    SceneRenderer::setPaintOffFrame(true);
+    for (bool staysFacing : {true, false}) {
+        SCOPED_TRACE(staysFacing ? "stays facing" : "may turn");
+        SceneRenderer::releasePictures();
+        World::get().destroy(World::get().find("board"));
+        MeshRenderer* r = meshAt("board", plates(3, 2, 0.3f), {0, 0, 0}, Color::white(), true);
+        r->cacheAsSprite = true;
+        r->staysFacing = staysFacing;
+        r->transform().localScale = {0.9f, 0.9f, 0.9f};
+        r->object().setActive(false);
+        render();
+        ASSERT_TRUE(SceneRenderer::paintAhead(*r, 1 / 0.9f, {texture}));
+        SceneRenderer::finishPictures();
+        render();
+        const SceneRenderer::HeldBytes ahead = SceneRenderer::pictureBytesByKind();
+        ASSERT_GT(ahead.large, 0u);
+        ASSERT_GT(ahead.layers, 0u);
+        r->material().setMainTexture(device.createTexture(*texture), texture);
+        r->object().setActive(true);
+        r->transform().localScale = {1, 1, 1};
+        for (int f = 0; f < 3; ++f) {
+            render();
+            SceneRenderer::finishPictures();
+        }
+        render();
+        EXPECT_TRUE(r->drewAsSprite());
+        const SceneRenderer::HeldBytes shown = SceneRenderer::pictureBytesByKind();
+        EXPECT_EQ(shown.layers, 0u);
+        if (staysFacing) EXPECT_EQ(shown.large, ahead.large) << "the textured picture in place of the plain one";
+        else EXPECT_EQ(shown.large, 2 * ahead.large) << "and its other side, ahead of a turn";
+        const int renders = SceneRenderer::spriteRenders();
+        r->transform().localScale = {1.05f, 1.05f, 1.05f};
+        for (int f = 0; f < 20; ++f) {
+            render();
+            EXPECT_TRUE(r->drewAsSprite());
+            SceneRenderer::finishPictures();
+        }
+        EXPECT_EQ(SceneRenderer::spriteRenders(), renders) << "a pulse paints nothing";
+        EXPECT_EQ(SceneRenderer::pictureBytesByKind().large, shown.large);
+    }
+    SceneRenderer::setPaintOffFrame(false);
+}
