@@ -1,6 +1,7 @@
 // The pop-it puzzle scene on SDL's software renderer at 1080 x 1920, one thread: a whole frame (game
 // step and drawing) of each stage, on the level with the most bubbles, and a pop's own frame.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include "bench/AllocationCounter.h"
 #include "bench/SceneMemory.h"
@@ -274,6 +275,97 @@ void BM_PuzzleLoadFrame(benchmark::State& state) {
     SceneMemory::report(state, in, after);
 }
 BENCHMARK(BM_PuzzleLoadFrame)->ArgName("frames")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The scene's own memory as a player goes through a level: home, the mode selection (the level
+// painted there), the scene from its load to its pieces put together, a colour chosen, every
+// bubble popped and the level-complete screen, then home again. Frames are stepped and drawn with
+// large pictures painted off the frame, the painter finishing between frames. own: the textures
+// the scene added over home's and the CPU pixels it holds (the levels' and the colour panel's, and
+// the board's colour-free layers), at their most and after the scene is left; held: the puzzle's
+// pictures and the world's cached ones, as the other memory benchmarks count them.
+void BM_PuzzleSceneMemory(benchmark::State& state) {
+    // The heap as the game sets it up, and trimmed before each settled reading as the game does.
+    mallopt(M_ARENA_MAX, 2);
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    const int index = static_cast<int>(state.range(0));
+    SceneMemory home, most, after;
+    double ownMost = 0, ownTexturesMost = 0, ownPixelsMost = 0, ownAfter = 0;
+    for (auto _ : state) {
+        SceneRenderer::setPaintOffFrame(true);
+        Scene s(Assembling);
+        Prefs::store().setInt(Keys::FidgetPuzzle, index);
+        auto held = [] { return Puzzles::heldBytes() + SceneRenderer::pictureBytes(); };
+        size_t homeTextures = 0;
+        auto own = [&] {
+            const double textures = (static_cast<double>(Texture::liveBytes()) - static_cast<double>(homeTextures)) / 1048576.0;
+            const double pixels = static_cast<double>(Puzzles::heldPixelBytes() + SceneRenderer::pictureBytesByKind().layers) / 1048576.0;
+            return std::make_pair(textures, pixels);
+        };
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                Scene::step(1);
+                s.draw();
+                SceneRenderer::finishPictures();
+                most = SceneMemory::most(most, SceneMemory::now(held()));
+                const auto [textures, pixels] = own();
+                ownTexturesMost = std::max(ownTexturesMost, textures);
+                ownPixelsMost = std::max(ownPixelsMost, pixels);
+                ownMost = std::max(ownMost, textures + pixels);
+            }
+        };
+        // Half a second after a load the game lets go of what the new screen has not drawn.
+        auto settle = [&] {
+            for (int i = 0; i < 30; ++i) {
+                Scene::step(1);
+                s.draw();
+            }
+            SceneRenderer::finishPictures();
+            SceneRenderer::dropUnused();
+            UiRenderer::dropUnused();
+            malloc_trim(0);
+        };
+        // Home as it is after a first look at the mode selection (what that keeps is not the scene's).
+        for (const char* scene : {SceneNames::Home, SceneNames::ModeSelection, SceneNames::Home}) {
+            Scenes::load(scene);
+            settle();
+        }
+        home = SceneMemory::now(held());
+        homeTextures = Texture::liveBytes();
+        most = home;
+        Scenes::load(SceneNames::ModeSelection);
+        Scene::step(2);
+        s.draw();
+        while (!Puzzles::isMade(index)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Scenes::load(SceneNames::PopItPuzzle);
+        frames(30);
+        for (int id = 1; id <= PP_LevelHandling::instance->totalElements; ++id) {
+            auto* p = World::get().find("Piece " + std::to_string(id))->getComponent<PP_ObjectDragging>();
+            p->detection = p->moveToPoint = true;
+        }
+        frames(90);
+        PP_GameManager::instance->setColor(3);
+        frames(60);
+        for (auto& bubble : PP_FidgetManager::instance->fidgetBubble) {
+            bubble->getComponent<PP_PopDown2>()->pop();
+            frames(2);
+        }
+        frames(200);  // the finished board's pulse, then the level-complete screen
+        Scenes::load(SceneNames::Home);
+        settle();
+        after = SceneMemory::now(held());
+        const auto [textures, pixels] = own();
+        ownAfter = textures + pixels;
+        SceneRenderer::setPaintOffFrame(false);
+    }
+    SceneMemory::put(state, "home", home);
+    SceneMemory::put(state, "puzzle_most", most);
+    SceneMemory::put(state, "after", after);
+    state.counters["own_mb"] = ownMost;
+    state.counters["own_textures_mb"] = ownTexturesMost;
+    state.counters["own_pixels_mb"] = ownPixelsMost;
+    state.counters["own_after_mb"] = ownAfter;
+}
+BENCHMARK(BM_PuzzleSceneMemory)->Arg(0)->Arg(kBusiest)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Loading the scene: 46 level objects, the shown one filled from its cached pictures and meshes.
 void BM_PuzzleSceneLoad(benchmark::State& state) {

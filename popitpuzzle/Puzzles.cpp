@@ -231,9 +231,14 @@ void release() {
 }
 
 size_t heldBytes() {
+    size_t total = heldPixelBytes();
+    for (const auto& k : store().levelTextures) total += k.second->bytes;
+    return total;
+}
+
+size_t heldPixelBytes() {
     Store& s = store();
     size_t total = 0;
-    for (const auto& k : s.levelTextures) total += k.second->bytes;
     std::lock_guard<std::mutex> lock(s.workMutex);
     for (const auto& w : s.work) {
         if (!finished(w) || !w.get()) continue;

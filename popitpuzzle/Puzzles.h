@@ -51,6 +51,8 @@ constexpr size_t kKeptTextureBytes = 8u << 20;
 void release();
 // Bytes of pictures held: CPU pixels of made levels and swatches, and kept level textures.
 size_t heldBytes();
+// Of those, the CPU pixels alone.
+size_t heldPixelBytes();
 
 // A colour's texture pixels (kept for the whole run) and its texture on the current device.
 std::shared_ptr<const engine::RgbaImage> colorPixels(int colorId);
