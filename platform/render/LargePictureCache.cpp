@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/render/RingPicture.h"
 #include "platform/render/SpriteRasterizer.h"
 
 namespace engine {
@@ -75,8 +76,19 @@ void LargePictureCache::setLight(const Light& light) {
 
 namespace {
 size_t bytesOf(const LargePicture& p) {
+    if (p.whole.ring) return p.whole.ring->bytes();
     const Texture* t = p.whole.texture.get();
     return t ? static_cast<size_t>(t->width()) * t->height() * 4 : 0;
+}
+
+// A picture with no large opaque core: a ring (a rim) when most of it is clear.
+bool coreWorthIt(Rect core, int sizePx) { return core.w * core.h >= 0.25f * sizePx * sizePx; }
+
+std::vector<PixelBox> stripsOf(const RgbaImage& img, Rect core) {
+    if (img.rgba.empty() || coreWorthIt(core, img.width)) return {};
+    std::vector<PixelBox> boxes = ringStrips(img);
+    if (boxes.empty() || stripShare(boxes, img.width, img.height) > kRingShare) return {};
+    return boxes;
 }
 
 bool sizeOk(const Mesh& mesh, int sizePx) {
@@ -101,18 +113,25 @@ PicturePainter::Job LargePictureCache::job(const std::shared_ptr<const Mesh>& me
         p.extent = meshExtent(*mesh, model) * sizePx / (sizePx - 2.0f);  // a pixel of margin
         p.image = rasterizeShaded(*mesh, model, s, light, sizePx, p.extent, texture.get());
         if (!p.image.rgba.empty()) p.core = largestOpaqueRect(p.image);
+        p.strips = stripsOf(p.image, p.core);
         return p;
     };
 }
 
-LargePicture LargePictureCache::upload(const RgbaImage& img, float extent, Rect core) {
+LargePicture LargePictureCache::upload(const RgbaImage& img, float extent, Rect core, const std::vector<PixelBox>* strips) {
     LargePicture pic;
     if (img.rgba.empty()) return pic;
     const int sizePx = img.width;
-    pic.whole = {device_.createTexture(img, false, true), extent};  // warped while the board turns
+    const std::vector<PixelBox> cut = strips ? std::vector<PixelBox>{} : stripsOf(img, core);
+    if (const std::vector<PixelBox>& boxes = strips ? *strips : cut; !boxes.empty()) {
+        pic.whole.ring = uploadRing(device_, img, boxes);
+        pic.whole.extent = extent;
+        if (pic.whole) return pic;
+    }
+    pic.whole = {device_.createTexture(img, false, true), extent, nullptr};  // warped while the board turns
     if (!pic.whole) return {};
     // A small core saves less than its extra copies cost.
-    if (core.w * core.h >= 0.25f * sizePx * sizePx) pic.corePx = {core.x, sizePx - core.y - core.h, core.w, core.h};
+    if (coreWorthIt(core, sizePx)) pic.corePx = {core.x, sizePx - core.y - core.h, core.w, core.h};
     return pic;
 }
 
@@ -136,6 +155,7 @@ LargePicture LargePictureCache::get(const std::shared_ptr<const Mesh>& mesh, Col
                                  p.image = tint(*layers, color, *texture);
                                  p.extent = layers->extent;
                                  p.core = layers->core;
+                                 p.strips = stripsOf(p.image, p.core);
                                  return p;
                              },
                              false, owner_);
@@ -156,6 +176,7 @@ LargePicture LargePictureCache::get(const std::shared_ptr<const Mesh>& mesh, Col
                                  p.image = tint(*from, color);
                                  p.extent = from->extent;
                                  p.core = from->core;
+                                 p.strips = stripsOf(p.image, p.core);
                                  return p;
                              },
                              false, owner_);
@@ -182,7 +203,7 @@ LargePicture LargePictureCache::get(const std::shared_ptr<const Mesh>& mesh, Col
     }
     PicturePainter::Painted p = job(mesh, color, sizePx, look, texture)();
     ++renders_;
-    LargePicture pic = upload(p.image, p.extent, p.core);
+    LargePicture pic = upload(p.image, p.extent, p.core, &p.strips);
     if (!pic || mesh->id.empty()) return pic;  // nothing to key it by: made again next time
     return cache_.put(key, pic, bytesOf(pic));
 }
@@ -262,7 +283,7 @@ bool LargePictureCache::collect() {
         if (tinted) p.key.resize(p.key.size() - kTintedKey.size());
         if (tinted && (cache_.contains(p.key) || paintedToo(p.key, i + 1))) continue;
         ++renders_;
-        LargePicture pic = upload(p.image, p.extent, p.core);
+        LargePicture pic = upload(p.image, p.extent, p.core, &p.strips);
         if (!pic) continue;
         cache_.put(p.key, pic, bytesOf(pic), pictureSceneLoads() - p.loads);
         any = true;

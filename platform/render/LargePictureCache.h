@@ -79,7 +79,8 @@ public:
 private:
     PicturePainter::Job job(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look,
                             const std::shared_ptr<const RgbaImage>& texture) const;
-    LargePicture upload(const RgbaImage& img, float extent, Rect core);
+    // `strips`: where a ring's strips go, cut already (null: cut here).
+    LargePicture upload(const RgbaImage& img, float extent, Rect core, const std::vector<PixelBox>* strips = nullptr);
 
     RenderDevice& device_;
     Light light_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/math/Rect.h"
+#include "platform/render/PictureWarp.h"
 #include "platform/render/RgbaImage.h"
 
 namespace engine {
@@ -38,6 +39,7 @@ public:
         RgbaImage image;
         float extent = 0;
         Rect core;  // a large picture's opaque core, in pixels from the top-left (empty: none)
+        std::vector<PixelBox> strips;  // a large picture clear in its middle: its strips (see RingPicture)
     };
     using Job = std::function<Painted()>;
 

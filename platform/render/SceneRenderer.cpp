@@ -14,6 +14,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/PicturePainter.h"
+#include "platform/render/RingPicture.h"
 #include "platform/render/ShadedSpriteCache.h"
 #include "platform/render/SpritePath.h"
 #include "platform/render/SpriteRasterizer.h"
@@ -398,7 +399,8 @@ void SceneRenderer::draw(RenderDevice& device) {
                 flush();
                 const Warp& w = s.warps[it.warp];
                 const MeshRenderer::SpriteMemo& m = static_cast<MeshRenderer&>(*it.renderer).memo_;
-                device.drawWarped(m.composite ? *m.composite : *m.sprite.texture, w.corners, w.uv, w.tint);
+                if (!m.composite && m.sprite.ring) drawRingWarped(device, *m.sprite.ring, w.corners, w.uv, w.tint);
+                else device.drawWarped(m.composite ? *m.composite : *m.sprite.texture, w.corners, w.uv, w.tint);
                 ++s.drawn;
                 ++pictures;
                 break;
@@ -443,6 +445,7 @@ void SceneRenderer::composeTurned(State& s, RenderDevice& device) {
         Item& bodyItem = s.items[bodies[g]];
         auto& body = static_cast<MeshRenderer&>(*bodyItem.renderer);
         const MeshRenderer::SpriteMemo& bm = body.memo_;
+        if (!bm.sprite.texture) continue;  // a ring: what stands on it is drawn on its own
         const float side = static_cast<float>(bm.shownSize), e = bm.sprite.extent, perUnit = side / (2 * e);
         const Mat4 toBody = body.transform().worldMatrix().inverse();
         const Quat bodyRot = body.transform().rotation().normalized();
@@ -454,6 +457,7 @@ void SceneRenderer::composeTurned(State& s, RenderDevice& device) {
             if (it.path != Path::Warped || it.group != static_cast<int>(g) || static_cast<int>(i) == bodies[g]) continue;
             auto& r = static_cast<MeshRenderer&>(*it.renderer);
             const MeshRenderer::SpriteMemo& m = r.memo_;
+            if (!m.sprite.texture) continue;
             // Seen by the body's picture the same way round as by its own, on the body's plane.
             const Quat rel = bodyItem.look * bodyRot.inverse() * r.transform().rotation().normalized() * it.look.inverse();
             if (std::fabs(rel.w) < 0.9999f) continue;
@@ -525,6 +529,10 @@ bool SceneRenderer::seenFromSide(const State& s, const Mat4& world) {
 }
 
 void SceneRenderer::drawPicture(RenderDevice& device, const MeshRenderer::SpriteMemo& m, Rect square, Rect crop) {
+    if (m.sprite.ring) {
+        drawRing(device, *m.sprite.ring, square, crop);
+        return;
+    }
     const Rect whole{0, 0, square.w, square.h};
     Rect core = m.corePx.w > 0 ? intersectRects(m.corePx, crop) : Rect{};
     if (core.w <= 0 || core.h <= 0) {
@@ -542,6 +550,10 @@ void SceneRenderer::drawPicture(RenderDevice& device, const MeshRenderer::Sprite
 }
 
 void SceneRenderer::drawScaled(RenderDevice& device, const MeshRenderer::SpriteMemo::StandIn& st, const Warp& w) {
+    if (st.sprite.ring) {
+        drawRingWarped(device, *st.sprite.ring, w.corners, w.uv, w.tint);
+        return;
+    }
     const float side = static_cast<float>(st.sizePx);
     const Rect crop{w.uv.x * side, w.uv.y * side, w.uv.w * side, w.uv.h * side};
     const Rect core = st.corePx.w > 0 ? intersectRects(st.corePx, crop) : Rect{};
@@ -725,7 +737,7 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
         const bool wasPending = m.pending;
         const ShadedSprite last = m.sprite;
         const int lastShown = m.shownSize;
-        const bool sameSize = last && last.texture->width() == sizePx;
+        const bool sameSize = last && last.width() == sizePx;
         m.pending = false;
         if (m.wantSize != sizePx) {
             m.wantSize = sizePx;
@@ -830,7 +842,7 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
         }
     }
     if (m.sprite) {
-        if (!m.pending && m.standIn.sprite.texture != m.sprite.texture) keepAsStandIn(m.sprite, m.shownSize, m.corePx);
+        if (!m.pending && !m.standIn.sprite.same(m.sprite)) keepAsStandIn(m.sprite, m.shownSize, m.corePx);
     } else if (!turned && sameLook(m.standIn) && scaleStandIn(s, r, look.rotation, warp)) {
         return Picture::Scaled;
     }

@@ -49,6 +49,8 @@ std::string meshKey(const Mesh& mesh) {
 }
 }  // namespace
 
+int ShadedSprite::width() const { return texture ? texture->width() : ring ? ring->width : 0; }
+
 uint64_t textureHash(const RgbaImage& t) {
     uint64_t h = hashBytes(kHashStart, &t.width, sizeof t.width);
     h = hashBytes(h, &t.height, sizeof t.height);
@@ -145,7 +147,7 @@ bool ShadedSpriteCache::collect() {
     for (PicturePainter::Painted& p : painter_->takeDone(owner_)) {
         if (p.generation != generation_ || p.image.rgba.empty()) continue;  // painted under a light that has gone
         ++renders_;
-        ShadedSprite sprite{device_.createTexture(p.image, false, true), p.extent};
+        ShadedSprite sprite{device_.createTexture(p.image, false, true), p.extent, nullptr};
         if (!sprite) continue;
         cache_.put(p.key, sprite, static_cast<size_t>(p.image.width) * p.image.height * 4, pictureSceneLoads() - p.loads);
         any = true;
@@ -170,7 +172,7 @@ ShadedSprite ShadedSpriteCache::get(const Mesh& mesh, Color color, int sizePx, c
     m.shininess = look.shininess;
     m.doubleSided = look.doubleSided;
     RgbaImage img = rasterizeShaded(mesh, model, m, light_, sizePx, extent, look.texture);
-    ShadedSprite sprite{img.rgba.empty() ? nullptr : device_.createTexture(img, false, true), extent};
+    ShadedSprite sprite{img.rgba.empty() ? nullptr : device_.createTexture(img, false, true), extent, nullptr};
     ++renders_;
     if (!sprite) return {};
     return cache_.put(key, sprite, static_cast<size_t>(sizePx) * sizePx * 4);

@@ -8,6 +8,7 @@
 #include "platform/render/PicturePainter.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RgbaImage.h"
+#include "platform/render/RingPicture.h"
 #include "platform/render/Shading.h"
 
 namespace engine {
@@ -36,8 +37,11 @@ std::string pictureKey(const std::string& meshKey, Color color, int sizePx, cons
 struct ShadedSprite {
     std::shared_ptr<Texture> texture;
     float extent = 0;
+    std::shared_ptr<const RingPicture> ring;  // instead of texture: a large picture clear in its middle
 
-    explicit operator bool() const { return texture != nullptr; }
+    explicit operator bool() const { return texture || ring; }
+    int width() const;
+    bool same(const ShadedSprite& o) const { return texture == o.texture && ring == o.ring; }
     // Where to draw it for a mesh whose origin lands at `centre`, with `unitsPerMeshUnit` canvas
     // units to one mesh unit.
     Rect rectAt(Vec2 centre, float unitsPerMeshUnit) const {

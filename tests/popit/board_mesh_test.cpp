@@ -136,3 +136,27 @@ TEST(BoardMesh, FaceInASwatchColourFromItsLayersIsWithinALevel) {
     cache.collect();
     EXPECT_EQ(cache.layerBytes(), 0u);
 }
+
+// A board's rim is kept as a ring of strips, a fraction of its square; its face, whole, with its
+// opaque core.
+TEST(BoardMesh, RimIsKeptAsARingAndTheFaceWhole) {
+    using namespace engine;
+    NullDevice d;
+    LargePictureCache cache(d, Light{});
+    SpriteLook look;
+    look.specular = 0.26f;
+    look.shininess = 14;
+    const int size = 400;
+    for (int id : {32, 2}) {
+        SCOPED_TRACE(id);
+        LargePicture rim = cache.get(Boards::rim(id), Color::rgb(0xff7aa8), size, look);
+        ASSERT_TRUE(rim.whole.ring);
+        EXPECT_FALSE(rim.whole.texture);
+        EXPECT_EQ(rim.whole.width(), size);
+        EXPECT_LT(rim.whole.ring->bytes(), static_cast<size_t>(size) * size * 4 / 5);
+        LargePicture face = cache.get(Boards::plates(id), Color::rgb(0xff7aa8), size, look);
+        ASSERT_TRUE(face.whole.texture);
+        EXPECT_FALSE(face.whole.ring);
+        EXPECT_GT(face.corePx.w * face.corePx.h, 0.25f * size * size);
+    }
+}
