@@ -213,8 +213,8 @@ void LargePictureCache::paintAhead(const std::shared_ptr<const Mesh>& mesh, Colo
     if (!painter_ || !mesh || mesh->id.empty() || mesh->empty() || sizePx <= 2 || sizePx > 2048) return;
     if (look.texture && texture.get() != look.texture) return;
     std::string key = pictureKey(mesh->id, color, sizePx, look);
-    // The whole square and (about) its core: what it would add to the budget.
-    const size_t estimate = static_cast<size_t>(sizePx) * sizePx * 4 * 2;
+    // The whole square: what it would add to the budget (a ring adds less).
+    const size_t estimate = static_cast<size_t>(sizePx) * sizePx * 4;
     if (cache_.contains(key) || painter_->inFlight(key) || cache_.bytes() + estimate > cache_.byteBudget()) return;
     painter_->submit(key, job(mesh, color, sizePx, look, texture), true, owner_);
 }

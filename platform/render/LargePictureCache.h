@@ -23,8 +23,9 @@ struct LargePicture {
 
 class LargePictureCache {
 public:
-    // Texture bytes kept: a board's body and rim on both sides (about 3.2 MB a picture at 900 px).
-    static constexpr size_t kDefaultBytes = 14u << 20;
+    // Texture bytes kept: a board's body on both sides (3.2 MB a face at 900 px) with their rims
+    // (kept as rings, 0.3 MB each), and a little over.
+    static constexpr size_t kDefaultBytes = 8u << 20;
 
     LargePictureCache(RenderDevice& device, const Light& light, size_t byteBudget = kDefaultBytes);
     ~LargePictureCache();

@@ -244,6 +244,29 @@ TEST(LargePictureCache, ANewColourIsTintedFromTheLayersFirstThenPainted) {
     EXPECT_TRUE(cache.get(mesh, Color::rgb(0xff80c0), size, look)) << "tinted in the frame";
 }
 
+// A picture is painted ahead when it fits in the budget beside what is kept, counted once: with
+// room for two, the second is painted, a third is not.
+TEST(LargePictureCache, PaintsAheadWhatFitsBesideWhatIsKept) {
+    NullDevice d;
+    PicturePainter painter;
+    const int size = 200;
+    const size_t picture = static_cast<size_t>(size) * size * 4;
+    LargePictureCache cache(d, Light{}, 2 * picture + picture / 2);
+    cache.setPainter(&painter);
+    auto mesh = slab();
+    SpriteLook look;
+    const Color colours[3] = {Color::rgb(0xff80c0), Color::rgb(0x80ffc0), Color::rgb(0x80c0ff)};
+    for (const Color& c : colours) {
+        cache.paintAhead(mesh, c, size, look);
+        painter.waitIdle();
+        cache.collect();
+    }
+    EXPECT_EQ(cache.renders(), 2);
+    EXPECT_TRUE(cache.find(mesh, colours[0], size, look));
+    EXPECT_TRUE(cache.find(mesh, colours[1], size, look));
+    EXPECT_FALSE(cache.find(mesh, colours[2], size, look));
+}
+
 // Wanted pictures go before those ahead, and those before refinements; one queued ahead that is
 // then wanted moves up instead of waiting behind the rest.
 TEST(PicturePainter, WantedFirstThenAheadThenLastAndAskingAgainMovesUp) {
