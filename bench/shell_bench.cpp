@@ -193,3 +193,48 @@ static void BM_ModeSelectionMemory(benchmark::State& state) {
     state.counters["baker_mb"] = baker;
 }
 BENCHMARK(BM_ModeSelectionMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Home after a visit to one mode (its first screen, 2 s), against home before it: resident after a
+// trim, textures, and the bytes the picture caches still keep (the picture baker's, the scene
+// renderer's pictures and atlas, each mode's own). Home should come back to its own figure.
+static void BM_HomeAfterMode(benchmark::State& state) {
+    mallopt(M_ARENA_MAX, 2);
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    static const char* kModes[] = {SceneNames::MainMenu, SceneNames::PopItPuzzle, SceneNames::Trading, SceneNames::Worlds};
+    const std::string mode = kModes[state.range(0)];
+    auto frames = [](int n) {
+        for (int i = 0; i < n; ++i) {
+            game().step(engine::Time::kFixedStep60);
+            game().draw();
+            std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        }
+    };
+    auto held = [] {
+        return PictureBaker::keptBytes() + engine::SceneRenderer::pictureBytes() + engine::SceneRenderer::atlasBytes() +
+               Boards::heldBytes() + Puzzles::heldBytes() + TradingPictures::heldBytes();
+    };
+    SceneMemory before, after;
+    double baker = 0, scene = 0;
+    for (auto _ : state) {
+        engine::Scenes::load(SceneNames::Home);
+        frames(60);
+        malloc_trim(0);
+        before = SceneMemory::now(held());
+        engine::Scenes::load(SceneNames::ModeSelection);
+        frames(60);
+        engine::Scenes::load(mode);
+        frames(120);
+        engine::Scenes::load(SceneNames::Home);
+        frames(60);
+        malloc_trim(0);
+        after = SceneMemory::now(held());
+        baker = static_cast<double>(PictureBaker::keptBytes()) / 1048576.0;
+        scene = static_cast<double>(engine::SceneRenderer::pictureBytes() + engine::SceneRenderer::atlasBytes()) / 1048576.0;
+    }
+    state.SetLabel(mode);
+    SceneMemory::put(state, "home", before);
+    SceneMemory::put(state, "home_after", after);
+    state.counters["baker_after_mb"] = baker;
+    state.counters["scene_pictures_after_mb"] = scene;
+}
+BENCHMARK(BM_HomeAfterMode)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);

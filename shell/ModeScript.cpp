@@ -1,5 +1,6 @@
 #include "shell/ModeScript.h"
 
+#include <chrono>
 #include <map>
 
 #include "platform/core/Scenes.h"
@@ -7,8 +8,11 @@
 #include "shell/SoundHandler.h"
 
 namespace {
-constexpr int kPiecesPerFrame = 2;  // two backdrop strips: about 5 ms on one core
-constexpr int kMostFrames = 8;      // then the load takes the rest
+// A piece more only while the frame's share is not spent: a backdrop strip is 1-2 ms on a quiet
+// core and 5 on a busy one, and the first frame after the tap also draws the card let go.
+constexpr int kMostPiecesPerFrame = 2;
+constexpr double kFrameShareMs = 3;
+constexpr int kMostFrames = 8;  // then the load takes the rest
 
 std::map<std::string, std::function<bool()>>& leadIns() {
     static std::map<std::string, std::function<bool()>> m;
@@ -25,8 +29,10 @@ void ModeScript::onFrame() {
     if (leaving_.empty()) return;
     auto it = leadIns().find(leaving_);
     if (it != leadIns().end() && ++leadFrames_ <= kMostFrames) {
+        const auto start = std::chrono::steady_clock::now();
+        auto spentMs = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
         int made = 0;
-        while (made < kPiecesPerFrame && it->second()) ++made;
+        while (made < kMostPiecesPerFrame && (made == 0 || spentMs() < kFrameShareMs) && it->second()) ++made;
         if (made > 0) return;
     }
     engine::Scenes::load(leaving_);

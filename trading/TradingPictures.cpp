@@ -410,14 +410,19 @@ namespace {
 // takes the pixels once painting is over, and lets each go once it is a texture.
 struct Painted {
     std::vector<RgbaImage> toys;
-    RgbaImage mine, theirs, sweep, won, lost, glow;
+    RgbaImage mine, theirs, sweep, glow;
     // The backdrop's strips, each painted on its own and kept packed (a twentieth of its pixels'
     // bytes) until the tap on the game makes it a texture; kept for the next visit too.
     std::array<engine::PackedImage, kBackdropStrips> backdrop;
 };
+// The end panels' pictures, shown seconds into a game at the earliest: painted once it shows.
+struct Panels {
+    RgbaImage won, lost;
+};
 constexpr int kStripRows = 1920 / kBackdropStrips;
 struct Store {
     std::shared_future<std::shared_ptr<Painted>> painting;
+    std::shared_future<std::shared_ptr<Panels>> panels;
     std::map<std::string, std::shared_ptr<engine::Texture>> textures;
     uint64_t device = 0;
 };
@@ -431,8 +436,7 @@ Painted& painted() {
 }
 
 size_t bytesOf(const Painted& p) {
-    size_t n = p.mine.rgba.size() + p.theirs.rgba.size() + p.sweep.rgba.size() + p.won.rgba.size() + p.lost.rgba.size() +
-               p.glow.rgba.size();
+    size_t n = p.mine.rgba.size() + p.theirs.rgba.size() + p.sweep.rgba.size() + p.glow.rgba.size();
     for (const auto& strip : p.backdrop) n += strip.bytes();
     for (const auto& t : p.toys) n += t.rgba.size();
     return n;
@@ -482,8 +486,6 @@ void warmUp() {
         p->sweep = paintSweepHand();
         for (int i = 0; i < kBackdropStrips; ++i)
             p->backdrop[static_cast<size_t>(i)] = engine::PackedImage(paintBackdropShapes(i * kStripRows, kStripRows));
-        p->won = paintToy(Toys::Kind::PopStar, kPanelPixels);
-        p->lost = paintSadSquishy(kPanelPixels);
         p->glow = paintPadGlow();
         promise->set_value(std::move(p));
     });
@@ -493,6 +495,20 @@ void release() {
     Store& s = store();
     s.textures.clear();
     s.painting = {};  // painting under way finishes and is dropped
+    s.panels = {};
+}
+
+void warmPanels() {
+    Store& s = store();
+    if (s.panels.valid()) return;
+    auto promise = std::make_shared<std::promise<std::shared_ptr<Panels>>>();
+    s.panels = promise->get_future().share();
+    engine::runInBackground([promise] {
+        auto p = std::make_shared<Panels>();
+        p->won = paintToy(Toys::Kind::PopStar, kPanelPixels);
+        p->lost = paintSadSquishy(kPanelPixels);
+        promise->set_value(std::move(p));
+    });
 }
 
 bool ready() {
@@ -505,8 +521,12 @@ void nearby(bool near) {
     if (near) warmUp();
 }
 
-void dropBackdrop() {
-    for (int i = 0; i < kBackdropStrips; ++i) store().textures.erase(stripKey(i));
+void leftGame() {
+    Store& s = store();
+    for (int i = 0; i < kBackdropStrips; ++i) s.textures.erase(stripKey(i));
+    s.textures.erase("won");
+    s.textures.erase("lost");
+    s.panels = {};
 }
 
 size_t heldBytes() {
@@ -515,6 +535,8 @@ size_t heldBytes() {
     for (const auto& [key, t] : s.textures) n += static_cast<size_t>(t->width()) * static_cast<size_t>(t->height()) * 4;
     if (s.painting.valid() && s.painting.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
         n += bytesOf(*s.painting.get());
+    if (s.panels.valid() && s.panels.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        n += s.panels.get()->won.rgba.size() + s.panels.get()->lost.rgba.size();
     return n;
 }
 
@@ -526,7 +548,32 @@ std::shared_ptr<engine::Texture> hand(bool player) {
     return cached(player ? "hand-mine" : "hand-theirs", [player]() -> RgbaImage& { return player ? painted().mine : painted().theirs; });
 }
 std::shared_ptr<engine::Texture> panelPicture(bool won) {
-    return cached(won ? "won" : "lost", [won]() -> RgbaImage& { return won ? painted().won : painted().lost; });
+    auto* dev = engine::Graphics::device();
+    if (!dev) return nullptr;
+    Store& s = onDevice(*dev);
+    auto& slot = s.textures[won ? "won" : "lost"];
+    if (slot) return slot;
+    warmPanels();
+    Panels& p = *s.panels.get();
+    RgbaImage& img = won ? p.won : p.lost;
+    if (img.rgba.empty()) {  // taken by an earlier device: paint them again
+        s.panels = {};
+        return panelPicture(won);
+    }
+    slot = dev->createTexture(img);
+    img = RgbaImage();
+    return slot;
+}
+
+std::shared_ptr<engine::Texture> readyPanelPicture(bool won) {
+    auto* dev = engine::Graphics::device();
+    if (!dev) return nullptr;
+    Store& s = onDevice(*dev);
+    auto it = s.textures.find(won ? "won" : "lost");
+    if (it != s.textures.end() && it->second) return it->second;
+    warmPanels();
+    if (s.panels.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+    return panelPicture(won);
 }
 std::shared_ptr<engine::Texture> padGlow() {
     return cached("glow", []() -> RgbaImage& { return painted().glow; });
@@ -570,8 +617,6 @@ bool uploadAhead() {
     if (missing("hand-mine")) return hand(true) != nullptr;
     if (missing("hand-theirs")) return hand(false) != nullptr;
     if (missing("sweep")) return sweepHand() != nullptr;
-    if (missing("won")) return panelPicture(true) != nullptr;
-    if (missing("lost")) return panelPicture(false) != nullptr;
     if (missing("glow")) return padGlow() != nullptr;
     return false;
 }

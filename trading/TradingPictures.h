@@ -45,7 +45,11 @@ std::shared_ptr<engine::Texture> toy(int index);
 std::shared_ptr<engine::Texture> hand(bool player);
 std::shared_ptr<engine::Texture> sweepHand();
 std::shared_ptr<engine::Texture> padGlow();  // white, the shape of a table button
-std::shared_ptr<engine::Texture> panelPicture(bool won);  // the win and lose panels' big toy
+// The win and lose panels' big toy: painted once the game shows (warmPanels), not ahead of it.
+// `ready...` never waits: null while painting.
+void warmPanels();
+std::shared_ptr<engine::Texture> panelPicture(bool won);
+std::shared_ptr<engine::Texture> readyPanelPicture(bool won);
 // The backdrop as strips of whole rows, top first, each an opaque texture of its own, so that no
 // frame uploads the whole screen at once.
 constexpr int kBackdropStrips = 4;
@@ -57,6 +61,7 @@ bool uploadAhead();
 // One backdrop strip more becomes a texture (the frames between the tap on the game and its load).
 // False when there was none to make: all are, or the painting is not over.
 bool uploadBackdrop();
-// The backdrop's textures go; its packed strips stay for the next visit (back on the mode selection).
-void dropBackdrop();
+// Back on the mode selection from the game: the backdrop's and the end panels' textures go; the
+// backdrop's packed strips stay for the next visit.
+void leftGame();
 }  // namespace TradingPictures

@@ -16,6 +16,7 @@
 #include "shell/Look.h"
 #include "shell/SceneKit.h"
 #include "shell/ModeScript.h"
+#include "shell/PictureFadeIn.h"
 #include "shell/SceneNames.h"
 #include "trading/PadFlash.h"
 #include "trading/PileSlots.h"
@@ -184,8 +185,15 @@ SceneObject* endPanel(SceneObject* canvas, const std::string& name, const std::s
     SceneObject* card = makePanel(root, "Card", UiPlace::center({900, 980}, {0, 40}), Look::Panel, 64, true);
     label(card, "Title", title, 110, titleColor, UiPlace::at({0.5f, 1}, {0, -120}, {860, 140}));
     label(card, "Line", line, Look::Body, Look::InkSoft, UiPlace::at({0.5f, 1}, {0, -230}, {860, 70}), false);
-    SceneObject* pic = makeImage(card, "Picture", TradingPictures::panelPicture(won), UiPlace::center({400, 400}, {0, -10}));
-    pic->getComponent<Image>()->raycastTarget = false;
+    SceneObject* pic = makeImage(card, "Picture", TradingPictures::readyPanelPicture(won), UiPlace::center({400, 400}, {0, -10}));
+    auto* image = pic->getComponent<Image>();
+    image->raycastTarget = false;
+    if (!image->sprite) {  // painted seconds before the panel can show; put on when it does
+        image->color = Color::clear();
+        auto* fade = pic->addComponent<PictureFadeIn>();
+        fade->fetch = [won] { return TradingPictures::readyPanelPicture(won); };
+        fade->seconds = 0;
+    }
     root->setActive(false);
     return root;
 }
@@ -198,16 +206,19 @@ void Register() {
     static const bool listening = [] {
         Scenes::loaded().add([](const std::string& name, int) {
             if (name != SceneNames::Trading && name != SceneNames::ModeSelection) TradingPictures::nearby(false);
-            if (name == SceneNames::ModeSelection) TradingPictures::dropBackdrop();  // back from the game
+            if (name == SceneNames::ModeSelection) TradingPictures::leftGame();
         });
         // The backdrop waits packed on the mode selection and becomes textures after the tap.
         ModeScript::leadIn(SceneNames::Trading, [] { return TradingPictures::uploadBackdrop(); });
         Scenes::shown().add([](const std::string& name, int) {
             if (name == SceneNames::ModeSelection) TradingPictures::nearby(true);
+            if (name == SceneNames::Trading) TradingPictures::warmPanels();
         });
-        // A picture a frame becomes a texture there, once painted.
+        // A picture a frame becomes a texture there, once painted; the end panels' in the game.
         World::get().addPhase(World::Phase::Late, [] {
-            if (Scenes::activeName() == SceneNames::ModeSelection) TradingPictures::uploadAhead();
+            const std::string active = Scenes::activeName();
+            if (active == SceneNames::ModeSelection) TradingPictures::uploadAhead();
+            if (active == SceneNames::Trading && TradingPictures::readyPanelPicture(true)) TradingPictures::readyPanelPicture(false);
         });
         return true;
     }();

@@ -6,6 +6,7 @@
 #include "platform/render/PackedImage.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "trading/TradingPictures.h"
 #include "trading_fixture.h"
 
@@ -84,9 +85,9 @@ TEST_F(TradingTest, TheBackdropInStripsIsTheWholeOneAndEachStripIsMadeFromItsPac
     }
 }
 
-// The tap on the game's card makes the backdrop's textures in the frames after it, two strips a
-// frame, and the game loads in a frame of its own once all are made, finding them ready. A second
-// tap meanwhile changes nothing.
+// The tap on the game's card makes the backdrop's textures in the frames after it, while the mode
+// selection still shows, and the game loads in a frame of its own once all are made, finding them
+// ready. A second tap meanwhile changes nothing.
 TEST_F(TradingTest, TheTapOnTheGameMakesTheBackdropBeforeTheLoad) {
     Scenes::load(SceneNames::ModeSelection);
     frames(2);
@@ -99,18 +100,51 @@ TEST_F(TradingTest, TheTapOnTheGameMakesTheBackdropBeforeTheLoad) {
 
     card->onClick.invoke();
     card->onClick.invoke();
-    frames(1);
-    EXPECT_EQ(Scenes::activeName(), SceneNames::ModeSelection);
-    EXPECT_EQ(TradingPictures::heldBytes(), ahead + screen / 2);
-    frames(1);
-    EXPECT_EQ(Scenes::activeName(), SceneNames::ModeSelection);
-    EXPECT_EQ(TradingPictures::heldBytes(), ahead + screen);
+    size_t made = ahead;
+    int leadFrames = 0;
+    for (; leadFrames < 8 && made < ahead + screen; ++leadFrames) {
+        frames(1);
+        ASSERT_EQ(Scenes::activeName(), SceneNames::ModeSelection) << "loaded before the backdrop was made";
+        EXPECT_GT(TradingPictures::heldBytes(), made) << "a strip or two a frame";
+        made = TradingPictures::heldBytes();
+    }
+    EXPECT_EQ(made, ahead + screen);
+    EXPECT_GE(leadFrames, 2) << "not all in one frame";
     frames(1);
     ASSERT_EQ(Scenes::activeName(), SceneNames::Trading);
     EXPECT_EQ(TradingPictures::heldBytes(), ahead + screen) << "nothing made in the load";
     EXPECT_EQ(backdrop(), TradingPictures::backdropStrip(0));
 
     // Back on the mode selection the backdrop's textures go; its packed rows stay for the next tap.
+    Scenes::load(SceneNames::ModeSelection);
+    frames(2);
+    EXPECT_EQ(TradingPictures::heldBytes(), ahead);
+}
+
+// The end panels' pictures are not painted ahead: the game paints them once it shows, makes them
+// textures in its frames, and the panel has its picture on the first frame it shows. Back on the
+// mode selection they go.
+TEST_F(TradingTest, TheEndPanelsPicturesArePaintedInTheGameAndOnThePanelWhenItShows) {
+    Scenes::load(SceneNames::ModeSelection);
+    frames(2);
+    ASSERT_TRUE(paintedSoon());
+    frames(30);
+    const size_t ahead = TradingPictures::heldBytes();
+
+    openGame();
+    // The game's frames, at their pace, until both are textures.
+    auto both = [] { return TradingPictures::readyPanelPicture(true) && TradingPictures::readyPanelPicture(false); };
+    for (int i = 0; i < 1000 && !both(); ++i) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(both());
+    ui->winpanel->setActive(true);
+    frames(1);
+    auto* image = ui->winpanel->findChild("Card")->findChild("Picture")->getComponent<Image>();
+    EXPECT_EQ(image->sprite, TradingPictures::panelPicture(true));
+    EXPECT_FLOAT_EQ(image->color.a, 1.0f);
+
     Scenes::load(SceneNames::ModeSelection);
     frames(2);
     EXPECT_EQ(TradingPictures::heldBytes(), ahead);
