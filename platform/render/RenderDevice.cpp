@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 
 #include "platform/core/Log.h"
 #include "platform/render/PictureWarp.h"
@@ -15,8 +16,16 @@ std::atomic<uint64_t> g_nextSerial{1};
 constexpr int kMaxTextureSide = 8192;
 // Fewer first draws than this are cheaper to draw again than a copy of the target is to keep.
 constexpr size_t kBackdropMinCommands = 8;
+// Nor are draws that take less of the frame thread's time than this: a copy holds 8 MB.
+constexpr double kBackdropMinMs = 4.0;
 // Past this many draws over a kept copy, their bounds together are put back.
 constexpr size_t kMaxOverParts = 256;
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 }  // namespace
 
 Rect intersectRects(const Rect& a, const Rect& b) {
@@ -25,7 +34,7 @@ Rect intersectRects(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-RenderDevice::RenderDevice() : serial_(g_nextSerial++) {}
+RenderDevice::RenderDevice() : backdropMinMs_(kBackdropMinMs), serial_(g_nextSerial++) {}
 RenderDevice::~RenderDevice() = default;
 
 namespace {
@@ -217,8 +226,22 @@ size_t RenderDevice::startOverBackdrop() {
 void RenderDevice::replay(size_t from, size_t keepAt) {
     clips_.clear();
     clipEmpty_ = false;
+    // A first ask for a copy (not a retry while its pages are mapped) weighs what it would save.
+    const bool weigh = keepAt != 0 && !backdrop_.kept && backdrop_.at == 0 && backdropMinMs_ > 0;
+    const double started = weigh ? threadCpuMs() : 0;
+    if (!weigh) weighedMs_ = 0;
     for (size_t i = from; i < rec_.commands.size(); ++i) {
-        if (keepAt != 0 && i == keepAt) keepBackdrop();
+        if (keepAt != 0 && i == keepAt) {
+            bool worth = true;
+            if (weigh) {
+                // Two frames running, so that one slowed by something else alone does not decide.
+                onFlush();
+                const double ms = threadCpuMs() - started;
+                worth = ms >= backdropMinMs_ && weighedMs_ >= backdropMinMs_;
+                weighedMs_ = ms;
+            }
+            if (worth) keepBackdrop();
+        }
         const Command& c = rec_.commands[i];
         switch (c.op) {
             case Command::Op::Triangles:

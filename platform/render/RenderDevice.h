@@ -101,8 +101,12 @@ public:
     // begins with the same draws as the last two and changes after them, keeps a copy of the target
     // as it stood before the changing draws, where the target's pixels are at hand;
     // while the frames after it still begin with those same draws, the copy is put back in their
-    // place and only the rest is drawn. It goes as soon as a frame differs earlier.
+    // place and only the rest is drawn. It goes as soon as a frame differs earlier. A copy is only
+    // kept where the draws it stands for took at least minCostMs of the frame thread's time on two
+    // frames running (4 ms unless set): cheaper ones are drawn again each frame, as the copy holds a
+    // whole target.
     void setSkipUnchanged(bool on);
+    void setBackdropMinCost(double minCostMs) { backdropMinMs_ = minCostMs; }
     bool skipsUnchanged() const { return skipUnchanged_; }
     void invalidate() { invalid_ = true; }  // the next frame reaches the target whatever it draws
     bool lastFramePresented() const { return presented_; }
@@ -142,6 +146,8 @@ protected:
     // A copy of the whole target kept aside (false: its pixels are not at hand); part of it put
     // back (canvas units); the copy let go.
     virtual bool onKeepTarget() { return false; }
+    // What the target still holds back is drawn now (to time what was drawn so far).
+    virtual void onFlush() {}
     virtual void onPutBackTarget(const Rect&) {}
     virtual void onDropKeptTarget() {}
 
@@ -190,6 +196,8 @@ private:
     size_t lastCommon_ = 0;  // the first draws the last frame had in common with the one before
     bool trackOver_ = false;
     int backdropReuses_ = 0;
+    double backdropMinMs_;
+    double weighedMs_ = 0;  // what the draws under a copy not yet kept took on the last frame that asked
     void runTriangles(const std::vector<Vertex2D>& verts, const std::vector<int>& indices, const Texture* tex);
     void runTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv, bool opaque);
     void runRect(Rect r, Color color);

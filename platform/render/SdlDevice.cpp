@@ -87,6 +87,10 @@ void SdlDevice::onClear(Color clear, const Rect* part) {
     }
 }
 
+void SdlDevice::onFlush() {
+    if (renderer_) SDL_RenderFlush(renderer_);
+}
+
 void SdlDevice::onEndFrame() {
     if (renderer_) SDL_RenderPresent(renderer_);
 }

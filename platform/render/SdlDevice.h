@@ -43,6 +43,7 @@ protected:
     // The surface the software renderer draws into, when it may be written directly (null: not).
     virtual SDL_Surface* softwareTarget() { return nullptr; }
     void onClip(const Rect* r) override;
+    void onFlush() override;
     std::shared_ptr<Texture> onCreateTexture(const uint8_t* rgba, int width, int height, bool opaque,
                                              bool warpable) override;
     void onUpdateTexture(const Texture& tex, int x, int y, int w, int h, const uint8_t* rgba, int pitch) override;

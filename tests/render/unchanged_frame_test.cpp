@@ -171,6 +171,7 @@ TEST(UnchangedFrames, ADialogOverAStillScreenIsDrawnOverACopyWithTheSamePixels) 
     OffscreenDevice kept, full;
     ASSERT_TRUE(kept.ok() && full.ok());
     kept.setSkipUnchanged(true);
+    kept.setBackdropMinCost(0);  // this screen is cheap to draw: a copy whatever its draws cost
     DialogOverScreen s, ref;
     s.tex = kept.createTexture(solid(8, 40, 90, 255));
     ref.tex = full.createTexture(solid(8, 40, 90, 255));
@@ -224,4 +225,25 @@ TEST(UnchangedFrames, ADialogOverAStillScreenIsDrawnOverACopyWithTheSamePixels) 
     same("the dialog gone");
     EXPECT_FALSE(kept.keepsBackdrop());
     EXPECT_EQ(kept.backdropReuses(), reuses);
+}
+
+TEST(UnchangedFrames, DrawsCheaperThanTheLeastWorthACopyAreDrawnAgainEachFrame) {
+    OffscreenDevice d, full;
+    ASSERT_TRUE(d.ok() && full.ok());
+    d.setSkipUnchanged(true);
+    d.setBackdropMinCost(1e6);
+    DialogOverScreen s, ref;
+    s.tex = d.createTexture(solid(8, 40, 90, 255));
+    ref.tex = full.createTexture(solid(8, 40, 90, 255));
+    s.draw(d);
+    s.dialog = ref.dialog = true;
+    for (int i = 0; i < 12; ++i) {
+        s.step = ref.step = i;
+        s.draw(d);
+        ref.draw(full);
+        EXPECT_FALSE(d.keepsBackdrop()) << "frame " << i;
+        ASSERT_TRUE(d.capture().rgba == full.capture().rgba) << "frame " << i;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // time enough for a copy's pages to be mapped
+    }
+    EXPECT_EQ(d.backdropReuses(), 0);
 }
