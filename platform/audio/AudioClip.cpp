@@ -163,13 +163,13 @@ Decoded decodeWav(const std::string& path) {
     d.channels = outChannels;
     return d;
 }
-// The file of a 16-bit PCM clip long enough to stream, open, with where its samples lie; nothing
-// for a shorter clip or another encoding (those are decoded whole).
+// The file of a 16-bit PCM clip, open, with where its samples lie; nothing for another encoding
+// (those are decoded whole).
 struct OnFile {
     int fd = -1;
     WavLayout layout;
 };
-std::optional<OnFile> openLongPcm(const std::string& path) {
+std::optional<OnFile> openPcm(const std::string& path) {
     if constexpr (std::endian::native != std::endian::little) return std::nullopt;
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
@@ -178,7 +178,7 @@ std::optional<OnFile> openLongPcm(const std::string& path) {
     const ssize_t n = fstat(fd, &st) == 0 ? pread(fd, header, sizeof header, 0) : -1;
     std::optional<WavLayout> w;
     if (n > 0) w = readWavLayout(header, static_cast<size_t>(n), static_cast<uint64_t>(st.st_size));
-    if (!w || w->frames < uint64_t{AudioClip::kStreamSeconds} * static_cast<uint64_t>(w->sampleRate)) {
+    if (!w) {
         close(fd);
         return std::nullopt;
     }
@@ -207,7 +207,7 @@ std::shared_ptr<AudioClip> AudioClip::loadWavAhead(const std::string& path) {
     const bool forDevice = AudioDevice::isOpen();
     std::lock_guard lock(finishedMutex());
     decodeQueue().push_back([clip, path, forDevice]() mutable {
-        if (std::optional<OnFile> f = openLongPcm(path)) {
+        if (std::optional<OnFile> f = openPcm(path)) {
             clip->sampleRate_ = f->layout.sampleRate;
             clip->channels_ = f->layout.channels;
             clip->streamFd_ = f->fd;
@@ -282,7 +282,7 @@ unsigned AudioClip::alBuffer() {
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     if (alGetError() == AL_NO_ERROR) {
-        if (streamFd_ >= 0) {  // a clip read from its file, played whole (voices stream it instead)
+        if (streamFd_ >= 0) {  // read from its file (a clip long enough to stream is streamed by its voices)
             std::vector<int16_t> both(streamFrames_ * 2);
             both.resize(stereoFrames(0, streamFrames_, both.data()) * 2);
             alBufferData(buffer, AL_FORMAT_STEREO16, both.data(), static_cast<ALsizei>(both.size() * sizeof(int16_t)),

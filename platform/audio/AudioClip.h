@@ -15,8 +15,8 @@ public:
     // The same, decoded on a thread of its own: the clip is there at once (null only when the file
     // is missing) and has no samples until ready(); a voice asked to play it meanwhile starts it
     // when it is. A file that does not decode leaves it empty, with one log line. A 16-bit PCM file
-    // long enough to stream (the music) is not decoded at all: it is read from its file as it
-    // plays, and samples() stays empty.
+    // is not decoded at all: it is read from its file when it goes to the device (or, long enough
+    // to stream, the music, as it plays), and samples() stays empty.
     static std::shared_ptr<AudioClip> loadWavAhead(const std::string& path);
     static std::shared_ptr<AudioClip> fromSamples(std::string name, int sampleRate, int channels,
                                                   std::vector<int16_t> samples);

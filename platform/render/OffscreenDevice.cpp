@@ -9,11 +9,11 @@
 #include <mutex>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "platform/core/BackgroundWork.h"
 #include "platform/core/Log.h"
 #include "platform/render/RowBlend.h"
+#include "platform/services/ImageLibrary.h"
 
 namespace engine {
 
@@ -154,8 +154,9 @@ bool OffscreenDevice::screenshot(const std::string& path) {
     if (!ok()) return false;
     settleClear();
     SDL_RenderFlush(renderer());
-    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-        Log::error("Render: cannot write screenshot " + path + ": " + IMG_GetError());
+    const ImageLibrary* images = ImageLibrary::get();
+    if (!images || images->savePng(surface_, path.c_str()) != 0) {
+        Log::error("Render: cannot write screenshot " + path + (images ? std::string(": ") + SDL_GetError() : std::string()));
         return false;
     }
     return true;

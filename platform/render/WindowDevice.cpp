@@ -1,7 +1,6 @@
 #include "platform/render/WindowDevice.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <charconv>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include <string_view>
 
 #include "platform/core/Log.h"
+#include "platform/services/ImageLibrary.h"
 
 namespace engine {
 
@@ -141,8 +141,9 @@ bool WindowDevice::screenshot(const std::string& path) {
     SDL_Rect all{0, 0, w, h};
     bool good = SDL_RenderReadPixels(renderer(), &all, s->format->format, s->pixels, s->pitch) == 0;
     if (!good) Log::error(std::string("Render: cannot read the window's pixels: ") + SDL_GetError());
-    if (good && IMG_SavePNG(s, path.c_str()) != 0) {
-        Log::error("Render: cannot write screenshot " + path + ": " + IMG_GetError());
+    const ImageLibrary* images = good ? ImageLibrary::get() : nullptr;
+    if (good && (!images || images->savePng(s, path.c_str()) != 0)) {
+        Log::error("Render: cannot write screenshot " + path + (images ? std::string(": ") + SDL_GetError() : std::string()));
         good = false;
     }
     SDL_FreeSurface(s);

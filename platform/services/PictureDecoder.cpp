@@ -1,9 +1,9 @@
 #include "platform/services/PictureDecoder.h"
 
 #include "platform/services/GifDecoder.h"
+#include "platform/services/ImageLibrary.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <climits>
@@ -106,13 +106,18 @@ HttpResult::Status decode(std::string_view bytes, int maxSide, Picture& out, std
     }
     // Straight to the one decoder the header names: the typed loader would still hand bytes that
     // only look like a JPEG to whichever other decoder claims them (an SVG text inside, say).
+    const ImageLibrary* images = ImageLibrary::get();
+    if (!images) {
+        error = "cannot decode picture: no picture library";
+        return HttpResult::Status::DecodeError;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = !rw ? nullptr : header->type == std::string_view("PNG") ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_Surface* loaded = !rw ? nullptr : header->type == std::string_view("PNG") ? images->loadPng(rw) : images->loadJpg(rw);
     if (rw) SDL_RWclose(rw);
     SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     SDL_FreeSurface(loaded);
     if (!rgba) {
-        error = std::string("cannot decode picture: ") + IMG_GetError();
+        error = std::string("cannot decode picture: ") + SDL_GetError();
         return HttpResult::Status::DecodeError;
     }
     HttpResult::Status status = HttpResult::Status::Ok;

@@ -119,8 +119,9 @@ TEST(ClipSamples, RefusesWhatCannotPlay) {
     EXPECT_NEAR(good->lengthSeconds(), 0.01f, 1e-6f);
 }
 
-// Decoded on its own thread: the same samples as decoded on the spot, and a voice asked to play it
-// while it decodes starts it once it is ready; a file that does not decode gives its log line then.
+// Loaded on its own thread: the same samples as decoded on the spot, read from the file (a 16-bit
+// clip holds none of its own), and a voice asked to play it while it loads starts it once it is
+// ready; a file that does not decode gives its log line then.
 TEST_F(ClipFiles, DecodedAheadPlaysTheSameSamplesOnceReady) {
     std::vector<int16_t> wave(44100);
     for (size_t i = 0; i < wave.size(); ++i) wave[i] = static_cast<int16_t>((i * 37) % 20000 - 10000);
@@ -136,7 +137,13 @@ TEST_F(ClipFiles, DecodedAheadPlaysTheSameSamplesOnceReady) {
     ahead->waitReady();
     engine::AudioDevice::advance(1.0 / 60);
     EXPECT_TRUE(voice.isPlaying());
-    EXPECT_EQ(ahead->samples(), now->samples());
+    EXPECT_TRUE(ahead->samples().empty());
+    EXPECT_FALSE(ahead->streams());
+    ASSERT_EQ(ahead->frames(), now->frames());
+    std::vector<int16_t> fromFile(now->frames() * 2), decoded(now->frames() * 2);
+    EXPECT_EQ(ahead->stereoFrames(0, now->frames(), fromFile.data()), now->frames());
+    now->stereoFrames(0, now->frames(), decoded.data());
+    EXPECT_TRUE(fromFile == decoded);
     EXPECT_EQ(ahead->sampleRate(), 22050);
     EXPECT_FLOAT_EQ(ahead->lengthSeconds(), 2.0f);
     voice.stop();

@@ -67,8 +67,10 @@ TEST(AudioChild, PlayPopsIntoWaveFile) {
     AudioVoice voice;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     for (const char* name : kPops) {
-        auto clip = AudioClip::loadWav((kSounds / (std::string(name) + ".wav")).string());
+        // Loaded ahead, as the game loads them: read from the file when it goes to the device.
+        auto clip = AudioClip::loadWavAhead((kSounds / (std::string(name) + ".wav")).string());
         ASSERT_TRUE(clip) << name;
+        clip->waitReady();
         voice.playOneShot(clip);
         std::this_thread::sleep_for(std::chrono::milliseconds(kGapMs));
     }

@@ -1,5 +1,8 @@
 #include "platform/services/PictureDecoder.h"
 
+#include "platform/core/Log.h"
+#include "platform/services/ImageLibrary.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -136,4 +139,21 @@ TEST(PictureDecoder, GifsThatCrashedThePictureLibraryDecodeSafely) {
     EXPECT_EQ(PictureDecoder::decode(crashed, 4096, out, error), HttpResult::Status::Ok) << error;
     EXPECT_EQ(out.width, 256);
     EXPECT_EQ(out.height, 37);
+}
+
+TEST(ImageLibrary, ALibraryThatCannotServeLeavesPicturesOffWithALogLine) {
+    Log::clear();
+    Log::setQuiet(true);
+    struct Case {
+        const char* soname;
+        const char* logged;
+    };
+    for (const Case& c : {Case{"libpopit-no-such-image.so.0", "cannot load libpopit-no-such-image.so.0"},
+                          Case{"libz.so.1", "libz.so.1 has no IMG_LoadPNG_RW"}}) {
+        EXPECT_FALSE(ImageLibrary::load(c.soname).has_value()) << c.soname;
+        EXPECT_TRUE(Log::contains(c.logged)) << c.soname;
+    }
+    EXPECT_EQ(Log::count("pictures cannot be read or written"), 2u);
+    EXPECT_NE(ImageLibrary::get(), nullptr);
+    Log::setQuiet(false);
 }
