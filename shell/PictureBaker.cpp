@@ -6,9 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
+#include "platform/core/BackgroundWork.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderDevice.h"
 
@@ -29,6 +27,7 @@ struct Baker {
     std::map<std::string, Entry> entries;
     std::deque<std::string> queue;
     bool started = false;
+    bool busy = false;  // a painting is in hand (its entry may be painted by the frame meanwhile)
 
     void start() {
         if (started) return;
@@ -36,9 +35,9 @@ struct Baker {
         std::thread([this] { run(); }).detach();
     }
     void run() {
-        // Below the frame's thread: on one core the frame comes first, and in a paced game the
-        // painting fills the time between frames anyway.
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);
+        // In the idle class: on one core a frame is never held up by a painting (a frame that
+        // wants a picture still in hand paints it itself), which fills the time between frames.
+        engine::lowerThisThread(true);
         std::unique_lock lock(m);
         for (;;) {
             cv.wait(lock, [&] { return !queue.empty(); });
@@ -51,13 +50,17 @@ struct Baker {
             }
             it->second.state = State::Painting;
             Paint paint = it->second.paint;
+            busy = true;
             lock.unlock();
             auto pixels = std::make_shared<engine::RgbaImage>(paint());
             lock.lock();
-            Entry& e = entries[key];  // references into a map stay valid, but look it up again anyway
-            e.pixels = std::move(pixels);
-            e.state = State::Painted;
-            e.paint = nullptr;
+            busy = false;
+            // Kept unless the frame painted it meanwhile (or it was let go and asked for again).
+            if (auto e = entries.find(key); e != entries.end() && e->second.state == State::Painting) {
+                e->second.pixels = std::move(pixels);
+                e->second.state = State::Painted;
+                e->second.paint = nullptr;
+            }
             cv.notify_all();
         }
     }
@@ -174,14 +177,12 @@ std::shared_ptr<engine::Texture> now(const std::string& key, const Paint& paint)
     {
         std::unique_lock lock(b.m);
         auto it = b.entries.find(key);
-        if (it != b.entries.end() && it->second.state == State::Painting)
-            b.cv.wait(lock, [&] { return b.entries[key].state == State::Painted; });
-        it = b.entries.find(key);
         if (it != b.entries.end() && it->second.state == State::Painted && it->second.pixels) {
             pixels = std::move(it->second.pixels);
         } else {
-            // Not started (or let go after another device's upload): painted here; the queued
-            // copy, if any, is skipped by the thread.
+            // Not started, still in hand on the thread (which waits below every frame, so waiting
+            // for it could take long on a busy core), or let go after another device's upload:
+            // painted here; the thread skips a queued copy and drops one it finishes.
             Entry& e = b.entries[key];
             e.state = State::Painted;
             e.paint = nullptr;
@@ -214,10 +215,7 @@ void waitIdle() {
     Baker& b = baker();
     std::unique_lock lock(b.m);
     b.cv.wait(lock, [&] {
-        if (!b.queue.empty()) return false;
-        for (auto& [k, e] : b.entries)
-            if (e.state == State::Painting) return false;
-        return true;
+        return b.queue.empty() && !b.busy;
     });
 }
 

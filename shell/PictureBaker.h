@@ -20,7 +20,8 @@ void request(const std::string& key, Paint paint);
 // The uploaded picture, or null while it is still being painted (queues it when it is not). Never
 // waits.
 std::shared_ptr<engine::Texture> ready(const std::string& key, const Paint& paint);
-// The same, but paints it here when it is not ready (or waits for the painting in hand).
+// The same, but paints it here when it is not ready (also when the thread has it in hand: the
+// thread runs below every frame, so the frame does not wait for it).
 std::shared_ptr<engine::Texture> now(const std::string& key, const Paint& paint);
 // Waits until nothing is queued or being painted (tools and tests).
 void waitIdle();

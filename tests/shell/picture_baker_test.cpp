@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -72,6 +73,30 @@ TEST_F(BakerTest, ReadyNeverWaitsAndNowPaintsWhatIsNotDone) {
     EXPECT_EQ(slow.calls->load(), 1);  // the thread skipped the queued copy
     EXPECT_EQ(PictureBaker::ready("test behind", slow.paint()), tex);
     EXPECT_TRUE(PictureBaker::ready("test hold", slow.paint()));
+}
+
+// The thread runs below every frame: a frame that wants the picture it has in hand paints it
+// itself (were it to wait, this test would hang, as the thread's painting waits for the frame).
+TEST_F(BakerTest, NowPaintsHereWhatTheThreadHasInHandAndTheThreadsCopyIsDropped) {
+    std::atomic<bool> started{false}, release{false};
+    std::atomic<int> calls{0};
+    auto paint = [&] {
+        if (calls++ == 0) {  // the thread's copy, held until the frame has its own
+            started = true;
+            while (!release) std::this_thread::yield();
+        }
+        return RgbaImage(6, 6);
+    };
+    PictureBaker::request("test in hand", paint);
+    while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    auto tex = PictureBaker::now("test in hand", paint);
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(calls.load(), 2);
+    release = true;
+    PictureBaker::waitIdle();
+    EXPECT_EQ(PictureBaker::ready("test in hand", paint), tex);
+    EXPECT_EQ(PictureBaker::now("test in hand", paint), tex);
+    EXPECT_EQ(calls.load(), 2);
 }
 
 TEST_F(BakerTest, ANewDevicePaintsAgainAfterThePixelsWereLetGo) {
