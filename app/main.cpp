@@ -17,6 +17,7 @@
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/SdlInput.h"
+#include "platform/core/BigFrees.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
     // more arena than the frame's is enough, and big pictures go straight back to the system.
     mallopt(M_ARENA_MAX, 2);
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    engine::BigFrees::install();  // a scene load's pictures are given back between frames
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = parseOptions(args, &error);
