@@ -20,6 +20,7 @@
 
 #include "app/GameScenes.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/BigFrees.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -47,6 +48,9 @@
 using namespace engine;
 
 namespace {
+
+// As in the game: the pictures a scene load lets go of are given back between frames.
+[[maybe_unused]] const bool g_bigFrees = (BigFrees::install(), true);
 
 constexpr int kBusiest = 32;     // Bear Face: 75 bubbles, one colour
 constexpr int kMultiColour = 2;  // Round: 62 bubbles in five colours on a textured body
@@ -426,10 +430,10 @@ namespace {
 
 // A scene's load frame as the game has it, on a first visit (a fresh device: no picture made yet):
 // the frame that makes the scene and its first draw, coming from the scene the player comes from.
-// The work ahead of it (the selection's pictures from the mode selection, the board's meshes from
-// the loading bar) is finished first, as the seconds before the tap allow, then `framesBefore`
-// frames of the scene the player is on run untimed (what the game does with them, such as
-// uploading pictures painted ahead). worst_ms: the slowest of the load frame and the 30 frames after
+// The work ahead of it (the selection's first screen of pictures from the mode selection, the
+// board's meshes from the loading bar) is finished first, as the seconds before the tap allow, then
+// `framesBefore` frames of the scene the player is on run untimed (what the game does with them,
+// such as uploading pictures painted ahead). worst_ms: the slowest of the load frame and the 30 frames after
 // it (wall time), pictures painted off the frame as in play.
 void loadFrame(benchmark::State& state, const char* from, const char* scene, int board, int framesBefore = 0) {
     double worst = 0, stepMs = 0, drawMs = 0;
@@ -440,9 +444,9 @@ void loadFrame(benchmark::State& state, const char* from, const char* scene, int
         Scenes::load(from);
         Scene::step(2);
         s->draw(true);
-        if (std::string(from) == SceneNames::ModeSelection) Boards::release();
-        if (std::string(scene) == SceneNames::MainMenu) Boards::warmPictures();
-        else Boards::warmBoard(board);
+        // The mode selection has asked for the selection's first screen of pictures, as in the
+        // game; a board's meshes are asked for as its loading bar starts.
+        if (std::string(scene) == SceneNames::Board) Boards::warmBoard(board);
         Boards::waitWarm();
         Scene::step(framesBefore);
         Scenes::load(scene);
