@@ -244,6 +244,52 @@ void BM_PopFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PopFrame)->ArgName("confetti")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
+// A finger sliding across the grown board: a bubble popped every third frame (its confetti, the
+// board's pulse), 60 frames, each a whole frame (step and drawing), large pictures painted off the
+// frame and finished between frames (untimed). Counters: the mean and the slowest frame.
+void BM_SlideFrames(benchmark::State& state) {
+    SceneRenderer::setPaintOffFrame(true);
+    Scene s(ColourChoice);
+    PP_GameManager::instance->setColor(3);
+    for (int i = 0; i < 60; ++i) {
+        Scene::step(1);
+        s.draw();
+        SceneRenderer::finishPictures();
+    }
+    auto& bubbles = PP_FidgetManager::instance->fidgetBubble;
+    size_t next = 0;
+    double total = 0, worst = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t k = 0; k < 20; ++k) {  // the bubbles this slide pops, raised again
+            SceneObject* b = bubbles[(next + k) % bubbles.size()].get();
+            b->getComponent<MeshRenderer>()->setEnabled(true);
+            auto* pd = b->getComponent<PP_PopDown2>();
+            pd->singleTouch = pd->oneTime = false;
+        }
+        PP_FidgetManager::instance->bubblePop = 0;
+        state.ResumeTiming();
+        for (int f = 0; f < 60; ++f) {
+            const auto t0 = std::chrono::steady_clock::now();
+            if (f % 3 == 0) bubbles[next++ % bubbles.size()]->getComponent<PP_PopDown2>()->pop();
+            Scene::step(1);
+            s.draw();
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            total += ms;
+            worst = std::max(worst, ms);
+            ++frames;
+            state.PauseTiming();
+            SceneRenderer::finishPictures();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["mean_ms"] = total / std::max(1, frames);
+    state.counters["worst_ms"] = worst;
+    SceneRenderer::setPaintOffFrame(false);
+}
+BENCHMARK(BM_SlideFrames)->Unit(benchmark::kMillisecond)->Iterations(6);
+
 // The way a player comes in: home, the mode selection (where the shown level is painted off the
 // frame, waited for here untimed), then the scene's load and its first frames (argument: how many;
 // the second shows the level and puts its pictures on), step and drawing, timed. The
