@@ -136,9 +136,10 @@ const Texture* LitSphereAtlas::texture(RenderDevice& device) {
     const int rows = (cells_ + kColumns - 1) / kColumns;
     if (!texture_ || textureDevice_ != device.serial() || texture_->height() < rows * kCell) {
         // Blank, then every cell on its own: the whole picture is never held beside it. A row more
-        // in use makes it again, taller, with the cells it had.
+        // in use makes it again, taller, with the cells it had. Warpable: the software target's own
+        // triangles read its texels in place.
         texture_ = device.createTexture(std::vector<uint8_t>(static_cast<size_t>(kCell) * kColumns * kCell * rows * 4).data(),
-                                        kCell * kColumns, kCell * rows, true);
+                                        kCell * kColumns, kCell * rows, true, true);
         textureDevice_ = device.serial();
         uploaded_ = 0;
         vScale_ = static_cast<float>(kRows) / static_cast<float>(rows);

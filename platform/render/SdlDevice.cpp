@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/PictureWarp.h"
 #include "platform/render/RowBlend.h"
+#include "platform/render/SpanTriangles.h"
 
 namespace engine {
 
@@ -114,8 +115,77 @@ void SdlDevice::onDrawTriangles(const std::vector<Vertex2D>& verts, const std::v
         opaque = opaque && o.color.a == 255;
     }
     if (!handle) setDrawBlend(!opaque);
+    if (opaque && spanTriangles() && drawOwnTriangles(handle, indices)) return;
     SDL_RenderGeometry(renderer_, handle, sdlVerts_.data(), static_cast<int>(sdlVerts_.size()),
                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+}
+
+bool SdlDevice::drawOwnTriangles(SDL_Texture* handle, const std::vector<int>& indices) {
+    SDL_Surface* target = software_ ? softwareTarget() : nullptr;
+    if (!target || target->format->format != SDL_PIXELFORMAT_RGB888 || indices.empty() || indices.size() % 3 != 0)
+        return false;
+    const int n = static_cast<int>(sdlVerts_.size());
+    for (int i : indices)
+        if (i < 0 || i >= n) return false;
+    // SDL draws two triangles that share an edge and make a rectangle as a rectangle.
+    for (size_t t = 3; t < indices.size(); t += 3) {
+        int shared = 0;
+        for (int a = 0; a < 3; ++a)
+            for (int b = 0; b < 3; ++b) shared += indices[t - 3 + a] == indices[t + b];
+        if (shared >= 2) return false;
+    }
+    for (const SDL_Vertex& v : sdlVerts_)
+        if (!(std::fabs(v.position.x) <= kSpanReach) || !(std::fabs(v.position.y) <= kSpanReach)) return false;
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    if (handle) {
+        // SDL copies texels unchanged only from an unblended picture in the target's format, with
+        // every corner white; and it draws nothing at all when a corner's uv is off the picture.
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        if (SDL_QueryTexture(handle, &format, &access, &tw, &th) != 0 || format != target->format->format ||
+            access != SDL_TEXTUREACCESS_STREAMING || SDL_GetTextureBlendMode(handle, &blend) != 0 ||
+            blend != SDL_BLENDMODE_NONE)
+            return false;
+        for (const SDL_Vertex& v : sdlVerts_) {
+            const SDL_Color& c = v.color;
+            if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
+            if (std::isnan(v.tex_coord.x) || std::isnan(v.tex_coord.y)) return false;
+            if (v.tex_coord.x < 0 || v.tex_coord.y < 0 || v.tex_coord.x > 1 || v.tex_coord.y > 1) return true;
+        }
+    }
+    SDL_RenderFlush(renderer_);  // what SDL still holds lands first
+    SDL_Rect cr{0, 0, target->w, target->h};
+    if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &cr);
+    const PixelBox clip{cr.x, cr.y, cr.x + cr.w, cr.y + cr.h};
+    const PixelView dst{static_cast<uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4};
+    PixelView src;
+    void* texels = nullptr;
+    int pitch = 0;
+    if (handle) {
+        if (SDL_LockTexture(handle, nullptr, &texels, &pitch) != 0) return false;
+        src = {static_cast<uint32_t*>(texels), tw, th, pitch / 4};
+    }
+    auto corner = [&](int i) {
+        const SDL_Vertex& v = sdlVerts_[static_cast<size_t>(i)];
+        SpanCorner k;
+        k.x = static_cast<int>(v.position.x);
+        k.y = static_cast<int>(v.position.y);
+        k.u = static_cast<int>(v.tex_coord.x * static_cast<float>(tw));
+        k.v = static_cast<int>(v.tex_coord.y * static_cast<float>(th));
+        k.r = v.color.r, k.g = v.color.g, k.b = v.color.b;
+        return k;
+    };
+    for (size_t t = 0; t < indices.size(); t += 3) {
+        if (spanTriangle(dst, clip, handle ? &src : nullptr, corner(indices[t]), corner(indices[t + 1]), corner(indices[t + 2])))
+            continue;
+        // One SDL's own sums cannot take: SDL draws it, in its place.
+        if (handle) SDL_UnlockTexture(handle);
+        SDL_RenderGeometry(renderer_, handle, sdlVerts_.data(), n, &indices[t], 3);
+        SDL_RenderFlush(renderer_);
+        if (handle && SDL_LockTexture(handle, nullptr, &texels, &pitch) != 0) return true;
+    }
+    if (handle) SDL_UnlockTexture(handle);
+    return true;
 }
 
 namespace {

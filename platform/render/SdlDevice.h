@@ -50,6 +50,9 @@ protected:
 
 private:
     void setDrawBlend(bool blend);
+    // An opaque batch drawn by our span rasteriser into a software target, pixel for pixel as SDL
+    // would; false where SDL must draw it.
+    bool drawOwnTriangles(SDL_Texture* handle, const std::vector<int>& indices);
     // A part of a picture copied row by row into the software target, opaque or blended by its
     // alpha (as SDL blends); false where SDL must.
     bool copyRows(SDL_Texture* handle, const SDL_FRect& to, const SDL_Rect* part, bool blend);
