@@ -131,7 +131,7 @@ std::shared_ptr<Texture> TextCache::render(RenderDevice& device, const std::vect
         SDL_FreeSurface(s);
     }
     ++renders_;
-    return device.createTexture(img);
+    return device.createTexture(img, false, true);
 }
 
 RgbaImage TextCache::paint(const std::string& text, int sizePx, bool bold, Color color) {

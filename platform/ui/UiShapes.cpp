@@ -78,7 +78,7 @@ std::shared_ptr<Texture> UiShapes::roundedSquare(int radiusPx, Color color) {
     auto& s = slot(key(1, radiusPx, 0, color));
     if (!s) {
         int n = 2 * radiusPx + kBand;
-        s = device_.createTexture(roundedPicture(n, 0, radiusPx, [](float d) { return 0.5f - d; }, color));
+        s = device_.createTexture(roundedPicture(n, 0, radiusPx, [](float d) { return 0.5f - d; }, color), false, true);
     }
     return s;
 }
@@ -94,7 +94,7 @@ const UiShapes::ShadowPictures& UiShapes::shadowPictures(int radiusPx, int blurP
     int n = 2 * s.border + kBand;
     float spread = std::max(1.0f, 0.5f * static_cast<float>(blurPx));
     auto alphaOf = [spread](float d) { return 0.5f * std::erfc(d / spread); };
-    s.corners = device_.createTexture(roundedPicture(n, blurPx, radiusPx, alphaOf, color));
+    s.corners = device_.createTexture(roundedPicture(n, blurPx, radiusPx, alphaOf, color), false, true);
     // Along a straight edge the shadow only changes across it.
     float c = n * 0.5f, h = c - static_cast<float>(blurPx);
     RgbaImage across(kStrip, n), down(n, kStrip);
@@ -109,8 +109,8 @@ const UiShapes::ShadowPictures& UiShapes::shadowPictures(int radiusPx, int blurP
             }
         }
     }
-    s.across = device_.createTexture(across);
-    s.down = device_.createTexture(down);
+    s.across = device_.createTexture(across, false, true);
+    s.down = device_.createTexture(down, false, true);
     return s;
 }
 
