@@ -34,6 +34,7 @@
 #include <chrono>
 #include <thread>
 #include "shell/Keys.h"
+#include "shell/PictureBaker.h"
 #include "shell/SceneNames.h"
 
 using namespace engine;
@@ -364,6 +365,7 @@ void BM_PuzzleSceneMemory(benchmark::State& state) {
             for (int i = 0; i < 30; ++i) {
                 Scene::step(1);
                 s.draw();
+                if (i == 10) PictureBaker::waitIdle();  // the screen's own pictures, painted in the idle class
             }
             SceneRenderer::finishPictures();
             SceneRenderer::dropUnused();

@@ -46,15 +46,6 @@ using PuzzleBackdrop::kBackdropW;
 using PuzzleBackdrop::kTile;
 constexpr int kStripRows = (kBackdropH + kTile - 1) / kTile;
 
-std::shared_ptr<Texture> backdropStrip() {
-    static std::weak_ptr<Texture> made;
-    if (auto t = made.lock(); t && Graphics::device() && t->owner() == Graphics::device()->serial()) return t;
-    RenderDevice* device = Graphics::device();
-    auto t = device ? device->createTexture(Puzzles::backdropPixels(), true) : nullptr;  // opaque: a plain copy
-    made = t;
-    return t;
-}
-
 ParticleSystem* confettiOn(SceneObject* o, int count, float speed, float size, float lifetime) {
     auto* ps = o->addComponent<ParticleSystem>();
     ps->kind = ParticleKind::Confetti;
@@ -115,7 +106,7 @@ void BuildGamePlay() {
     SceneObject* back = w.create("Background");
     const float restY = static_cast<float>(kBackdropH - 1920) / 200;  // its top edge a tile above the screen
     back->transform.localPosition = {0, restY, 20};
-    const std::shared_ptr<Texture> strip = backdropStrip();
+    const std::shared_ptr<Texture> strip = Puzzles::backdropTexture();
     const float tileWorld = kTile / 100.0f;
     SpriteRenderer* firstTile = nullptr;
     for (int row = 0; row < kStripRows; ++row) {
@@ -216,6 +207,7 @@ void BuildGamePlay() {
         img->sprite = Puzzles::swatchTexture(id);
         img->color = Color::white();
     }
+    Puzzles::letGoOfUploadedPixels();
     colorPanel->setActive(false);
     SceneObject* task2 = hint(canvas, "tutorialTask2", "Tap a colour for your pop-it", 70);
 

@@ -39,6 +39,7 @@ struct Store {
     // Main thread only: what is on the current device.
     uint64_t device = 0;
     std::vector<std::shared_ptr<engine::Texture>> colorTextures, swatchTextures;
+    std::shared_ptr<engine::Texture> backdropTexture;
     std::vector<std::pair<int, std::shared_ptr<const Textures>>> levelTextures;  // most recent last
 };
 
@@ -67,10 +68,14 @@ std::shared_ptr<const Prepared> make(const popitpuzzle::PuzzleLevel& level) {
     return p;
 }
 
-std::shared_ptr<const Palette> paintPalette(const std::vector<PuzzleColors::Entry>& colors) {
+// `kept`: the colours' pixels of a palette whose other pixels were let go, kept as they are.
+std::shared_ptr<const Palette> paintPalette(const std::vector<PuzzleColors::Entry>& colors,
+                                            std::vector<std::shared_ptr<const engine::RgbaImage>> kept = {}) {
     auto p = std::make_shared<Palette>();
+    p->colors = std::move(kept);
     for (const auto& c : colors) {
-        p->colors.push_back(std::make_shared<const engine::RgbaImage>(PuzzleColors::texture(c, PuzzleColors::kTextureSize)));
+        if (p->colors.size() < colors.size())
+            p->colors.push_back(std::make_shared<const engine::RgbaImage>(PuzzleColors::texture(c, PuzzleColors::kTextureSize)));
         p->swatches.push_back(PuzzleColors::swatch(c, kSwatchSize));
     }
     p->backdrop = PuzzleBackdrop::paintStrip();
@@ -91,7 +96,9 @@ bool finished(const Work<T>& f) {
     return f.valid() && f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
-const Palette& palette() {
+// `pixels`: with its swatches' and backdrop's pixels, painted again if they were let go (only a
+// new device asks for them once they are textures).
+const Palette& palette(bool pixels = false) {
     Store& s = store();
     Work<Palette> f;
     {
@@ -99,7 +106,13 @@ const Palette& palette() {
         if (!s.palette.valid()) s.palette = inBackground<Palette>([colors = PuzzleColors::all()] { return paintPalette(colors); });
         f = s.palette;
     }
-    return *f.get();  // the store keeps it until release(), which the main thread calls
+    const Palette& p = *f.get();  // the store keeps it until release(), which the main thread calls
+    if (!pixels || !p.swatches.empty()) return p;
+    std::lock_guard<std::mutex> lock(s.workMutex);
+    auto again = std::make_shared<std::promise<std::shared_ptr<const Palette>>>();
+    again->set_value(paintPalette(PuzzleColors::all(), p.colors));
+    s.palette = again->get_future().share();
+    return *s.palette.get();
 }
 
 // Textures belong to one device: a new device starts them afresh.
@@ -108,6 +121,7 @@ void onDevice(Store& s, engine::RenderDevice* d) {
     s.device = d->serial();
     s.colorTextures.assign(PuzzleColors::all().size(), nullptr);
     s.swatchTextures.assign(PuzzleColors::all().size(), nullptr);
+    s.backdropTexture = nullptr;
     s.levelTextures.clear();
 }
 
@@ -225,6 +239,7 @@ void release() {
     s.levelTextures.clear();
     s.colorTextures.assign(s.colorTextures.size(), nullptr);
     s.swatchTextures.assign(s.swatchTextures.size(), nullptr);
+    s.backdropTexture = nullptr;
     std::lock_guard<std::mutex> lock(s.workMutex);
     for (auto& w : s.work) w = {};
     s.palette = {};
@@ -270,7 +285,29 @@ std::shared_ptr<engine::Texture> colorTexture(int colorId) {
     return slot;
 }
 
-const engine::RgbaImage& backdropPixels() { return palette().backdrop; }
+std::shared_ptr<engine::Texture> backdropTexture() {
+    engine::RenderDevice* d = engine::Graphics::device();
+    if (!d) return nullptr;
+    Store& s = store();
+    onDevice(s, d);
+    if (!s.backdropTexture) s.backdropTexture = d->createTexture(palette(true).backdrop, true);  // opaque: a plain copy
+    return s.backdropTexture;
+}
+
+void letGoOfUploadedPixels() {
+    Store& s = store();
+    engine::RenderDevice* d = engine::Graphics::device();
+    if (!d || s.device != d->serial() || !s.backdropTexture) return;
+    for (const auto& t : s.swatchTextures)
+        if (!t) return;
+    std::lock_guard<std::mutex> lock(s.workMutex);
+    if (!finished(s.palette) || s.palette.get()->swatches.empty()) return;
+    auto colorsOnly = std::make_shared<Palette>();
+    colorsOnly->colors = s.palette.get()->colors;
+    std::promise<std::shared_ptr<const Palette>> made;
+    made.set_value(std::move(colorsOnly));
+    s.palette = made.get_future().share();
+}
 
 std::shared_ptr<engine::Texture> swatchTexture(int colorId) {
     const auto& colors = PuzzleColors::all();
@@ -279,7 +316,7 @@ std::shared_ptr<engine::Texture> swatchTexture(int colorId) {
     Store& s = store();
     onDevice(s, d);
     auto& slot = s.swatchTextures[static_cast<size_t>(colorId)];
-    if (!slot) slot = engine::Graphics::texture(palette().swatches[static_cast<size_t>(colorId)]);
+    if (!slot) slot = engine::Graphics::texture(palette(true).swatches[static_cast<size_t>(colorId)]);
     return slot;
 }
 

@@ -61,8 +61,12 @@ std::shared_ptr<engine::Texture> colorTexture(int colorId);
 // on the first prepare.
 std::shared_ptr<engine::Texture> swatchTexture(int colorId);
 constexpr int kSwatchSize = 180;
-// The backdrop's strip of tiles (PuzzleBackdrop::paintStrip), painted with the colours.
-const engine::RgbaImage& backdropPixels();
+// The backdrop's strip of tiles (PuzzleBackdrop::paintStrip), painted with the colours, as an
+// opaque texture on the current device.
+std::shared_ptr<engine::Texture> backdropTexture();
+// Once every swatch and the backdrop are textures on the current device, their CPU pixels go
+// (the colours' stay).
+void letGoOfUploadedPixels();
 
 constexpr float kThickness = 0.34f;
 constexpr float kBevel = 0.15f;

@@ -2,7 +2,9 @@
 #include <memory>
 #include <thread>
 
+#include "platform/render/NullDevice.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
 #include "popitpuzzle/Puzzles.h"
 #include "puzzle_fixture.h"
 
@@ -76,4 +78,40 @@ TEST_F(PuzzleTest, ARestartShowsTheKeptTexturesAndTheKeptOnesStayWithinTheirBudg
     }
     // The kept textures, and the pixels of the level painted ahead (a few MB).
     EXPECT_LE(Puzzles::heldBytes(), Puzzles::kKeptTextureBytes + (6u << 20));
+}
+
+// The colour panel's swatches and the backdrop's strip are kept as textures alone: their pixels go
+// once the scene has made them, a restart shows the same textures, and another device gets its own.
+TEST_F(PuzzleTest, TheSwatchesAndTheBackdropAreKeptOnlyAsTextures) {
+    openLevel(0);
+    ASSERT_TRUE(madeSoon(0));
+    frames(1);
+    ASSERT_TRUE(Puzzles::wait(1));  // the level painted ahead
+    auto swatch = [] { return find("Canvas")->findChild("colorPanel/Color 0")->getComponent<Image>()->sprite; };
+    auto backdrop = [] { return find("Tiles")->getComponent<SpriteRenderer>()->texture; };
+    const std::shared_ptr<Texture> firstSwatch = swatch(), firstBackdrop = backdrop();
+    ASSERT_TRUE(firstSwatch);
+    ASSERT_TRUE(firstBackdrop);
+    size_t levels = 0;
+    for (int i = 0; i < popitpuzzle::kLevelCount; ++i)
+        if (auto made = Puzzles::ready(i)) {
+            for (const auto& c : made->art.pieces) levels += c.image.rgba.size();
+            for (const auto& c : made->art.glows) levels += c.image.rgba.size();
+            levels += made->art.frame.image.rgba.size();
+        }
+    EXPECT_EQ(Puzzles::heldPixelBytes(), levels) << "only levels' pixels";
+
+    gm().restart();
+    frames(3);
+    EXPECT_EQ(swatch(), firstSwatch);
+    EXPECT_EQ(backdrop(), firstBackdrop);
+
+    NullDevice other;
+    Graphics::setDevice(&other);
+    const std::shared_ptr<Texture> s = Puzzles::swatchTexture(0), b = Puzzles::backdropTexture();
+    Graphics::setDevice(&device());
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(s->owner(), other.serial());
+    EXPECT_EQ(b->width(), firstBackdrop->width());
 }
