@@ -26,6 +26,7 @@
 #include "platform/ui/UiBuild.h"
 #include "popit/Boards.h"
 #include "popitpuzzle/Puzzles.h"
+#include "shell/PaintAhead.h"
 #include "shell/PictureBaker.h"
 #include "shell/SceneNames.h"
 #include "trading/TradingPictures.h"
@@ -160,7 +161,7 @@ static void BM_ModeSelectionMemory(benchmark::State& state) {
         }
     };
     SceneMemory home, selection, peak, back;
-    double boards = 0, trading = 0, puzzle = 0, baker = 0;
+    double boards = 0, trading = 0, puzzle = 0, baker = 0, ahead = 0;
     for (auto _ : state) {
         engine::Scenes::load(SceneNames::Home);
         frames(60, nullptr, held);
@@ -178,6 +179,7 @@ static void BM_ModeSelectionMemory(benchmark::State& state) {
         trading = static_cast<double>(TradingPictures::heldBytes()) / 1048576.0;
         puzzle = static_cast<double>(Puzzles::heldBytes()) / 1048576.0;
         baker = static_cast<double>(PictureBaker::keptBytes()) / 1048576.0;
+        ahead = static_cast<double>(PaintAhead::heldBytes()) / 1048576.0;
         engine::Scenes::load(SceneNames::Home);
         frames(60, nullptr, held);
         malloc_trim(0);
@@ -191,6 +193,8 @@ static void BM_ModeSelectionMemory(benchmark::State& state) {
     state.counters["ahead_trading_mb"] = trading;
     state.counters["ahead_puzzle_mb"] = puzzle;
     state.counters["baker_mb"] = baker;
+    state.counters["ahead_mb"] = ahead;  // under PaintAhead::kBudget
+    state.counters["ahead_budget_mb"] = static_cast<double>(PaintAhead::kBudget) / 1048576.0;
 }
 BENCHMARK(BM_ModeSelectionMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/core/Scenes.h"
+#include "shell/PaintAhead.h"
 #include "shell/SceneNames.h"
 #include "shell/SoundHandler.h"
 
@@ -26,6 +27,8 @@ void ModeScript::onFirstFrame() { SoundHandler::sceneWants(1); }
 
 // The load comes in a frame of its own, the one after the lead-in's last piece.
 void ModeScript::onFrame() {
+    // Once a second, until what is painted ahead for the modes is over its budget (said once).
+    if (!overBudget_ && ++frames_ % 60 == 0) overBudget_ = !PaintAhead::check();
     if (leaving_.empty()) return;
     auto it = leadIns().find(leaving_);
     if (it != leadIns().end() && ++leadFrames_ <= kMostFrames) {

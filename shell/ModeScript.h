@@ -25,4 +25,6 @@ private:
     void go(const std::string& scene);
     std::string leaving_;  // the scene tapped, while its lead-in runs
     int leadFrames_ = 0;
+    int frames_ = 0;
+    bool overBudget_ = false;
 };

@@ -7,6 +7,7 @@
 #include "shell/Keys.h"
 #include "shell/ModeLocked.h"
 #include "shell/ModeScript.h"
+#include "shell/PaintAhead.h"
 #include "shell/SceneKit.h"
 #include "shell/ScreenFader.h"
 #include "shell/SoundHandler.h"
@@ -235,4 +236,18 @@ TEST_F(ShellTest, MusicButtonMutesAndUnmutesTheMenuMusic) {
     tap("ButtonMusicToggle");
     EXPECT_FALSE(src->mute());
     EXPECT_TRUE(CPlayerPrefs::GetBool(Keys::music_enabled, false));
+}
+
+// What is painted ahead for the modes past its one budget is said once a visit, naming each mode.
+TEST_F(ShellTest, TheModeSelectionSaysOnceWhenWhatIsPaintedAheadIsOverItsBudget) {
+    PaintAhead::add("test mode", [] { return PaintAhead::kBudget + 1; });
+    World::get().create("ModeScript")->addComponent<ModeScript>();
+    frames(59);
+    EXPECT_FALSE(Log::contains("Paint ahead:"));
+    frames(1);
+    EXPECT_EQ(Log::count("over the 16.0 MB budget"), 1u);
+    EXPECT_TRUE(Log::contains("test mode 16.0 MB"));
+    frames(120);
+    EXPECT_EQ(Log::count("Paint ahead:"), 1u);
+    PaintAhead::add("test mode", nullptr);
 }
