@@ -17,7 +17,7 @@ constexpr int kMaxTextureSide = 8192;
 // Fewer first draws than this are cheaper to draw again than a copy of the target is to keep.
 constexpr size_t kBackdropMinCommands = 8;
 // Nor are draws that take less of the frame thread's time than this: a copy holds 8 MB.
-constexpr double kBackdropMinMs = 4.0;
+constexpr double kBackdropMinMs = 2.5;
 // Past this many draws over a kept copy, their bounds together are put back.
 constexpr size_t kMaxOverParts = 256;
 

@@ -103,7 +103,7 @@ public:
     // while the frames after it still begin with those same draws, the copy is put back in their
     // place and only the rest is drawn. It goes as soon as a frame differs earlier. A copy is only
     // kept where the draws it stands for took at least minCostMs of the frame thread's time on two
-    // frames running (4 ms unless set): cheaper ones are drawn again each frame, as the copy holds a
+    // frames running (2.5 ms unless set): cheaper ones are drawn again each frame, as the copy holds a
     // whole target.
     void setSkipUnchanged(bool on);
     void setBackdropMinCost(double minCostMs) { backdropMinMs_ = minCostMs; }
