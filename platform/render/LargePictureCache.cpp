@@ -84,6 +84,11 @@ size_t bytesOf(const LargePicture& p) {
 // A picture with no large opaque core: a ring (a rim) when most of it is clear.
 bool coreWorthIt(Rect core, int sizePx) { return core.w * core.h >= 0.25f * sizePx * sizePx; }
 
+// The core as drawn (y up); none when small: it saves less than its extra copies cost.
+Rect corePxOf(Rect core, int sizePx) {
+    return coreWorthIt(core, sizePx) ? Rect{core.x, sizePx - core.y - core.h, core.w, core.h} : Rect{};
+}
+
 std::vector<PixelBox> stripsOf(const RgbaImage& img, Rect core) {
     if (img.rgba.empty() || coreWorthIt(core, img.width)) return {};
     std::vector<PixelBox> boxes = ringStrips(img);
@@ -130,9 +135,19 @@ LargePicture LargePictureCache::upload(const RgbaImage& img, float extent, Rect 
     }
     pic.whole = {device_.createTexture(img, false, true), extent, nullptr};  // warped while the board turns
     if (!pic.whole) return {};
-    // A small core saves less than its extra copies cost.
-    if (coreWorthIt(core, sizePx)) pic.corePx = {core.x, sizePx - core.y - core.h, core.w, core.h};
+    pic.corePx = corePxOf(core, sizePx);
     return pic;
+}
+
+bool LargePictureCache::refill(LargePicture& pic, const PicturePainter::Painted& p) {
+    const Texture* t = pic.whole.texture.get();
+    const RgbaImage& img = p.image;
+    if (!t || !p.strips.empty() || img.rgba.empty() || t->width() != img.width || t->height() != img.height ||
+        !device_.updateTexture(*t, 0, 0, img.width, img.height, img.rgba.data(), img.width * 4))
+        return false;
+    pic.whole.extent = p.extent;
+    pic.corePx = corePxOf(p.core, img.width);
+    return true;
 }
 
 LargePicture LargePictureCache::get(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx,
@@ -283,7 +298,11 @@ bool LargePictureCache::collect() {
         if (tinted) p.key.resize(p.key.size() - kTintedKey.size());
         if (tinted && (cache_.contains(p.key) || paintedToo(p.key, i + 1))) continue;
         ++renders_;
-        LargePicture pic = upload(p.image, p.extent, p.core, &p.strips);
+        // A picture painted again (in full after its tinted stand-in) goes into the texture it
+        // replaces: no second one beside it, nor a new texture's cost.
+        LargePicture* old = cache_.peek(p.key);
+        LargePicture pic = old ? *old : LargePicture{};
+        if (!refill(pic, p)) pic = upload(p.image, p.extent, p.core, &p.strips);
         if (!pic) continue;
         cache_.put(p.key, pic, bytesOf(pic), pictureSceneLoads() - p.loads);
         any = true;

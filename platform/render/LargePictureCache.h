@@ -82,6 +82,8 @@ private:
                             const std::shared_ptr<const RgbaImage>& texture) const;
     // `strips`: where a ring's strips go, cut already (null: cut here).
     LargePicture upload(const RgbaImage& img, float extent, Rect core, const std::vector<PixelBox>* strips = nullptr);
+    // Puts a painted picture's pixels into pic's texture when it is one of the same size.
+    bool refill(LargePicture& pic, const PicturePainter::Painted& p);
 
     RenderDevice& device_;
     Light light_;

@@ -27,6 +27,11 @@ public:
         return &it->second->value;
     }
     bool contains(const std::string& key) const { return index_.count(key) != 0; }
+    // The entry, not counted as used.
+    V* peek(const std::string& key) {
+        auto it = index_.find(key);
+        return it == index_.end() ? nullptr : &it->second->value;
+    }
     // Forgets the entry, if any; returns the bytes it held.
     size_t erase(const std::string& key) {
         auto it = index_.find(key);

@@ -186,7 +186,8 @@ std::shared_ptr<Mesh> slab() {
 }  // namespace
 
 // Once a face's layers are painted ahead, a new colour is tinted from them on the painter's thread
-// before anything else (there a frame or two later), and the picture painted in full replaces it.
+// before anything else (there a frame or two later), and the picture painted in full replaces its
+// pixels.
 // Without a painter the tint is made in the frame that asks.
 TEST(LargePictureCache, ANewColourIsTintedFromTheLayersFirstThenPainted) {
     NullDevice d;
@@ -232,12 +233,15 @@ TEST(LargePictureCache, ANewColourIsTintedFromTheLayersFirstThenPainted) {
     ASSERT_TRUE(quick);
     EXPECT_GT(quick.corePx.w, 0);
     EXPECT_EQ(quick.whole.texture->width(), size);
+    const uint64_t quickPixels = quick.whole.texture->version();
     next.set_value();
     painter.waitIdle();
     EXPECT_TRUE(cache.collect());
     LargePicture full = cache.get(mesh, mint, size, look);
     ASSERT_TRUE(full);
-    EXPECT_NE(full.whole.texture, quick.whole.texture);
+    // Into the same texture: never two of them at once.
+    EXPECT_EQ(full.whole.texture, quick.whole.texture);
+    EXPECT_GT(full.whole.texture->version(), quickPixels);
     EXPECT_EQ(cache.renders(), 2);
 
     cache.setPainter(nullptr);
