@@ -226,8 +226,9 @@ size_t RenderDevice::startOverBackdrop() {
 void RenderDevice::replay(size_t from, size_t keepAt) {
     clips_.clear();
     clipEmpty_ = false;
-    // A first ask for a copy (not a retry while its pages are mapped) weighs what it would save.
-    const bool weigh = keepAt != 0 && !backdrop_.kept && backdrop_.at == 0 && backdropMinMs_ > 0;
+    // A first ask for a copy (not a retry while its pages are mapped) weighs what it would save, on
+    // a target that can keep one.
+    const bool weigh = keepAt != 0 && !backdrop_.kept && backdrop_.at == 0 && backdropMinMs_ > 0 && keepsPixels();
     const double started = weigh ? threadCpuMs() : 0;
     if (!weigh) weighedMs_ = 0;
     for (size_t i = from; i < rec_.commands.size(); ++i) {
