@@ -10,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <future>
 #include <mutex>
 #include <vector>
@@ -22,6 +23,7 @@
 
 namespace Boards {
 namespace {
+using Clock = std::chrono::steady_clock;
 
 // What a board scene needs of one board, made ahead of it.
 struct BodyParts {
@@ -32,6 +34,7 @@ struct BodyParts {
 // as soon as it is done (so a card can show it without waiting for the rest).
 struct Painting {
     std::mutex m;
+    std::condition_variable donePicture;  // after each picture
     std::array<engine::RgbaImage, popit::kBoardCount> out;
     std::array<bool, popit::kBoardCount> wanted{}, done{};
     bool dropped = false;  // let go of (the pop-it scenes were left): paints and keeps no more
@@ -172,17 +175,16 @@ void dropTaken(Store& s) {
 }
 
 // The pixels painted ahead for board i, taken out of their batch; empty when there are none yet.
-// `wait`: waits for a batch that is still to paint it.
-engine::RgbaImage takePainted(Store& s, size_t i, bool wait) {
+// A batch still to paint it is waited for until `until` at most: its thread runs below every other
+// program, so on a busy machine a wait with no end could last seconds.
+engine::RgbaImage takePainted(Store& s, size_t i, Clock::time_point until, bool* pending) {
     for (Batch& b : s.picturesAhead) {
         Painting& p = *b.painting;
         std::unique_lock lock(p.m);
         if (!covers(p, i)) continue;
-        if (!p.done[i]) {
-            if (!wait) continue;
-            lock.unlock();
-            b.finished.wait();
-            lock.lock();
+        if (!p.donePicture.wait_until(lock, until, [&] { return p.done[i] || p.dropped; })) {
+            *pending = true;
+            continue;
         }
         engine::RgbaImage img = std::move(p.out[i]);
         p.out[i] = {};
@@ -221,6 +223,7 @@ void warmPictures(int first, int count) {
                             std::lock_guard lock(painting->m);
                             if (!painting->dropped) painting->out[i] = std::move(img);
                             painting->done[i] = true;
+                            painting->donePicture.notify_all();
                         }
                     }).share();
     s.picturesAhead.push_back({std::move(painting), std::move(finished)});
@@ -334,23 +337,25 @@ std::shared_ptr<engine::Texture> bodyTexture(int id) {
 }
 
 namespace {
-std::shared_ptr<engine::Texture> pictureOf(int id, bool wait) {
+// `make`: paints it here when no batch is to paint it.
+std::shared_ptr<engine::Texture> pictureOf(int id, Clock::time_point until, bool make) {
     const popit::BoardDef* b = get(id);
     if (!b || !engine::Graphics::device()) return nullptr;
     Store& s = onDevice();
     const size_t i = static_cast<size_t>(id);
     auto& slot = s.pictures[i];
     if (slot) return slot;
-    engine::RgbaImage painted = takePainted(s, i, wait);
+    bool pending = false;
+    engine::RgbaImage painted = takePainted(s, i, until, &pending);
     dropTaken(s);
     if (!painted.rgba.empty()) slot = engine::Graphics::texture(painted);  // uploaded: the pixels go
-    else if (wait) slot = engine::Graphics::texture(BoardPainter::picture(*b, kPictureSize));
+    else if (make && !pending) slot = engine::Graphics::texture(BoardPainter::picture(*b, kPictureSize));
     return slot;
 }
 }  // namespace
 
-std::shared_ptr<engine::Texture> picture(int id) { return pictureOf(id, true); }
-std::shared_ptr<engine::Texture> readyPicture(int id) { return pictureOf(id, false); }
+std::shared_ptr<engine::Texture> picture(int id, Clock::time_point until) { return pictureOf(id, until, true); }
+std::shared_ptr<engine::Texture> readyPicture(int id) { return pictureOf(id, Clock::time_point::min(), false); }
 
 bool uploadAhead() {
     if (!engine::Graphics::device() || unread().picturesAhead.empty()) return false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <memory>
 
 #include "platform/render/Mesh.h"
@@ -21,7 +22,9 @@ std::shared_ptr<engine::Texture> bodyTexture(int id);
 // The multi-coloured body's texture on the CPU, for the world renderer's cached picture; null
 // without a board or when it has one colour.
 std::shared_ptr<const engine::RgbaImage> bodyPixels(int id);
-std::shared_ptr<engine::Texture> picture(int id);
+// The selection picture: painted ahead (waited for until `until` at most, then null: it is still
+// on its way), or painted here when nothing is to paint it.
+std::shared_ptr<engine::Texture> picture(int id, std::chrono::steady_clock::time_point until);
 // The selection picture once painted ahead (uploaded here), else null; never waits or paints.
 std::shared_ptr<engine::Texture> readyPicture(int id);
 // A board is up: only the first `count` selection pictures (those the selection opens on) stay;
@@ -35,7 +38,7 @@ bool uploadAhead();
 // first .. first + count - 1 (those on its first screen while the mode selection shows, the rest
 // once the selection shows), each ready as soon as it is painted; and one board's meshes and body
 // pixels (asked for when the selection's loading bar starts). What is not finished when it is
-// wanted by picture() is waited for or made then.
+// wanted by picture() is waited for a little, or made then when nothing is to paint it.
 void warmPictures(int first = 0, int count = popit::kBoardCount);
 void warmBoard(int id);
 // Lets go of the pictures, meshes and pixels made so far (the pop-it scenes are left); work still

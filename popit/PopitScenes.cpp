@@ -1,5 +1,6 @@
 #include "popit/PopitScenes.h"
 
+#include <chrono>
 #include <string>
 
 #include "platform/audio/AudioSource.h"
@@ -59,7 +60,9 @@ bool& boardLeft() {
     return left;
 }
 
-void boardCard(SceneObject* content, int id, Ref<MainMenu> menu, const CardIcons& icons) {
+// `until`: how long the first screen's cards may wait for pictures still being painted ahead.
+void boardCard(SceneObject* content, int id, Ref<MainMenu> menu, const CardIcons& icons,
+               std::chrono::steady_clock::time_point until) {
     const int row = id / kColumns, col = id % kColumns;
     Vec2 pos{(static_cast<float>(col) - 1) * kPitchX, -kTopPad - static_cast<float>(row) * kPitchY};
     SceneObject* card = makeButton(content, "Fidget " + std::to_string(id), "",
@@ -67,11 +70,11 @@ void boardCard(SceneObject* content, int id, Ref<MainMenu> menu, const CardIcons
                                    [menu, id] { if (menu) menu->selectFidget(id); });
     card->getComponent<Image>()->cornerRadius = 48;
     const bool firstScreen = id < kFirstScreenCards;
-    SceneObject* pic = makeImage(card, "Picture", firstScreen ? Boards::picture(id) : Boards::readyPicture(id),
+    SceneObject* pic = makeImage(card, "Picture", firstScreen ? Boards::picture(id, until) : Boards::readyPicture(id),
                                  UiPlace::at({0.5f, 1}, {0, -14}, {250, 250}, {0.5f, 1}));
     auto* image = pic->getComponent<Image>();
     image->raycastTarget = false;
-    if (!image->sprite) {  // below the first screen: it fades in once painted
+    if (!image->sprite) {  // below the first screen, or still being painted: it fades in once painted
         image->color = Color::clear();
         pic->addComponent<PictureFadeIn>()->fetch = [id] { return Boards::readyPicture(id); };
     }
@@ -157,7 +160,8 @@ void BuildMainMenu() {
                                        kTopPad * 2 + static_cast<float>(rows) * kPitchY);
     SceneObject* content = view->findChild("Content");
     const CardIcons icons{iconTexture(Icon::Play, 64), iconTexture(Icon::Lock, 64)};
-    for (int id = 0; id < popit::kBoardCount; ++id) boardCard(content, id, ref, icons);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(6);
+    for (int id = 0; id < popit::kBoardCount; ++id) boardCard(content, id, ref, icons, until);
 
     SceneKit::roundButton(canvas, "goHome", Icon::Home, UiPlace::at({0, 1}, {120, -120}, {150, 150}), Look::Sky,
                           [ref] { if (ref) ref->goHome(); });

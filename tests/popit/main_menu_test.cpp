@@ -100,6 +100,25 @@ TEST_F(MenuTest, CardsBelowTheFirstScreenFadeInOncePainted) {
     EXPECT_EQ(Boards::heldBytes(), static_cast<size_t>(popit::kBoardCount) * Boards::kPictureSize * Boards::kPictureSize * 4);
 }
 
+// A tap on the pop-it card before the first screen's pictures are painted does not hold the
+// selection's load until they are (the painting runs below every other program): those cards fade
+// in as well once they come.
+TEST_F(MenuTest, TheFirstScreenDoesNotWaitForPicturesStillBeingPainted) {
+    Boards::waitWarm();
+    open(SceneNames::ModeSelection);
+    Scenes::load(SceneNames::MainMenu);
+    frames(1);
+    auto picture = [&](int id) { return find("Fidget " + std::to_string(id))->findChild("Picture")->getComponent<Image>(); };
+    EXPECT_EQ(picture(11)->sprite, nullptr);  // the last of the first screen's batch
+    EXPECT_FLOAT_EQ(picture(11)->color.a, 0);
+    Boards::waitWarm();
+    seconds(0.3f);
+    for (int id = 0; id < 12; ++id) {
+        EXPECT_NE(picture(id)->sprite, nullptr) << id;
+        EXPECT_FLOAT_EQ(picture(id)->color.a, 1) << id;
+    }
+}
+
 // While a board is up the selection holds only its first screen of pictures; back on it those show
 // at once, the same pictures, and the others come again as they are painted.
 TEST_F(MenuTest, OnTheBoardOnlyTheFirstScreensPicturesStayAndTheOthersComeBack) {
