@@ -81,7 +81,23 @@ TintLayers makeTintLayers(const Mesh& mesh, const Mat4& model, const Surface& su
     out.extent = extent;
     out.ambient = light.ambient;
     out.core = largestOpaqueRect(px.data(), sizePx, sizePx, 3, 2);
-    out.pixels = std::move(px);
+    // Each row from its first to its last pixel that holds anything.
+    out.rows.resize(static_cast<size_t>(sizePx));
+    size_t kept = 0;
+    for (int y = 0; y < sizePx; ++y) {
+        const uint8_t* row = &px[static_cast<size_t>(y) * sizePx * 3];
+        auto holds = [&](int x) { return (row[x * 3] | row[x * 3 + 1] | row[x * 3 + 2]) != 0; };
+        int x0 = 0, x1 = sizePx;
+        while (x0 < x1 && !holds(x0)) ++x0;
+        while (x1 > x0 && !holds(x1 - 1)) --x1;
+        out.rows[static_cast<size_t>(y)] = {x0, x1, kept};
+        kept += static_cast<size_t>(x1 - x0) * 3;
+    }
+    out.pixels.resize(kept);
+    for (int y = 0; y < sizePx; ++y) {
+        const TintLayers::Row& r = out.rows[static_cast<size_t>(y)];
+        std::copy_n(&px[(static_cast<size_t>(y) * sizePx + r.x0) * 3], static_cast<size_t>(r.x1 - r.x0) * 3, &out.pixels[r.at]);
+    }
     out.uvs = planarUvs(mesh, model, sizePx, extent);
     return out;
 }
@@ -91,15 +107,24 @@ RgbaImage tint(const TintLayers& layers, Color color) {
     // The light as stored is the red channel's; the others differ by their ambient.
     const float k = 1.0f / (255.0f * TintLayers::kLightScale);
     const float dg = layers.ambient.g - layers.ambient.r, db = layers.ambient.b - layers.ambient.r;
-    const size_t n = static_cast<size_t>(layers.width) * layers.height;
-    const uint8_t* p = layers.pixels.data();
-    uint8_t* o = out.rgba.data();
-    for (size_t i = 0; i < n; ++i, p += 3, o += 4) {
-        const float l = p[0] * k, h = p[1] * (1.0f / 255.0f);
-        o[0] = Color::to8(std::min(1.0f, color.r * l + h));
-        o[1] = Color::to8(std::min(1.0f, color.g * (l + dg) + h));
-        o[2] = Color::to8(std::min(1.0f, color.b * (l + db) + h));
-        o[3] = p[2];
+    // A pixel not kept is one with nothing: it takes the colour of none of the light.
+    const uint8_t none[4] = {Color::to8(0), Color::to8(std::min(1.0f, color.g * dg)), Color::to8(std::min(1.0f, color.b * db)), 0};
+    for (int y = 0; y < layers.height; ++y) {
+        const TintLayers::Row& r = layers.rows[static_cast<size_t>(y)];
+        const uint8_t* p = layers.pixels.data() + r.at;
+        uint8_t* o = out.at(0, y);
+        for (int x = 0; x < layers.width; ++x, o += 4) {
+            if (x < r.x0 || x >= r.x1) {
+                std::copy_n(none, 4, o);
+                continue;
+            }
+            const float l = p[0] * k, h = p[1] * (1.0f / 255.0f);
+            o[0] = Color::to8(std::min(1.0f, color.r * l + h));
+            o[1] = Color::to8(std::min(1.0f, color.g * (l + dg) + h));
+            o[2] = Color::to8(std::min(1.0f, color.b * (l + db) + h));
+            o[3] = p[2];
+            p += 3;
+        }
     }
     return out;
 }
@@ -121,10 +146,11 @@ RgbaImage tint(const TintLayers& layers, Color color, const RgbaImage& texture) 
         for (int v = 0; v < 256; ++v) lit[c][v] = ch[c] * (static_cast<float>(v) * k + amb[c]);
     const int tw = texture.width, th = texture.height;
     const UvPlane& uv = *layers.uvs;
-    const uint8_t* p = layers.pixels.data();
     for (int y = 0; y < out.height; ++y) {
-        uint8_t* o = out.at(0, y);
-        for (int x = 0; x < out.width; ++x, p += 3, o += 4) {
+        const TintLayers::Row& r = layers.rows[static_cast<size_t>(y)];
+        const uint8_t* p = layers.pixels.data() + r.at;
+        uint8_t* o = out.at(r.x0, y);
+        for (int x = r.x0; x < r.x1; ++x, p += 3, o += 4) {
             if ((p[0] | p[1] | p[2]) == 0) continue;  // nothing there, not even a colour bled from the edge
             const float h = p[1] * (1.0f / 255.0f);
             float shade[3];

@@ -26,12 +26,25 @@ struct TintLayers {
     float extent = 0;
     Rect core;                    // the largest opaque rectangle, as LargePictureCache splits it
     Color ambient;                // of the light it was made under
-    std::vector<uint8_t> pixels;  // per pixel: light (in kLightScale), highlight, coverage
+    // Per pixel kept: light (in kLightScale), highlight, coverage. Only each row's columns from
+    // its first to its last pixel with any of them are kept (the clear around an outline is not).
+    std::vector<uint8_t> pixels;
+    struct Row {
+        int x0 = 0, x1 = 0;  // the columns kept
+        size_t at = 0;       // where the row's first kept pixel is in `pixels`
+    };
+    std::vector<Row> rows;
     std::optional<UvPlane> uvs;   // where the mesh's uvs are a plane: it can wear a texture too
 
     static constexpr float kLightScale = 0.8f;  // the light term, at most about 1.2, times this fits a byte
     explicit operator bool() const { return width > 0; }
-    size_t bytes() const { return pixels.size(); }
+    size_t bytes() const { return pixels.size() + rows.size() * sizeof(Row); }
+    // Light, highlight and coverage of pixel (x, y), rows top first: zeros where none is kept.
+    const uint8_t* at(int x, int y) const {
+        static constexpr uint8_t kNone[3] = {0, 0, 0};
+        const Row& r = rows[static_cast<size_t>(y)];
+        return x >= r.x0 && x < r.x1 ? &pixels[r.at + static_cast<size_t>(x - r.x0) * 3] : kNone;
+    }
 };
 
 // The layers of `surface` (its colour and texture are not used) at sizePx, as rasterizeShaded

@@ -92,10 +92,13 @@ TEST(TintLayers, AreTheTwoPicturesChannelsExactly) {
             RgbaImage lit = rasterizeShaded(dome, model, grey, light, size, extent);
             RgbaImage shine = rasterizeShaded(dome, model, black, light, size, extent);
             int differ = 0;
-            for (size_t i = 0; i < static_cast<size_t>(size) * size; ++i)
-                differ += layers.pixels[i * 3] != lit.rgba[i * 4] || layers.pixels[i * 3 + 1] != shine.rgba[i * 4] ||
-                          layers.pixels[i * 3 + 2] != lit.rgba[i * 4 + 3];
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    const uint8_t* l = layers.at(x, y);
+                    differ += l[0] != lit.at(x, y)[0] || l[1] != shine.at(x, y)[0] || l[2] != lit.at(x, y)[3];
+                }
             EXPECT_EQ(differ, 0);
+            EXPECT_LT(layers.pixels.size(), static_cast<size_t>(size) * size * 3) << "the clear corners are not kept";
             const Rect core = largestOpaqueRect(lit);
             EXPECT_EQ(layers.core.x, core.x);
             EXPECT_EQ(layers.core.w, core.w);
