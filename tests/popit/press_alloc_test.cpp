@@ -6,7 +6,9 @@
 
 #include "popit/FidgetManager.h"
 #include "popit/PopDown2.h"
+#include "platform/render/SceneRenderer.h"
 #include "popit_fixture.h"
+#include "shell/PictureBaker.h"
 
 // The counting operators pair malloc with free; GCC cannot see that through inlining.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -63,6 +65,11 @@ TEST_F(PressAllocTest, PressingABubbleAllocatesNothing) {
     slideCost(0, 4);
     Vibration::clearRequests();
     AudioDevice::clearPlayLog();
+    // Pictures asked for so far (the board's, the top bar's icons) are uploaded by the frame they
+    // are ready in: on a busy machine that could be one of the two measured below.
+    SceneRenderer::finishPictures();
+    PictureBaker::waitIdle();
+    frames(2);
 
     long idle = slideCost(0, 4);       // five pressed bubbles: nothing happens
     long presses = slideCost(30, 34);  // five fresh ones: five pops
