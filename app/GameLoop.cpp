@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <utility>
 
 #include <malloc.h>
 
@@ -39,6 +40,7 @@
 namespace {
 int g_trimIn = 0;  // frames until the heap gives back what the last scene freed
 int g_sweepIn = 0;  // frames until the caches look again for what the last scene left them
+bool g_loaded = false;  // a scene was loaded since the last step's end
 }  // namespace
 
 GameLoop::GameLoop(const Options& options) : options_(options) {}
@@ -116,6 +118,7 @@ bool GameLoop::start() {
     engine::Scenes::loaded().add([](const std::string&, int) {
         g_trimIn = 30;
         g_sweepIn = 0;
+        g_loaded = true;
         engine::SceneRenderer::sceneLoaded();
         engine::UiRenderer::sceneLoaded();
     });
@@ -135,6 +138,8 @@ void GameLoop::step(int64_t dtMicros) {
     const uint64_t start = SDL_GetPerformanceCounter();
     engine::Http::poll();
     engine::World::get().frame(dtMicros);
+    holdDraw_ = std::exchange(g_loaded, false);
+    if (holdDraw_) engine::World::get().holdShown();
     // Half a second after a load, when the new screen's pictures are painted, the caches let go of
     // what this screen has not drawn; and every two seconds after, of what the last screen's
     // pictures still being painted brought in, until the painting is done.
@@ -155,13 +160,21 @@ void GameLoop::step(int64_t dtMicros) {
     }
     if (windowLoop) return;
     if (!options_.headless) SdlInput::answerWindow(dynamic_cast<engine::WindowDevice*>(device_.get()));
-    draw();
+    drawFrame();
     if (!stats_) return;
     // Measured runs are paced to 60 frames a second, so that work off the frame gets the time it
     // would have.
     const uint64_t next = start + SDL_GetPerformanceFrequency() / 60;
     const uint64_t now = SDL_GetPerformanceCounter();
     if (now < next) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / SDL_GetPerformanceFrequency()));
+}
+
+void GameLoop::drawFrame() {
+    if (!std::exchange(holdDraw_, false)) {
+        draw();
+        return;
+    }
+    if (stats_) stats_->addDraw(0, false);
 }
 
 void GameLoop::draw() {

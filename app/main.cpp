@@ -93,7 +93,7 @@ int runWindow(GameLoop& game, int frames) {
         last = now;
         dt = std::clamp<int64_t>(dt, 1000, 100000);  // a stall does not become a jump
         game.step(dt);
-        game.draw();
+        game.drawFrame();
         unchanged = game.device().lastFramePresented() ? 0 : unchanged + 1;
         // Vsync paces an accelerated renderer; otherwise hold to 60 frames a second. A screen that
         // has shown the same picture for half a second and that nobody touches steps 10 times a

@@ -329,7 +329,7 @@ void World::runPhase(Phase p) {
 }
 
 void World::frame(int64_t dtMicros) {
-    if (shownPending_ >= 0) {
+    if (shownPending_ >= 0 && !std::exchange(shownHeld_, false)) {
         const int index = std::exchange(shownPending_, -1);
         Scenes::shown().invoke(Scenes::activeName(), index);
     }

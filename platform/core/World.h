@@ -69,6 +69,9 @@ public:
 
     // Scene loading (see Scenes.h for the build list).
     void requestLoad(int index);
+    // The scene loaded this frame is drawn first in the next one (the frame that built it does not
+    // draw it too): it is announced as shown a frame later, once that first draw is done.
+    void holdShown() { shownHeld_ = shownPending_ >= 0; }
     bool loadPending() const { return pendingLoad_ >= 0; }
 
 private:
@@ -105,6 +108,7 @@ private:
     RoutineScheduler routines_;
     int pendingLoad_ = -1;
     int shownPending_ = -1;  // the scene loaded last frame, not yet announced as shown
+    bool shownHeld_ = false;  // its first draw waits a frame, and so does the announcement
 };
 
 }  // namespace engine

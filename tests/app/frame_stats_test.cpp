@@ -94,6 +94,10 @@ TEST(FrameStats, HeadlessRunWritesEveryFrame) {
         fields >> resident >> textures;
         std::getline(fields >> std::ws, scene);
         inOpening += resident > 1 && scene == "0. Splash";
+        // The frame that loads the opening builds it; it is first drawn in the next.
+        if (rows <= 2) {
+            EXPECT_EQ(skip, rows == 1 ? "0" : "1") << line;
+        }
     }
     EXPECT_EQ(rows, 20);
     EXPECT_EQ(inOpening, 20);

@@ -264,6 +264,32 @@ TEST_F(CoreTest, ScenesKeepPersistentObjectsAndDropSecondSingleton) {
     Scenes::loaded().remove(listener);  // the list outlives this test's locals
 }
 
+// A scene is announced as shown in the frame after its load; when its first draw is held a frame
+// (the game loop leaves it to the next frame), the announcement comes one frame later still.
+TEST_F(CoreTest, ShownComesTheFrameAfterTheLoadOrAFrameLaterWhenHeld) {
+    std::vector<std::string> shown;
+    int listener = Scenes::shown().add([&](const std::string& name, int) { shown.push_back(name); });
+    Scenes::add("plain", [] {});
+    Scenes::add("held", [] {});
+    Scenes::load("plain");
+    frames(1);
+    EXPECT_TRUE(shown.empty());
+    frames(1);
+    EXPECT_EQ(shown, std::vector<std::string>{"plain"});
+    Scenes::load("held");
+    frames(1);
+    World::get().holdShown();
+    frames(1);
+    EXPECT_EQ(shown.size(), 1u);
+    frames(1);
+    EXPECT_EQ(shown, (std::vector<std::string>{"plain", "held"}));
+    World::get().holdShown();  // nothing waits to be announced: no frame is held
+    Scenes::load("plain");
+    frames(2);
+    EXPECT_EQ(shown.size(), 3u);
+    Scenes::shown().remove(listener);
+}
+
 TEST_F(CoreTest, FindAndHierarchy) {
     auto& w = World::get();
     auto* a = w.create("a");
