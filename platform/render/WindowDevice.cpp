@@ -127,6 +127,11 @@ void WindowDevice::setFullscreen(bool fullscreen) {
     if (window_) SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+SDL_Surface* WindowDevice::softwareTarget() {
+    if (!window_ || !software() || SDL_GetRenderTarget(renderer())) return nullptr;
+    return SDL_GetWindowSurface(window_);
+}
+
 bool WindowDevice::screenshot(const std::string& path) {
     if (!ok()) return false;
     int w = 0, h = 0;

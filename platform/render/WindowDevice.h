@@ -34,6 +34,11 @@ public:
     // Reads back what was drawn this frame: call it before endFrame.
     bool screenshot(const std::string& path) override;
 
+protected:
+    // SDL's software renderer draws straight into the window's own surface: our row copies and the
+    // warp may write there too.
+    SDL_Surface* softwareTarget() override;
+
 private:
     SDL_Window* window_ = nullptr;
     bool videoStarted_ = false;
