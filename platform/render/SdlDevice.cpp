@@ -205,18 +205,21 @@ constexpr float kSizeSlack = 0.01f;  // target pixels
 }  // namespace
 
 void SdlDevice::onDrawTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv, bool opaque) {
-    SDL_Texture* handle = tex.handle();
-    if (!renderer_ || !handle) return;
+    if (!renderer_ || !tex.handle()) return;
     int flip = SDL_FLIP_NONE;
     if (dst.w < 0) { dst.x += dst.w; dst.w = -dst.w; flip |= SDL_FLIP_HORIZONTAL; }
     if (dst.h < 0) { dst.y += dst.h; dst.h = -dst.h; flip |= SDL_FLIP_VERTICAL; }
     Rect t = mapping_.toTargetRect(dst);
     const bool rotated = std::fabs(rotationDeg) > 1e-3f;
     SDL_FRect fr = rotated ? SDL_FRect{t.x, t.y, t.w, t.h} : onPixels(t, mapping_.scale);
+    if (srcUv.w > 0 && srcUv.h > 0) halve(tex, fr.w / srcUv.w, fr.h / srcUv.h);
+    SDL_Texture* handle = tex.handle();
     SDL_Rect src;
     const SDL_Rect* srcp = nullptr;
     if (!(srcUv == Rect{0, 0, 1, 1})) {
-        float tw = static_cast<float>(tex.width()), th = static_cast<float>(tex.height());
+        int pw = 0, ph = 0;  // the device's pixels, which a halved picture has fewer of
+        SDL_QueryTexture(handle, nullptr, nullptr, &pw, &ph);
+        float tw = static_cast<float>(pw), th = static_cast<float>(ph);
         int x0 = static_cast<int>(std::lround(srcUv.x * tw));
         int x1 = static_cast<int>(std::lround((srcUv.x + srcUv.w) * tw));
         int y0 = static_cast<int>(std::lround((1.0f - srcUv.y - srcUv.h) * th));
@@ -228,9 +231,13 @@ void SdlDevice::onDrawTexture(const Texture& tex, Rect dst, Color tint, float ro
     if (!rotated) {
         // A copy within float error of its own size is its own size: SDL would stretch it a pixel
         // smaller, blurred, and at many times the cost of a copy.
-        const float sw = static_cast<float>(srcp ? src.w : tex.width()), sh = static_cast<float>(srcp ? src.h : tex.height());
-        if (std::fabs(fr.w - sw) < kSizeSlack) fr.w = sw;
-        if (std::fabs(fr.h - sh) < kSizeSlack) fr.h = sh;
+        int pw = 0, ph = 0;
+        SDL_QueryTexture(handle, nullptr, nullptr, &pw, &ph);
+        const float sw = static_cast<float>(srcp ? src.w : pw), sh = static_cast<float>(srcp ? src.h : ph);
+        // A halved picture of an odd size is a pixel larger than half: drawn whole, at its own size.
+        const float slack = !srcp && halved(tex) ? 1.01f : kSizeSlack;
+        if (std::fabs(fr.w - sw) < slack) fr.w = sw;
+        if (std::fabs(fr.h - sh) < slack) fr.h = sh;
     }
     SDL_SetTextureColorMod(handle, tint.r8(), tint.g8(), tint.b8());
     SDL_SetTextureAlphaMod(handle, tint.a8());
@@ -332,12 +339,77 @@ bool SdlDevice::copyStretched(const Texture& tex, SDL_Texture* handle, const SDL
 }
 
 namespace {
+// Smaller pictures are left whole: halving them saves little.
+constexpr int kHalvedSide = 16;
+constexpr int kHalvedArea = 64 * 64;
+}  // namespace
+
+bool SdlDevice::halved(const Texture& tex) const {
+    int w = 0, h = 0;
+    return tex.handle() && SDL_QueryTexture(tex.handle(), nullptr, nullptr, &w, &h) == 0 &&
+           (w != tex.width() || h != tex.height());
+}
+
+bool SdlDevice::halve(const Texture& tex, float drawnW, float drawnH, bool anySize) {
+    SDL_Texture* handle = tex.handle();
+    if (!renderer_ || !handle || !software_ || !halvesPictures() || mapping_.scale > 0.5f + 1e-4f) return false;
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    if (SDL_QueryTexture(handle, &format, &access, &w, &h) != 0) return false;
+    if (w != tex.width() || h != tex.height()) return true;  // halved already
+    if (!anySize && (w < kHalvedSide || h < kHalvedSide || w * h < kHalvedArea)) return false;
+    if (drawnW > w * 0.5f + 1 || drawnH > h * 0.5f + 1) return false;  // shown larger: kept whole
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
+    const int hw = (w + 1) / 2, hh = (h + 1) / 2;
+    SDL_Texture* half = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, hw, hh);
+    if (!half) return false;
+    // The stretch SDL made in each draw: unblended, unmodulated, filtered as the picture is.
+    const CopyMode was = CopyMode::of(handle);
+    CopyMode{static_cast<int>(SDL_BLENDMODE_NONE)}.applyTo(handle);
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    bool made = SDL_SetRenderTarget(renderer_, half) == 0 && SDL_RenderCopy(renderer_, handle, nullptr, nullptr) == 0;
+    SDL_Texture* kept = half;
+    if (made && access == SDL_TEXTUREACCESS_STREAMING) {
+        // The warp and the row copies read a streaming picture's own pixels: it stays one.
+        kept = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, hw, hh);
+        void* pixels = nullptr;
+        int pitch = 0;
+        made = kept && SDL_LockTexture(kept, nullptr, &pixels, &pitch) == 0;
+        if (made) {
+            made = SDL_RenderReadPixels(renderer_, nullptr, format, pixels, pitch) == 0;
+            SDL_UnlockTexture(kept);
+        }
+        SDL_DestroyTexture(half);
+    }
+    SDL_SetRenderTarget(renderer_, target);
+    was.applyTo(handle);
+    if (!made) {
+        if (kept) SDL_DestroyTexture(kept);
+        return false;
+    }
+    was.applyTo(kept);
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(handle, &mode);
+    SDL_SetTextureScaleMode(kept, mode);
+    tex.replaceHandle(kept, hw, hh);
+    return true;
+}
+
+namespace {
 int q8(float v, float lo, float hi) { return static_cast<int>(std::lround(std::clamp(v, lo, hi) * 256)); }
 }  // namespace
 
 void SdlDevice::onDrawWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint, bool opaque) {
+    if (!renderer_ || !tex.handle()) return;
+    if (srcUv.w > 0 && srcUv.h > 0) {
+        float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+        for (const Vec2& c : corners) {
+            x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+            y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+        }
+        halve(tex, (x1 - x0) * mapping_.scale / srcUv.w, (y1 - y0) * mapping_.scale / srcUv.h);
+    }
     SDL_Texture* handle = tex.handle();
-    if (!renderer_ || !handle) return;
     SDL_Surface* target = software_ ? softwareTarget() : nullptr;
     Uint32 format = 0;
     int access = 0, tw = 0, th = 0;
@@ -405,10 +477,16 @@ struct Locked {
 std::shared_ptr<Texture> SdlDevice::onComposeTextures(const Texture& base, const std::vector<Placed>& parts) {
     if (!renderer_ || !software_) return nullptr;
     SDL_RenderFlush(renderer_);
-    const int w = base.width(), h = base.height();
+    // Where pictures are halved, the picture is made of halves, laid at half the places.
+    const bool half = halve(base, 0, 0, true);
+    for (const Placed& p : parts)
+        if ((half ? !halve(*p.texture, 0, 0, true) : halved(*p.texture))) return nullptr;
+    if (!half && halved(base)) return nullptr;
+    int w = 0, h = 0;
+    SDL_QueryTexture(base.handle(), nullptr, nullptr, &w, &h);
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!t) return nullptr;
-    auto out = std::make_shared<Texture>(w, h, serial(), t, std::weak_ptr<void>(alive_), false);
+    auto out = std::make_shared<Texture>(base.width(), base.height(), serial(), t, std::weak_ptr<void>(alive_), false);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     Locked dst(t);
@@ -421,7 +499,7 @@ std::shared_ptr<Texture> SdlDevice::onComposeTextures(const Texture& base, const
         Locked part(p.texture->handle());
         if (!part) return nullptr;
         if (part.format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
-        layOver(part.view, dst.view, p.x, p.y);
+        layOver(part.view, dst.view, half ? p.x >> 1 : p.x, half ? p.y >> 1 : p.y);
     }
     return out;
 }
@@ -463,7 +541,23 @@ void SdlDevice::onUpdateTexture(const Texture& tex, int x, int y, int w, int h, 
     SDL_Texture* handle = tex.handle();
     Uint32 format = 0;
     if (!renderer_ || !handle || SDL_QueryTexture(handle, &format, nullptr, nullptr, nullptr) != 0) return;
-    convertRows(handle, format, x, y, w, h, rgba, pitch);
+    if (!halved(tex)) {
+        convertRows(handle, format, x, y, w, h, rgba, pitch);
+        return;
+    }
+    // A halved picture takes each 2 x 2 block's mean, of the block's pixels in the part.
+    const int x0 = x / 2, y0 = y / 2, x1 = (x + w + 1) / 2, y1 = (y + h + 1) / 2;
+    std::vector<uint8_t> half(static_cast<size_t>(x1 - x0) * (y1 - y0) * 4);
+    for (int hy = y0; hy < y1; ++hy)
+        for (int hx = x0; hx < x1; ++hx) {
+            int sum[4] = {0, 0, 0, 0}, n = 0;
+            for (int sy = std::max(2 * hy, y); sy < std::min(2 * hy + 2, y + h); ++sy)
+                for (int sx = std::max(2 * hx, x); sx < std::min(2 * hx + 2, x + w); ++sx, ++n)
+                    for (int c = 0; c < 4; ++c) sum[c] += rgba[static_cast<size_t>(sy - y) * pitch + (sx - x) * 4 + c];
+            uint8_t* o = &half[(static_cast<size_t>(hy - y0) * (x1 - x0) + (hx - x0)) * 4];
+            for (int c = 0; c < 4; ++c) o[c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
+        }
+    convertRows(handle, format, x0, y0, x1 - x0, y1 - y0, half.data(), (x1 - x0) * 4);
 }
 
 namespace {

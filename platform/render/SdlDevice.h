@@ -42,6 +42,9 @@ protected:
     std::shared_ptr<Texture> onComposeTextures(const Texture& base, const std::vector<Placed>& parts) override;
     // The surface the software renderer draws into, when it may be written directly (null: not).
     virtual SDL_Surface* softwareTarget() { return nullptr; }
+    // A target showing the canvas at half size or less keeps a picture drawn at half its size or
+    // less at half (see halve); the offscreen target shows it one to one.
+    virtual bool halvesPictures() const { return false; }
     void onClip(const Rect* r) override;
     void onFlush() override;
     std::shared_ptr<Texture> onCreateTexture(const uint8_t* rgba, int width, int height, bool opaque,
@@ -58,6 +61,13 @@ private:
     bool copyRows(SDL_Texture* handle, const SDL_FRect& to, const SDL_Rect* part, bool blend);
     // A stretched copy drawn from its kept stretch (ScaledCopies); false where SDL must stretch it.
     bool copyStretched(const Texture& tex, SDL_Texture* handle, const SDL_FRect& to, const SDL_Rect* part);
+    // The picture's pixels replaced by SDL's own stretch of them to half size, the very stretch
+    // each of its draws made: a quarter of the memory, and draws that copy one to one. Only where
+    // the target halves pictures and the whole picture is drawn at (drawnW, drawnH) target pixels,
+    // half its size or less; `anySize` also halves one too small to matter on its own. True when
+    // the picture is (now) halved.
+    bool halve(const Texture& tex, float drawnW, float drawnH, bool anySize = false);
+    bool halved(const Texture& tex) const;
 
     SDL_Renderer* renderer_ = nullptr;
     std::shared_ptr<int> alive_;

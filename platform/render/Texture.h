@@ -21,6 +21,9 @@ public:
     uint64_t owner() const { return owner_; }           // serial of the device that made it
     bool opaque() const { return opaque_; }              // made opaque: replaces what is under it
     SDL_Texture* handle() const;                         // null on the null device or once the device is gone
+    // The device keeps other pixels for the same picture (a window showing it at half size keeps
+    // it at half): the old ones go, and the bytes counted are the new ones.
+    void replaceHandle(SDL_Texture* handle, int pixelWidth, int pixelHeight) const;
     // Tells pictures apart for a frame compared with the last: never reused, and the version moves
     // whenever the device replaces some of its pixels.
     uint64_t id() const { return id_; }
@@ -35,7 +38,8 @@ private:
     mutable uint64_t version_ = 0;
     int width_, height_;
     uint64_t owner_;
-    SDL_Texture* handle_;
+    mutable SDL_Texture* handle_;
+    mutable size_t bytes_;  // of the device's pixels
     std::weak_ptr<void> deviceAlive_;
     bool opaque_;
 };

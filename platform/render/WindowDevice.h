@@ -38,6 +38,8 @@ protected:
     // SDL's software renderer draws straight into the window's own surface: our row copies and the
     // warp may write there too.
     SDL_Surface* softwareTarget() override;
+    // A window at half the canvas or less (the default 540 x 960) shows pictures at half.
+    bool halvesPictures() const override { return true; }
 
 private:
     SDL_Window* window_ = nullptr;

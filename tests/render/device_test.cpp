@@ -393,6 +393,109 @@ TEST(WindowDevice, PiecesMeetingBetweenPixelsLeaveNoSeam) {
     SDL_FreeSurface(rgba);
 }
 
+namespace {
+// The window's pixels (RGB888) of the frame being drawn.
+std::vector<uint32_t> windowPixels(WindowDevice& w) {
+    int tw = 0, th = 0;
+    SDL_GetRendererOutputSize(w.renderer(), &tw, &th);
+    std::vector<uint32_t> px(static_cast<size_t>(tw) * th);
+    SDL_RenderSetClipRect(w.renderer(), nullptr);
+    EXPECT_EQ(SDL_RenderReadPixels(w.renderer(), nullptr, SDL_PIXELFORMAT_RGB888, px.data(), tw * 4), 0);
+    return px;
+}
+
+SDL_Point pixelSize(const Texture& t) {
+    SDL_Point p{0, 0};
+    SDL_QueryTexture(t.handle(), nullptr, nullptr, &p.x, &p.y);
+    return p;
+}
+}  // namespace
+
+// A window at half the canvas keeps a picture drawn whole at half its size at half: the pixels
+// SDL's own stretch gave in every draw, a quarter of the bytes. One shown larger stays whole.
+TEST(WindowDevice, PicturesShownAtHalfAreKeptAtHalfWithSdlsOwnPixels) {
+    Log::setQuiet(true);
+    WindowDevice w;
+    Log::setQuiet(false);
+    if (!w.ok() || !w.software()) GTEST_SKIP() << "no software window under this video driver";
+    ASSERT_FLOAT_EQ(w.mapping().scale, 0.5f);
+    RgbaImage img(200, 160);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            uint8_t* p = img.at(x, y);
+            p[0] = static_cast<uint8_t>(x * 5);
+            p[1] = static_cast<uint8_t>(y * 3);
+            p[2] = static_cast<uint8_t>(x ^ y);
+            p[3] = static_cast<uint8_t>(x < 100 ? 255 : (x * 7 + y) & 255);
+        }
+    auto shown = w.createTexture(img), large = w.createTexture(img);
+    ASSERT_TRUE(shown && large);
+    const size_t before = Texture::liveBytes();
+    w.beginFrame(kBack);
+    w.drawTexture(*shown, {100, 300, 200, 160});  // 100 x 80 window pixels
+    w.drawTexture(*large, {500, 300, 400, 320});  // its own size in the window
+    const std::vector<uint32_t> drawn = windowPixels(w);
+    w.endFrame();
+    EXPECT_EQ(shown->width(), 200);
+    EXPECT_EQ(pixelSize(*shown).x, 100);
+    EXPECT_EQ(pixelSize(*shown).y, 80);
+    EXPECT_EQ(pixelSize(*large).x, 200);
+    EXPECT_EQ(before - Texture::liveBytes(), 200u * 160 * 4 - 100u * 80 * 4);
+
+    // SDL's software renderer drawing the whole picture stretched into the same window pixels.
+    SDL_Surface* ref = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(ref);
+    SDL_SetRenderDrawColor(sdl, kBack.r8(), kBack.g8(), kBack.b8(), 255);
+    SDL_RenderClear(sdl);
+    SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 200, 160);
+    std::vector<uint32_t> argb(200 * 160);
+    SDL_ConvertPixels(200, 160, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), 800, SDL_PIXELFORMAT_ARGB8888, argb.data(), 800);
+    SDL_UpdateTexture(t, nullptr, argb.data(), 800);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    const SDL_Rect to{50, 730, 100, 80};  // canvas (100, 300) is 1920 - 300 - 160 from the top
+    SDL_RenderCopy(sdl, t, nullptr, &to);
+    SDL_RenderPresent(sdl);
+    int differ = 0;
+    for (int y = to.y; y < to.y + to.h; ++y)
+        for (int x = to.x; x < to.x + to.w; ++x)
+            differ += drawn[static_cast<size_t>(y) * 540 + x] !=
+                      static_cast<const uint32_t*>(ref->pixels)[static_cast<size_t>(y) * (ref->pitch / 4) + x];
+    EXPECT_EQ(differ, 0);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(ref);
+}
+
+// A halved picture that streams (the warp reads it) still streams, warps, and takes new pixels.
+TEST(WindowDevice, AHalvedPictureStillWarpsAndTakesNewPixels) {
+    Log::setQuiet(true);
+    WindowDevice w;
+    Log::setQuiet(false);
+    if (!w.ok() || !w.software()) GTEST_SKIP() << "no software window under this video driver";
+    RgbaImage red(128, 128);
+    for (size_t i = 0; i < red.rgba.size(); i += 4) red.rgba[i] = red.rgba[i + 3] = 255;
+    auto tex = w.createTexture(red, false, true);
+    ASSERT_TRUE(tex);
+    w.beginFrame(kBack);
+    w.drawTexture(*tex, {0, 0, 128, 128});
+    w.endFrame();
+    int access = 0;
+    SDL_QueryTexture(tex->handle(), nullptr, &access, nullptr, nullptr);
+    EXPECT_EQ(pixelSize(*tex).x, 64);
+    EXPECT_EQ(access, SDL_TEXTUREACCESS_STREAMING);
+    RgbaImage blue(64, 128);  // the left half
+    for (size_t i = 0; i < blue.rgba.size(); i += 4) blue.rgba[i + 2] = blue.rgba[i + 3] = 255;
+    ASSERT_TRUE(w.updateTexture(*tex, 0, 0, 64, 128, blue.rgba.data(), 64 * 4));
+    w.beginFrame(kBack);
+    const Vec2 quad[4] = {{200, 400}, {456, 400}, {456, 656}, {200, 656}};  // 128 x 128 window pixels
+    w.drawWarped(*tex, quad, {0, 0, 1, 1});
+    const std::vector<uint32_t> px = windowPixels(w);
+    w.endFrame();
+    auto at = [&](float cx, float cy) { return px[static_cast<size_t>(std::lround((1920 - cy) * 0.5f)) * 540 + std::lround(cx * 0.5f)]; };
+    EXPECT_EQ(at(250, 500) & 0xffffffu, 0x0000ffu) << "the new left half";
+    EXPECT_EQ(at(400, 600) & 0xffffffu, 0xff0000u) << "the right half as it was";
+}
+
 // Rects are filled and blended by the device itself: the very pixels SDL's own fill gives, clips,
 // fractional edges and rows whose length is no multiple of four included.
 TEST(OffscreenDevice, RectsFillAndBlendAsSdlsFill) {
