@@ -10,6 +10,7 @@
 #endif
 
 #include "platform/core/Log.h"
+#include "platform/render/HalfSize.h"
 #include "platform/render/PictureWarp.h"
 #include "platform/render/RowBlend.h"
 #include "platform/render/SpanTriangles.h"
@@ -359,39 +360,30 @@ bool SdlDevice::halve(const Texture& tex, float drawnW, float drawnH, bool anySi
     if (w != tex.width() || h != tex.height()) return true;  // halved already
     if (!anySize && (w < kHalvedSide || h < kHalvedSide || w * h < kHalvedArea)) return false;
     if (drawnW > w * 0.5f + 1 || drawnH > h * 0.5f + 1) return false;  // shown larger: kept whole
-    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
+    if (access != SDL_TEXTUREACCESS_STREAMING || !warpable(format)) return false;  // its pixels are not at hand
     const int hw = (w + 1) / 2, hh = (h + 1) / 2;
-    SDL_Texture* half = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, hw, hh);
+    SDL_Texture* half = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, hw, hh);
     if (!half) return false;
-    // The stretch SDL made in each draw: unblended, unmodulated, filtered as the picture is.
-    const CopyMode was = CopyMode::of(handle);
-    CopyMode{static_cast<int>(SDL_BLENDMODE_NONE)}.applyTo(handle);
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    bool made = SDL_SetRenderTarget(renderer_, half) == 0 && SDL_RenderCopy(renderer_, handle, nullptr, nullptr) == 0;
-    SDL_Texture* kept = half;
-    if (made && access == SDL_TEXTUREACCESS_STREAMING) {
-        // The warp and the row copies read a streaming picture's own pixels: it stays one.
-        kept = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, hw, hh);
-        void* pixels = nullptr;
-        int pitch = 0;
-        made = kept && SDL_LockTexture(kept, nullptr, &pixels, &pitch) == 0;
-        if (made) {
-            made = SDL_RenderReadPixels(renderer_, nullptr, format, pixels, pitch) == 0;
-            SDL_UnlockTexture(kept);
-        }
+    void *from = nullptr, *to = nullptr;
+    int fromPitch = 0, toPitch = 0;
+    if (SDL_LockTexture(handle, nullptr, &from, &fromPitch) != 0) {
         SDL_DestroyTexture(half);
-    }
-    SDL_SetRenderTarget(renderer_, target);
-    was.applyTo(handle);
-    if (!made) {
-        if (kept) SDL_DestroyTexture(kept);
         return false;
     }
-    was.applyTo(kept);
+    if (SDL_LockTexture(half, nullptr, &to, &toPitch) == 0) {
+        halvePixels({static_cast<uint32_t*>(from), w, h, fromPitch / 4}, {static_cast<uint32_t*>(to), hw, hh, toPitch / 4});
+        SDL_UnlockTexture(half);
+    }
+    SDL_UnlockTexture(handle);
+    if (!to) {
+        SDL_DestroyTexture(half);
+        return false;
+    }
+    CopyMode::of(handle).applyTo(half);
     SDL_ScaleMode mode = SDL_ScaleModeLinear;
     SDL_GetTextureScaleMode(handle, &mode);
-    SDL_SetTextureScaleMode(kept, mode);
-    tex.replaceHandle(kept, hw, hh);
+    SDL_SetTextureScaleMode(half, mode);
+    tex.replaceHandle(half, hw, hh);
     return true;
 }
 
@@ -524,8 +516,9 @@ std::shared_ptr<Texture> SdlDevice::onCreateTexture(const uint8_t* rgba, int wid
     // ARGB8888 (or XRGB for opaque pictures) is the software renderer's own format: copies need no
     // conversion, and SDL's fast triangle path wants the target's format exactly.
     const Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
-    // A warpable picture streams on the software renderer: the same pixels, which the warp may read.
-    const int access = warpable && software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    // A warpable picture streams on the software renderer: the same pixels, which the warp may read
+    // (and which are halved where pictures are).
+    const int access = (warpable || halvesPictures()) && software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
     SDL_Texture* t = SDL_CreateTexture(renderer_, format, access, width, height);
     if (!t) {
         Log::error(std::string("Render: cannot create texture: ") + SDL_GetError());
@@ -534,7 +527,11 @@ std::shared_ptr<Texture> SdlDevice::onCreateTexture(const uint8_t* rgba, int wid
     convertRows(t, format, 0, 0, width, height, rgba, width * 4);
     SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return std::make_shared<Texture>(width, height, serial(), t, std::weak_ptr<void>(alive_), opaque);
+    auto tex = std::make_shared<Texture>(width, height, serial(), t, std::weak_ptr<void>(alive_), opaque);
+    // A warpable picture is painted at the size it is drawn on the canvas: halved where pictures
+    // are, at once, not at its first draw (one painted ahead may wait a while for it).
+    if (warpable) halve(*tex, 0, 0);
+    return tex;
 }
 
 void SdlDevice::onUpdateTexture(const Texture& tex, int x, int y, int w, int h, const uint8_t* rgba, int pitch) {

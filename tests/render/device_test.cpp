@@ -411,9 +411,10 @@ SDL_Point pixelSize(const Texture& t) {
 }
 }  // namespace
 
-// A window at half the canvas keeps a picture drawn whole at half its size at half: the pixels
-// SDL's own stretch gave in every draw, a quarter of the bytes. One shown larger stays whole.
-TEST(WindowDevice, PicturesShownAtHalfAreKeptAtHalfWithSdlsOwnPixels) {
+// A window at half the canvas keeps a picture drawn whole at half its size at half: within a level
+// of the pixels SDL's own stretch gave in every draw, a quarter of the bytes. One shown larger
+// stays whole.
+TEST(WindowDevice, PicturesShownAtHalfAreKeptAtHalfAsSdlStretchedThem) {
     Log::setQuiet(true);
     WindowDevice w;
     Log::setQuiet(false);
@@ -456,12 +457,15 @@ TEST(WindowDevice, PicturesShownAtHalfAreKeptAtHalfWithSdlsOwnPixels) {
     const SDL_Rect to{50, 730, 100, 80};  // canvas (100, 300) is 1920 - 300 - 160 from the top
     SDL_RenderCopy(sdl, t, nullptr, &to);
     SDL_RenderPresent(sdl);
-    int differ = 0;
+    // Each block's mean, rounded once, where SDL's fixed-point stretch rounds twice.
+    int most = 0;
     for (int y = to.y; y < to.y + to.h; ++y)
-        for (int x = to.x; x < to.x + to.w; ++x)
-            differ += drawn[static_cast<size_t>(y) * 540 + x] !=
-                      static_cast<const uint32_t*>(ref->pixels)[static_cast<size_t>(y) * (ref->pitch / 4) + x];
-    EXPECT_EQ(differ, 0);
+        for (int x = to.x; x < to.x + to.w; ++x) {
+            const uint32_t a = drawn[static_cast<size_t>(y) * 540 + x];
+            const uint32_t b = static_cast<const uint32_t*>(ref->pixels)[static_cast<size_t>(y) * (ref->pitch / 4) + x];
+            for (int shift : {0, 8, 16}) most = std::max(most, std::abs(int(a >> shift & 255) - int(b >> shift & 255)));
+        }
+    EXPECT_LE(most, 1);
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(ref);
 }
