@@ -527,11 +527,7 @@ std::shared_ptr<Texture> SdlDevice::onCreateTexture(const uint8_t* rgba, int wid
     convertRows(t, format, 0, 0, width, height, rgba, width * 4);
     SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    auto tex = std::make_shared<Texture>(width, height, serial(), t, std::weak_ptr<void>(alive_), opaque);
-    // A warpable picture is painted at the size it is drawn on the canvas: halved where pictures
-    // are, at once, not at its first draw (one painted ahead may wait a while for it).
-    if (warpable) halve(*tex, 0, 0);
-    return tex;
+    return std::make_shared<Texture>(width, height, serial(), t, std::weak_ptr<void>(alive_), opaque);
 }
 
 void SdlDevice::onUpdateTexture(const Texture& tex, int x, int y, int w, int h, const uint8_t* rgba, int pitch) {
