@@ -18,13 +18,21 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/services/PrefStore.h"
 #include "platform/ui/Text.h"
+#include "popit/Boards.h"
 #include "shell/CPlayerPrefs.h"
+#include "shell/PictureBaker.h"
 
 using engine::SceneObject;
 using engine::Vec2;
 
 namespace {
 constexpr float kH = engine::kCanvasHeight;
+
+void settleOffFrameWork() {
+    engine::SceneRenderer::finishPictures();
+    PictureBaker::waitIdle();
+    Boards::waitWarm();
+}
 
 void collect(const SceneObject& o, const std::string& prefix, std::vector<SceneObject*>& out) {
     if (!o.activeSelf() || o.destroyed()) return;
@@ -68,7 +76,14 @@ ScriptRunner::ScriptRunner(GameLoop& game, std::vector<script::Command> commands
     : game_(game), commands_(std::move(commands)), dir_(std::move(scriptDir)) {}
 
 void ScriptRunner::frames(int n) {
-    for (int i = 0; i < n && !game_.quitRequested(); ++i) game_.step(engine::Time::kFixedStep60);
+    // Unmeasured, a script's frames go as fast as they can, far ahead of the clock, and the
+    // pictures painted off the frame (below every other program) would lag seconds of play behind:
+    // each frame lets what it asked for finish, as the time between a player's frames would.
+    const bool settle = game_.options().frameStats.empty();
+    for (int i = 0; i < n && !game_.quitRequested(); ++i) {
+        game_.step(engine::Time::kFixedStep60);
+        if (settle) settleOffFrameWork();
+    }
 }
 
 bool ScriptRunner::resolve(const script::Target& t, float& x, float& y, std::string& why) {

@@ -7,7 +7,6 @@
 #include "platform/render/SceneRenderer.h"
 #include "popit/FidgetManager.h"
 #include "popit/PopDown2.h"
-#include "platform/render/SceneRenderer.h"
 #include "popit_fixture.h"
 #include "shell/PictureBaker.h"
 
@@ -63,11 +62,6 @@ TEST_F(PressAllocTest, PressingABubbleAllocatesNothing) {
     // emptied so that the next presses fit.
     for (int row = 0; row < 5; ++row) slideCost(row * 6, row * 6 + 5);
     ASSERT_EQ(fm->bubblePop, 30);
-    // Pictures still being painted below the frame are uploaded as they arrive: let them all arrive
-    // first, so that neither measured frame takes one.
-    PictureBaker::waitIdle();
-    SceneRenderer::finishPictures();
-    frames(2);
     slideCost(0, 4);
     Vibration::clearRequests();
     AudioDevice::clearPlayLog();
