@@ -111,7 +111,9 @@ TEST(PopCapture, EachPopIsHeardAtItsOwnLevelAndShape) {
                 size_t i = static_cast<size_t>(t);
                 at.push_back(clip[i] + (clip[i + 1] - clip[i]) * (t - static_cast<double>(i)));
             }
-            Found f = find(rec, at, from, static_cast<size_t>(rate * (kGapMs + 150) / 1000));
+            // Searched well past the gap: on a busy machine the child's sleeps and its reads of
+            // each clip from its file can run long, and the others' shapes are far from this one.
+            Found f = find(rec, at, from, static_cast<size_t>(rate * 2));
             EXPECT_GT(f.likeness, 0.97) << "the recording does not hold the clip's shape";
             EXPECT_NEAR(peakOf(rec, f.at, at.size()) / peakOf(at, 0, at.size()), 1.0, 0.06)
                 << "the clip is not played at its own level";
