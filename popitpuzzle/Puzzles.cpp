@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/Assets.h"
-#include "platform/core/BackgroundWork.h"
+#include "platform/core/SharedWork.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderDevice.h"
 #include "popit/BoardMesh.h"
@@ -27,7 +27,7 @@ struct Palette {
 };
 
 template <class T>
-using Work = std::shared_future<std::shared_ptr<const T>>;
+using Work = engine::SharedWork<const T>;
 
 struct Store {
     std::once_flag loadOnce;
@@ -82,18 +82,15 @@ std::shared_ptr<const Palette> paintPalette(const std::vector<PuzzleColors::Entr
     return p;
 }
 
-// Runs make on a low-priority thread; the future holds no thread, so dropping it never waits.
+// Runs make on a low-priority thread; the frame makes it itself rather than wait long for it.
 template <class T, class Make>
 Work<T> inBackground(Make make, bool ahead = false) {
-    auto promise = std::make_shared<std::promise<std::shared_ptr<const T>>>();
-    Work<T> f = promise->get_future().share();
-    engine::runInBackground([promise, make = std::move(make)]() mutable { promise->set_value(make()); }, ahead);
-    return f;
+    return Work<T>::start(std::move(make), ahead);
 }
 
 template <class T>
 bool finished(const Work<T>& f) {
-    return f.valid() && f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    return f.finished();
 }
 
 // `pixels`: with its swatches' and backdrop's pixels, painted again if they were let go (only a
@@ -109,9 +106,7 @@ const Palette& palette(bool pixels = false) {
     const Palette& p = *f.get();  // the store keeps it until release(), which the main thread calls
     if (!pixels || !p.swatches.empty()) return p;
     std::lock_guard<std::mutex> lock(s.workMutex);
-    auto again = std::make_shared<std::promise<std::shared_ptr<const Palette>>>();
-    again->set_value(paintPalette(PuzzleColors::all(), p.colors));
-    s.palette = again->get_future().share();
+    s.palette = Work<Palette>::made(paintPalette(PuzzleColors::all(), p.colors));
     return *s.palette.get();
 }
 
@@ -304,9 +299,7 @@ void letGoOfUploadedPixels() {
     if (!finished(s.palette) || s.palette.get()->swatches.empty()) return;
     auto colorsOnly = std::make_shared<Palette>();
     colorsOnly->colors = s.palette.get()->colors;
-    std::promise<std::shared_ptr<const Palette>> made;
-    made.set_value(std::move(colorsOnly));
-    s.palette = made.get_future().share();
+    s.palette = Work<Palette>::made(std::move(colorsOnly));
 }
 
 std::shared_ptr<engine::Texture> swatchTexture(int colorId) {
