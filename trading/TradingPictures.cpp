@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/core/BackgroundWork.h"
+#include "platform/core/SharedWork.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/PackedImage.h"
 #include "platform/render/RenderDevice.h"
@@ -421,8 +421,8 @@ struct Panels {
 };
 constexpr int kStripRows = 1920 / kBackdropStrips;
 struct Store {
-    std::shared_future<std::shared_ptr<Painted>> painting;
-    std::shared_future<std::shared_ptr<Panels>> panels;
+    engine::SharedWork<Painted> painting;
+    engine::SharedWork<Panels> panels;
     std::map<std::string, std::shared_ptr<engine::Texture>> textures;
     uint64_t device = 0;
 };
@@ -476,9 +476,7 @@ std::string stripKey(int index) { return "backdrop" + std::to_string(index); }
 void warmUp() {
     Store& s = store();
     if (s.painting.valid()) return;
-    auto promise = std::make_shared<std::promise<std::shared_ptr<Painted>>>();
-    s.painting = promise->get_future().share();
-    engine::runInBackground([promise] {
+    s.painting = engine::SharedWork<Painted>::start([] {
         auto p = std::make_shared<Painted>();
         for (const auto& t : Toys::kAll) p->toys.push_back(paintToy(t.kind, kToyPixels));
         p->mine = paintHand(true);
@@ -487,7 +485,7 @@ void warmUp() {
         for (int i = 0; i < kBackdropStrips; ++i)
             p->backdrop[static_cast<size_t>(i)] = engine::PackedImage(paintBackdropShapes(i * kStripRows, kStripRows));
         p->glow = paintPadGlow();
-        promise->set_value(std::move(p));
+        return p;
     });
 }
 
@@ -501,19 +499,16 @@ void release() {
 void warmPanels() {
     Store& s = store();
     if (s.panels.valid()) return;
-    auto promise = std::make_shared<std::promise<std::shared_ptr<Panels>>>();
-    s.panels = promise->get_future().share();
-    engine::runInBackground([promise] {
+    s.panels = engine::SharedWork<Panels>::start([] {
         auto p = std::make_shared<Panels>();
         p->won = paintToy(Toys::Kind::PopStar, kPanelPixels);
         p->lost = paintSadSquishy(kPanelPixels);
-        promise->set_value(std::move(p));
+        return p;
     });
 }
 
 bool ready() {
-    const auto& f = store().painting;
-    return f.valid() && f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    return store().painting.finished();
 }
 
 void nearby(bool near) {
@@ -533,9 +528,9 @@ size_t heldBytes() {
     Store& s = store();
     size_t n = 0;
     for (const auto& [key, t] : s.textures) n += static_cast<size_t>(t->width()) * static_cast<size_t>(t->height()) * 4;
-    if (s.painting.valid() && s.painting.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    if (s.painting.finished())
         n += bytesOf(*s.painting.get());
-    if (s.panels.valid() && s.panels.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    if (s.panels.finished())
         n += s.panels.get()->won.rgba.size() + s.panels.get()->lost.rgba.size();
     return n;
 }
@@ -572,7 +567,7 @@ std::shared_ptr<engine::Texture> readyPanelPicture(bool won) {
     auto it = s.textures.find(won ? "won" : "lost");
     if (it != s.textures.end() && it->second) return it->second;
     warmPanels();
-    if (s.panels.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+    if (!s.panels.finished()) return nullptr;
     return panelPicture(won);
 }
 std::shared_ptr<engine::Texture> padGlow() {
