@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/Assets.h"
+#include "platform/core/SharedWork.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderDevice.h"
 #include "popit/BoardMesh.h"
@@ -49,9 +50,8 @@ struct Store {
     std::vector<popit::BoardDef> all;
     std::array<std::shared_ptr<engine::Mesh>, popit::kBoardCount> plates, rims;
     std::array<std::shared_ptr<const engine::RgbaImage>, popit::kBoardCount> bodyPixels;
-    // Work ahead, until taken. A future of a running task blocks when it is dropped, so only
-    // finished ones are let go.
-    std::array<std::shared_future<BodyParts>, popit::kBoardCount> bodyAhead;
+    // Work ahead, until taken; a board's body is let go once finished.
+    std::array<engine::SharedWork<BodyParts>, popit::kBoardCount> bodyAhead;
     std::vector<Batch> picturesAhead;
     uint64_t device = 0;
     std::array<std::shared_ptr<engine::Texture>, popit::kBoardCount> textures, pictures;
@@ -60,6 +60,10 @@ struct Store {
 template <class T>
 bool ready(const std::shared_future<T>& f) {
     return f.valid() && f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+template <class T>
+bool ready(const engine::SharedWork<T>& f) {
+    return f.finished();
 }
 
 // Below the frame: on a busy core the frame goes first.
@@ -124,11 +128,11 @@ BodyParts makeParts(const popit::BoardDef& b, bool pixels) {
     return p;
 }
 
-// Takes what was made ahead for the board, waiting for it if it is still being made.
+// Takes what was made ahead for the board, made here if the low thread is not done with it.
 void takeAhead(Store& s, size_t i) {
     auto& ahead = s.bodyAhead[i];
     if (!ahead.valid()) return;
-    BodyParts p = ahead.get();
+    BodyParts p = *ahead.get();
     ahead = {};
     if (!s.plates[i]) s.plates[i] = std::move(p.plates), s.rims[i] = std::move(p.rim);
     if (!s.bodyPixels[i] && p.pixels) s.bodyPixels[i] = std::move(p.pixels);
@@ -153,10 +157,8 @@ void warmBoard(int id) {
     const size_t i = static_cast<size_t>(id);
     if (s.plates[i] || s.bodyAhead[i].valid()) return;
     const bool pixels = b->multiColor() && !s.bodyPixels[i];
-    s.bodyAhead[i] = std::async(std::launch::async, [b, pixels] {
-                         belowTheFrame();
-                         return makeParts(*b, pixels);
-                     }).share();
+    s.bodyAhead[i] = engine::SharedWork<BodyParts>::start([b, pixels] { return std::make_shared<BodyParts>(makeParts(*b, pixels)); },
+                                                          true);
 }
 
 namespace {
@@ -263,7 +265,7 @@ void release() {
 void waitWarm() {
     Store& s = store();
     for (auto& f : s.bodyAhead)
-        if (f.valid()) f.wait();
+        if (f.valid()) f.get();
     for (const Batch& b : s.picturesAhead) b.finished.wait();
 }
 
@@ -286,7 +288,7 @@ size_t heldBytes() {
     }
     for (const auto& f : s.bodyAhead)
         if (ready(f)) {
-            const BodyParts& p = f.get();
+            const BodyParts& p = *f.get();
             for (const auto* m : {p.plates.get(), p.rim.get()})
                 n += m->positions.size() * sizeof(engine::Vec3) * 2 + m->uvs.size() * sizeof(engine::Vec2) +
                      m->indices.size() * sizeof(int);
