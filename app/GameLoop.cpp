@@ -39,6 +39,7 @@
 
 namespace {
 int g_trimIn = 0;  // frames until the heap gives back what the last scene freed
+int g_earlyTrimIn = 0;  // frames until the heap gives back the last scene's objects
 int g_sweepIn = 0;  // frames until the caches look again for what the last scene left them
 bool g_loaded = false;  // a scene was loaded since the last step's end
 }  // namespace
@@ -117,6 +118,7 @@ bool GameLoop::start() {
     // keeps those pages (and the picture threads' arenas theirs) for the rest of the run.
     engine::Scenes::loaded().add([](const std::string&, int) {
         g_trimIn = 30;
+        g_earlyTrimIn = 2;
         g_sweepIn = 0;
         g_loaded = true;
         engine::SceneRenderer::sceneLoaded();
@@ -144,8 +146,15 @@ void GameLoop::step(int64_t dtMicros) {
     // what this screen has not drawn; and every two seconds after, of what the last screen's
     // pictures still being painted brought in, until the painting is done.
     const bool first = g_trimIn > 0 && --g_trimIn == 0;
+    // The last screen's objects and meshes went at the load: their pages go back at once, not
+    // half a second later, so the screen after a busy one does not start out at its size.
+    if (g_earlyTrimIn > 0 && --g_earlyTrimIn == 0) malloc_trim(0);
     if (first || (g_sweepIn > 0 && --g_sweepIn == 0)) {
         const size_t dropped = engine::SceneRenderer::dropUnused() + engine::UiRenderer::dropUnused();
+        if (first) {
+            engine::SceneRenderer::releaseScratch();
+            device_->releaseScratch();
+        }
         if (first || dropped) malloc_trim(0);
         g_sweepIn = dropped || engine::SceneRenderer::picturesPending() ? 120 : 0;
     }

@@ -36,6 +36,19 @@ void evenOut(Vertex2D* v, float areaPx2) {
 
 }  // namespace
 
+void MeshDrawer::releaseScratch() {
+    groupDepth_.shrink_to_fit();
+    groupFacing_.shrink_to_fit();
+    pool_.shrink_to_fit();
+    tris_.shrink_to_fit();
+    order_.shrink_to_fit();
+    sortScratch_.shrink_to_fit();
+    corners_.shrink_to_fit();
+    batch_.shrink_to_fit();
+    sequence_.shrink_to_fit();
+    indices_.shrink_to_fit();
+}
+
 void MeshDrawer::begin(const CameraView& camera, const Light& light) {
     camera_ = camera;
     light_ = light;

@@ -53,6 +53,7 @@ public:
     // Between screens (see LitSphereAtlas): the atlas goes when the new screen draws nothing lit.
     void sceneLoaded() { atlas_.sceneLoaded(); }
     size_t dropUnused() { return atlas_.dropUnused(); }
+    void releaseScratch();  // between frames: the per-draw buffers let go of their spare room
     size_t atlasBytes() const { return atlas_.bytes(); }
 
     const CameraView& camera() const { return camera_; }

@@ -47,6 +47,20 @@ Rect unite(const Rect& a, const Rect& b) {
 }
 }  // namespace
 
+void RenderDevice::releaseScratch() {
+    for (Recording* r : {&rec_, &last_}) {
+        r->commands.shrink_to_fit();
+        r->verts.shrink_to_fit();
+        r->indices.shrink_to_fit();
+    }
+    held_.shrink_to_fit();
+    runVerts_.shrink_to_fit();
+    runIndices_.shrink_to_fit();
+    warpVerts_.shrink_to_fit();
+    warpIndices_.shrink_to_fit();
+    overParts_.shrink_to_fit();
+}
+
 void RenderDevice::setSkipUnchanged(bool on) {
     skipUnchanged_ = on;
     dropBackdrop();

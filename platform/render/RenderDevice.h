@@ -109,6 +109,9 @@ public:
     void setBackdropMinCost(double minCostMs) { backdropMinMs_ = minCostMs; }
     bool skipsUnchanged() const { return skipUnchanged_; }
     void invalidate() { invalid_ = true; }  // the next frame reaches the target whatever it draws
+    // Between frames, after a screen change: the recording buffers shrink to what they hold, so a
+    // busy screen's high-water mark is not kept for the rest of the run.
+    void releaseScratch();
     bool lastFramePresented() const { return presented_; }
     bool keepsBackdrop() const { return backdrop_.kept; }  // a copy of the target is kept (see above)
     int backdropReuses() const { return backdropReuses_; }  // frames drawn over the copy so far

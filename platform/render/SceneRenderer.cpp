@@ -251,6 +251,20 @@ size_t SceneRenderer::dropUnused() {
     return bytes;
 }
 
+void SceneRenderer::releaseScratch() {
+    State& s = state();
+    s.litDrawer.releaseScratch();
+    s.flatDrawer.releaseScratch();
+    s.items.shrink_to_fit();
+    s.groups.shrink_to_fit();
+    s.warps.shrink_to_fit();
+    s.scratch.shrink_to_fit();
+    s.composedItems.shrink_to_fit();
+    s.placed.shrink_to_fit();
+    s.verts.shrink_to_fit();
+    s.indices.shrink_to_fit();
+}
+
 size_t SceneRenderer::pictureBytes() {
     const HeldBytes b = pictureBytesByKind();
     return b.small + b.large + b.layers;

@@ -71,6 +71,8 @@ public:
     // while: the pictures and the lit-sphere atlas it has not used go. Returns the bytes let go.
     static void sceneLoaded();
     static size_t dropUnused();
+    // Between frames, once a new screen has drawn: the frame buffers let go of their spare room.
+    static void releaseScratch();
     // Bytes the light atlases hold (their textures and cells).
     static size_t atlasBytes();
 
