@@ -117,6 +117,25 @@ TEST(UnchangedFrames, SkippedFramesKeepThePictureAndTheCountOfDraws) {
     EXPECT_LT(std::fabs(d.pixel(550, 150).r - 1), 0.02f);
 }
 
+// Letting go of the buffers' spare room between frames keeps the last frame to compare with.
+TEST(UnchangedFrames, ReleasingScratchKeepsTheLastFrame) {
+    OffscreenDevice d;
+    ASSERT_TRUE(d.ok());
+    d.setSkipUnchanged(true);
+    Scene s;
+    s.tex = d.createTexture(solid(8, 0, 0, 255), false, true);
+    s.draw(d);
+    d.releaseScratch();
+    s.draw(d);
+    EXPECT_FALSE(d.lastFramePresented()) << "the same frame after the release";
+    s.tri[2].pos.y += 1;
+    d.releaseScratch();
+    s.draw(d);
+    EXPECT_TRUE(d.lastFramePresented());
+    EXPECT_LT(std::fabs(d.pixel(150, 150).r - 1), 0.02f);
+    EXPECT_LT(std::fabs(d.pixel(650, 640).g - 1), 0.02f) << "the triangle drawn again";
+}
+
 TEST(UnchangedFrames, RecordedFramesKeepTheirPicturesAliveAndAnswerClips) {
     OffscreenDevice d;
     ASSERT_TRUE(d.ok());
