@@ -93,12 +93,21 @@ TEST(UnchangedFrames, EveryKindOfChangeReachesTheTarget) {
     }
 }
 
-TEST(UnchangedFrames, SkippedFramesKeepThePictureAndTheCountOfDraws) {
+// A target that skips unchanged frames, and the scene with a warpable picture on it.
+struct Skipping {
     OffscreenDevice d;
-    ASSERT_TRUE(d.ok());
-    d.setSkipUnchanged(true);
     Scene s;
-    s.tex = d.createTexture(solid(8, 0, 0, 255), false, true);
+    Skipping() {
+        d.setSkipUnchanged(true);
+        s.tex = d.createTexture(solid(8, 0, 0, 255), false, true);
+    }
+};
+
+TEST(UnchangedFrames, SkippedFramesKeepThePictureAndTheCountOfDraws) {
+    Skipping t;
+    ASSERT_TRUE(t.d.ok());
+    OffscreenDevice& d = t.d;
+    Scene& s = t.s;
     s.draw(d);
     ASSERT_TRUE(d.lastFramePresented());
     const int calls = d.drawCalls();
@@ -119,11 +128,10 @@ TEST(UnchangedFrames, SkippedFramesKeepThePictureAndTheCountOfDraws) {
 
 // Letting go of the buffers' spare room between frames keeps the last frame to compare with.
 TEST(UnchangedFrames, ReleasingScratchKeepsTheLastFrame) {
-    OffscreenDevice d;
-    ASSERT_TRUE(d.ok());
-    d.setSkipUnchanged(true);
-    Scene s;
-    s.tex = d.createTexture(solid(8, 0, 0, 255), false, true);
+    Skipping t;
+    ASSERT_TRUE(t.d.ok());
+    OffscreenDevice& d = t.d;
+    Scene& s = t.s;
     s.draw(d);
     d.releaseScratch();
     s.draw(d);
