@@ -196,7 +196,7 @@ engine::RgbaImage takePainted(Store& s, size_t i, Clock::time_point until, bool*
 }
 }  // namespace
 
-void warmPictures(int first, int count) {
+bool warmPictures(int first, int count) {
     Store& s = store();
     dropTaken(s);
     auto painting = std::make_shared<Painting>();
@@ -211,7 +211,7 @@ void warmPictures(int first, int count) {
         }
         any |= painting->wanted[i] = s.byId[i] && !s.pictures[i] && !covered;
     }
-    if (!any) return;
+    if (!any) return false;
     std::array<const popit::BoardDef*, popit::kBoardCount> boards = s.byId;
     auto finished = std::async(std::launch::async, [boards, painting] {
                         belowTheFrame();
@@ -229,6 +229,7 @@ void warmPictures(int first, int count) {
                         }
                     }).share();
     s.picturesAhead.push_back({std::move(painting), std::move(finished)});
+    return true;
 }
 
 void keepPictures(int count) {

@@ -38,8 +38,9 @@ bool uploadAhead();
 // first .. first + count - 1 (those on its first screen while the mode selection shows, the rest
 // once the selection shows), each ready as soon as it is painted; and one board's meshes and body
 // pixels (asked for when the selection's loading bar starts). What is not finished when it is
-// wanted by picture() is waited for a little, or made then when nothing is to paint it.
-void warmPictures(int first = 0, int count = popit::kBoardCount);
+// wanted by picture() is waited for a little, or made then when nothing is to paint it. True when
+// it asked for any (none was there or on its way).
+bool warmPictures(int first = 0, int count = popit::kBoardCount);
 void warmBoard(int id);
 // Lets go of the pictures, meshes and pixels made so far (the pop-it scenes are left); work still
 // running finishes on its thread and is dropped.

@@ -55,11 +55,6 @@ struct CardIcons {
     std::shared_ptr<Texture> play, lock;
 };
 
-bool& boardLeft() {
-    static bool left = false;
-    return left;
-}
-
 // `until`: how long the first screen's cards may wait for pictures still being painted ahead.
 void boardCard(SceneObject* content, int id, Ref<MainMenu> menu, const CardIcons& icons,
                std::chrono::steady_clock::time_point until) {
@@ -106,7 +101,9 @@ void Register() {
             } else if (!popit && name != SceneNames::ModeSelection) {
                 Boards::release();  // the selection's pictures painted ahead: another mode was chosen
             } else if (wasBoard && name == SceneNames::MainMenu) {
-                boardLeft() = true;
+                // The board's pictures are not drawn on the selection: they go with the board, so
+                // the selection's load frame does not hold both screens' pictures.
+                SceneRenderer::releasePictures();
             }
             wasPopit = popit;
             wasBoard = name == SceneNames::Board;
@@ -118,13 +115,9 @@ void Register() {
             if (name == SceneNames::Home) Boards::get(0);
             if (name == SceneNames::ModeSelection) Boards::warmPictures(0, kFirstScreenCards);
             if (name == SceneNames::MainMenu) Boards::warmPictures();
-            // While a board is up the selection keeps only its first screen of pictures; back on
-            // it, the board's pictures (not drawn there) go, after its load frame.
-            if (name == SceneNames::Board) Boards::keepPictures(kFirstScreenCards);
-            if (name == SceneNames::MainMenu && boardLeft()) {
-                boardLeft() = false;
-                SceneRenderer::releasePictures();
-            }
+            // While a board is up the selection keeps none of its pictures: they are painted again
+            // for the way back, and fade in as they come.
+            if (name == SceneNames::Board) Boards::keepPictures(0);
         });
         // Once painted there, a picture or two a frame become textures, so that the selection's
         // load frame only puts them on its cards.
@@ -160,7 +153,10 @@ void BuildMainMenu() {
                                        kTopPad * 2 + static_cast<float>(rows) * kPitchY);
     SceneObject* content = view->findChild("Content");
     const CardIcons icons{iconTexture(Icon::Play, 64), iconTexture(Icon::Lock, 64)};
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(6);
+    // Back from a board the first screen's pictures are painted again (it kept none): they fade
+    // in as they come, as the load frame must not paint them or wait for them.
+    const bool again = Boards::warmPictures(0, kFirstScreenCards);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(again ? 0 : 6);
     for (int id = 0; id < popit::kBoardCount; ++id) boardCard(content, id, ref, icons, until);
 
     SceneKit::roundButton(canvas, "goHome", Icon::Home, UiPlace::at({0, 1}, {120, -120}, {150, 150}), Look::Sky,

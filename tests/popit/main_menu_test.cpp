@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/core/Scenes.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
 #include "popit/Boards.h"
@@ -119,36 +120,43 @@ TEST_F(MenuTest, TheFirstScreenDoesNotWaitForPicturesStillBeingPainted) {
     }
 }
 
-// While a board is up the selection holds only its first screen of pictures; back on it those show
-// at once, the same pictures, and the others come again as they are painted.
-TEST_F(MenuTest, OnTheBoardOnlyTheFirstScreensPicturesStayAndTheOthersComeBack) {
-    constexpr size_t kPicture = size_t{Boards::kPictureSize} * Boards::kPictureSize * 4;
-    constexpr int kFirstScreen = 12;
+// While a board is up the selection holds none of its pictures. Back on it the load frame neither
+// paints them nor waits for them: they are painted again and fade in, the first screen first.
+TEST_F(MenuTest, OnTheBoardNoPictureStaysAndAllComeBackPaintedAgain) {
     auto picture = [&](int id) { return find("Fidget " + std::to_string(id))->findChild("Picture")->getComponent<Image>(); };
     Boards::waitWarm();
     seconds(0.3f);
-    std::vector<const Texture*> before;
-    for (int id = 0; id < popit::kBoardCount; ++id) {
-        ASSERT_NE(picture(id)->sprite, nullptr) << id;
-        before.push_back(picture(id)->sprite.get());
-    }
+    for (int id = 0; id < popit::kBoardCount; ++id) ASSERT_NE(picture(id)->sprite, nullptr) << id;
 
     Prefs::store().setInt(Keys::Fidget, 0);
     open(SceneNames::Board);
-    const size_t onBoard = Boards::heldBytes();  // the kept pictures and the board's meshes
+    const size_t onBoard = Boards::heldBytes();  // the board's meshes
+    for (int id = 0; id < popit::kBoardCount; ++id) EXPECT_EQ(Boards::readyPicture(id), nullptr) << id;
 
     Scenes::load(SceneNames::MainMenu);
     frames(1);
-    for (int id = 0; id < kFirstScreen; ++id) EXPECT_EQ(picture(id)->sprite.get(), before[static_cast<size_t>(id)]) << id;
-    EXPECT_EQ(picture(kFirstScreen)->sprite, nullptr);
-    frames(1);
+    EXPECT_LT(picture(0)->color.a, 1);  // not painted in the load frame
+    frames(1);  // the selection shows: the rest start painting
     Boards::waitWarm();
     seconds(0.3f);
     for (int id = 0; id < popit::kBoardCount; ++id) {
         ASSERT_NE(picture(id)->sprite, nullptr) << id;
         EXPECT_FLOAT_EQ(picture(id)->color.a, 1) << id;
     }
-    EXPECT_EQ(Boards::heldBytes(), onBoard + (popit::kBoardCount - kFirstScreen) * kPicture);
+    EXPECT_EQ(Boards::heldBytes(), onBoard + size_t{popit::kBoardCount} * Boards::kPictureSize * Boards::kPictureSize * 4);
+}
+
+// The board's world pictures go with the board, at the selection's load: its first frame never
+// holds both screens' pictures.
+TEST_F(MenuTest, TheBoardsPicturesGoAtTheSelectionsLoad) {
+    Prefs::store().setInt(Keys::Fidget, 0);
+    open(SceneNames::Board);
+    SceneRenderer::draw(device());
+    ASSERT_GT(SceneRenderer::pictureBytes(), 0u);
+    Scenes::load(SceneNames::MainMenu);
+    frames(1);
+    EXPECT_EQ(Scenes::activeName(), SceneNames::MainMenu);
+    EXPECT_EQ(SceneRenderer::pictureBytes(), 0u);
 }
 
 // Leaving the pop-it scenes while the selection's pictures are still being painted keeps none of
