@@ -109,6 +109,52 @@ __attribute__((target("avx2"))) int overAvx2(const uint32_t* src, uint32_t* dst,
 }
 #endif
 
+inline unsigned div255(unsigned n) { return (n * 0x8081u) >> 23; }  // exact for n < 65536
+
+inline uint32_t tintedPixel(uint32_t s, uint32_t d, const unsigned (&mod)[4]) {
+    const unsigned sa = div255((s >> 24) * mod[3]);
+    uint32_t out = d & 0xff000000u;
+    for (int c = 0, shift = 0; c < 3; ++c, shift += 8) {
+        const unsigned sc = div255(div255((s >> shift & 255) * mod[c]) * sa);
+        out |= (sc + div255((d >> shift & 255) * (255 - sa))) << shift;
+    }
+    return out;
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"), always_inline)) inline __m256i div255x16(__m256i n) {
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(n, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+// Four pixels a lane as 16-bit channels: tinted, premultiplied by the tinted alpha, laid over.
+__attribute__((target("avx2"), always_inline)) inline __m256i tintedHalf(__m256i s16, __m256i d16, __m256i mod) {
+    s16 = div255x16(_mm256_mullo_epi16(s16, mod));
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xff), 0xff);
+    s16 = div255x16(_mm256_mullo_epi16(s16, a));
+    d16 = div255x16(_mm256_mullo_epi16(d16, _mm256_sub_epi16(_mm256_set1_epi16(255), a)));
+    return _mm256_add_epi16(s16, d16);
+}
+
+__attribute__((target("avx2"))) int tintedAvx2(const uint32_t* src, uint32_t* dst, int count, const unsigned (&mod)[4]) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i top = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const short b = static_cast<short>(mod[0]), g = static_cast<short>(mod[1]), r = static_cast<short>(mod[2]),
+                a = static_cast<short>(mod[3]);
+    const __m256i m = _mm256_set_epi16(a, r, g, b, a, r, g, b, a, r, g, b, a, r, g, b);
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+        const __m256i alpha = _mm256_and_si256(s, top);
+        if (_mm256_testz_si256(alpha, alpha)) continue;  // all clear
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + x));
+        const __m256i out = _mm256_packus_epi16(tintedHalf(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), m),
+                                                tintedHalf(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), m));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), _mm256_or_si256(_mm256_andnot_si256(top, out), _mm256_and_si256(d, top)));
+    }
+    return x;
+}
+#endif
+
 bool hasAvx2() {
 #if defined(__x86_64__)
     static const bool has = __builtin_cpu_supports("avx2");
@@ -126,6 +172,15 @@ void blendPictureRow(const uint32_t* src, uint32_t* dst, int count) {
     if (hasAvx2()) x = overAvx2(src, dst, count);
 #endif
     for (; x < count; ++x) dst[x] = overPixel(src[x], dst[x]);
+}
+
+void blendTintedRow(const uint32_t* src, uint32_t* dst, int count, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    const unsigned mod[4] = {b, g, r, a};  // in the pixel's byte order
+    int x = 0;
+#if defined(__x86_64__)
+    if (hasAvx2()) x = tintedAvx2(src, dst, count, mod);
+#endif
+    for (; x < count; ++x) dst[x] = tintedPixel(src[x], dst[x], mod);
 }
 
 void blendRowXrgb(uint32_t* row, int count, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {

@@ -11,6 +11,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/HalfSize.h"
+#include "platform/render/LinearStretch.h"
 #include "platform/render/PictureWarp.h"
 #include "platform/render/RowBlend.h"
 #include "platform/render/SpanTriangles.h"
@@ -247,6 +248,7 @@ void SdlDevice::onDrawTexture(const Texture& tex, Rect dst, Color tint, float ro
     const bool plain = flip == SDL_FLIP_NONE && !rotated && tint.a8() == 255 && tint.r8() == 255 && tint.g8() == 255 &&
                        tint.b8() == 255;
     if (plain && !tex.opaque() && copyRows(handle, fr, srcp, !unblended)) return;
+    if (!rotated && flip == SDL_FLIP_NONE && !tex.opaque() && !unblended && blendRows(handle, fr, srcp, tint)) return;
     if (unblended) SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_NONE);
     if (!rotated && flip == SDL_FLIP_NONE && copyStretched(tex, handle, fr, srcp)) {
         // drawn from the kept stretch
@@ -307,6 +309,75 @@ bool SdlDevice::copyRows(SDL_Texture* handle, const SDL_FRect& to, const SDL_Rec
         } else {
             std::copy_n(from, x1 - x0, into);
         }
+    }
+    SDL_UnlockTexture(handle);
+    return true;
+}
+
+bool SdlDevice::blendRows(SDL_Texture* handle, const SDL_FRect& to, const SDL_Rect* part, Color tint) {
+    SDL_Surface* target = software_ ? softwareTarget() : nullptr;
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    if (!target || target->format->format != SDL_PIXELFORMAT_RGB888 ||
+        SDL_QueryTexture(handle, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        format != SDL_PIXELFORMAT_ARGB8888 || SDL_GetTextureBlendMode(handle, &mode) != 0 || mode != SDL_BLENDMODE_BLEND)
+        return false;
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(handle, &scale);
+    const SDL_Rect src = part ? *part : SDL_Rect{0, 0, tw, th};
+    if (src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > th) return false;
+    const uint8_t r = tint.r8(), g = tint.g8(), b = tint.b8(), a = tint.a8();
+    const bool tinted = r != 255 || g != 255 || b != 255 || a != 255;
+    if (a == 0 && tinted) return true;  // SDL's copy of a clear tint leaves every pixel
+    // Whole pixels as SDL's software renderer takes them from a queued copy.
+    const SDL_Rect dst{static_cast<int>(to.x), static_cast<int>(to.y), static_cast<int>(to.w), static_cast<int>(to.h)};
+    const bool stretched = dst.w != src.w || dst.h != src.h;
+    SDL_Rect cr{0, 0, target->w, target->h};
+    if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &cr);
+    int x0 = dst.x, y0 = dst.y, x1 = dst.x + dst.w, y1 = dst.y + dst.h;
+    if (stretched) {
+        // Only where SDL stretches the whole part into the whole rect (a clipped stretch samples
+        // the source otherwise): at scale 1 from the target's corner, inside the clip and target.
+        float sx = 1, sy = 1;
+        SDL_RenderGetScale(renderer_, &sx, &sy);
+        SDL_Rect view{};
+        SDL_RenderGetViewport(renderer_, &view);
+        if (scale != SDL_ScaleModeLinear || sx != 1.0f || sy != 1.0f || view.x != 0 || view.y != 0 || x0 < cr.x ||
+            y0 < cr.y || x1 > cr.x + cr.w || y1 > cr.y + cr.h || x0 < 0 || y0 < 0 || x1 > target->w || y1 > target->h)
+            return false;
+    } else {
+        if (!tinted) return false;  // copyRows' own
+        // At its own size SDL copies from whole pixels: the float rect must be on them.
+        if (std::fabs(to.x - dst.x) > 1e-3f || std::fabs(to.y - dst.y) > 1e-3f || std::fabs(to.w - src.w) > 1e-3f ||
+            std::fabs(to.h - src.h) > 1e-3f)
+            return false;
+        x0 = std::max({x0, cr.x, 0});
+        y0 = std::max({y0, cr.y, 0});
+        x1 = std::min({x1, cr.x + cr.w, target->w});
+        y1 = std::min({y1, cr.y + cr.h, target->h});
+    }
+    if (dst.w <= 0 || dst.h <= 0 || x0 >= x1 || y0 >= y1) return true;
+    SDL_RenderFlush(renderer_);  // what SDL still holds lands first
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(handle, nullptr, &pixels, &pitch) != 0) return false;
+    const PixelView view{static_cast<uint32_t*>(pixels), tw, th, pitch / 4};
+    const LinearStretch stretch(view, {src.x, src.y, src.x + src.w, src.y + src.h}, dst.w, dst.h);
+    if (stretched && !stretch.ok()) {
+        SDL_UnlockTexture(handle);
+        return false;
+    }
+    if (stretched) rowBuffer_.resize(static_cast<size_t>(x1 - x0));
+    for (int y = y0; y < y1; ++y) {
+        const uint32_t* from = view.pixels + static_cast<size_t>(src.y + y - dst.y) * view.pitch + (src.x + x0 - dst.x);
+        if (stretched) {
+            stretch.row(y - dst.y, x0 - dst.x, x1 - dst.x, rowBuffer_.data());
+            from = rowBuffer_.data();
+        }
+        auto* into = static_cast<uint32_t*>(target->pixels) + static_cast<size_t>(y) * (target->pitch / 4) + x0;
+        if (tinted) blendTintedRow(from, into, x1 - x0, r, g, b, a);
+        else blendPictureRow(from, into, x1 - x0);
     }
     SDL_UnlockTexture(handle);
     return true;
@@ -517,8 +588,10 @@ std::shared_ptr<Texture> SdlDevice::onCreateTexture(const uint8_t* rgba, int wid
     // conversion, and SDL's fast triangle path wants the target's format exactly.
     const Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
     // A warpable picture streams on the software renderer: the same pixels, which the warp may read
-    // (and which are halved where pictures are).
-    const int access = (warpable || halvesPictures()) && software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    // (and which are halved where pictures are). So does every translucent one: its stretched and
+    // tinted copies are our rows, where SDL stretches into a fresh scratch and blends per pixel.
+    const int access =
+        (warpable || halvesPictures() || !opaque) && software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
     SDL_Texture* t = SDL_CreateTexture(renderer_, format, access, width, height);
     if (!t) {
         Log::error(std::string("Render: cannot create texture: ") + SDL_GetError());

@@ -59,6 +59,9 @@ private:
     // A part of a picture copied row by row into the software target, opaque or blended by its
     // alpha (as SDL blends); false where SDL must.
     bool copyRows(SDL_Texture* handle, const SDL_FRect& to, const SDL_Rect* part, bool blend);
+    // A streaming picture stretched (linearly, as SDL's stretch) or tinted, or both, and blended
+    // row by row into the software target as SDL's copy would; false where SDL must draw it.
+    bool blendRows(SDL_Texture* handle, const SDL_FRect& to, const SDL_Rect* part, Color tint);
     // A stretched copy drawn from its kept stretch (ScaledCopies); false where SDL must stretch it.
     bool copyStretched(const Texture& tex, SDL_Texture* handle, const SDL_FRect& to, const SDL_Rect* part);
     // The picture's pixels replaced by SDL's own stretch of them to half size, the very stretch
@@ -79,6 +82,7 @@ private:
     void convertRows(SDL_Texture* t, uint32_t format, int x, int y, int w, int h, const uint8_t* rgba, int pitch);
     std::vector<uint8_t> convertBuffer_;
     ScaledCopies stretched_;
+    std::vector<uint32_t> rowBuffer_;  // one stretched row
 };
 
 }  // namespace engine

@@ -555,12 +555,13 @@ TEST(OffscreenDevice, RectsFillAndBlendAsSdlsFill) {
     SDL_FreeSurface(ref);
 }
 
-// A warpable picture copied at its own size is blended by our rows, a static one by SDL: the same
-// pixels (within a level, should SDL round otherwise elsewhere), for every alpha over every shade,
+// A translucent picture copied at its own size is blended by our rows: the pixels SDL's own copy
+// gives (within a level, should SDL round otherwise elsewhere), for every alpha over every shade,
 // whole and in part, through a clip and past the edge.
 TEST(OffscreenDevice, BlendedCopiesMatchSdlsOwn) {
     engine::OffscreenDevice dev;
     ASSERT_TRUE(dev.ok());
+    const int w = engine::RenderDevice::kCanvasWidth, h = engine::RenderDevice::kCanvasHeight;
     engine::RgbaImage under(256, 256), over(256, 256);
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
@@ -571,30 +572,57 @@ TEST(OffscreenDevice, BlendedCopiesMatchSdlsOwn) {
             o[3] = static_cast<uint8_t>(y % 3 == 0 ? 0 : y % 3 == 1 ? 255 : x);
         }
     auto back = dev.createTexture(under, true);
-    auto draw = [&](const engine::Texture& pic) {
-        dev.beginFrame(engine::Color::black());
-        dev.drawTexture(*back, {0, 0, 256, 256});
-        dev.drawTexture(pic, {0, 0, 256, 256});
-        dev.pushClip({10, 20, 200, 150});
-        dev.drawTexture(pic, {40, 30, 128, 64}, engine::Color::white(), 0, {0.25f, 0.5f, 0.5f, 0.25f});
-        dev.popClip();
-        dev.drawTexture(pic, {1000, 1800, 256, 256});  // mostly past the corner
-        engine::RgbaImage img = dev.capture();
-        dev.endFrame();
-        return img;
+    auto pic = dev.createTexture(over);
+    dev.beginFrame(engine::Color::black());
+    dev.drawTexture(*back, {0, 0, 256, 256});
+    dev.drawTexture(*pic, {0, 0, 256, 256});
+    dev.pushClip({10, 20, 200, 150});
+    dev.drawTexture(*pic, {40, 30, 128, 64}, engine::Color::white(), 0, {0.25f, 0.5f, 0.5f, 0.25f});
+    dev.popClip();
+    dev.drawTexture(*pic, {1000, 1800, 256, 256});  // mostly past the corner
+    const engine::RgbaImage ours = dev.capture();
+    dev.endFrame();
+
+    SDL_Surface* ref = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(ref);
+    auto upload = [&](const engine::RgbaImage& img, Uint32 format) {
+        SDL_Texture* t = SDL_CreateTexture(sdl, format, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+        std::vector<uint8_t> px(img.rgba.size());
+        SDL_ConvertPixels(img.width, img.height, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4, format, px.data(),
+                          img.width * 4);
+        SDL_UpdateTexture(t, nullptr, px.data(), img.width * 4);
+        return t;
     };
-    const engine::RgbaImage ours = draw(*dev.createTexture(over, false, true));
-    const engine::RgbaImage sdls = draw(*dev.createTexture(over, false, false));
+    SDL_Texture* sback = upload(under, SDL_PIXELFORMAT_RGB888);
+    SDL_Texture* spic = upload(over, SDL_PIXELFORMAT_ARGB8888);
+    SDL_SetTextureBlendMode(spic, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    SDL_Rect whole{0, h - 256, 256, 256}, part{64, 64, 128, 64}, inPart{40, h - 94, 128, 64}, corner{1000, -136, 256, 256};
+    SDL_RenderCopy(sdl, sback, nullptr, &whole);
+    SDL_RenderCopy(sdl, spic, nullptr, &whole);
+    SDL_Rect clip{10, h - 170, 200, 150};
+    SDL_RenderSetClipRect(sdl, &clip);
+    SDL_RenderCopy(sdl, spic, &part, &inPart);
+    SDL_RenderSetClipRect(sdl, nullptr);
+    SDL_RenderCopy(sdl, spic, nullptr, &corner);
+    SDL_RenderFlush(sdl);
+    engine::RgbaImage sdls(w, h);
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, ref->pixels, ref->pitch, SDL_PIXELFORMAT_RGBA32, sdls.rgba.data(), w * 4);
     int differ = 0;
     for (size_t i = 0; i < ours.rgba.size(); i += 4)
         for (int c = 0; c < 3; ++c) differ += std::abs(ours.rgba[i + c] - sdls.rgba[i + c]) > 1;
     EXPECT_EQ(differ, 0);
+    SDL_DestroyTexture(sback);
+    SDL_DestroyTexture(spic);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(ref);
 }
 
-// A stretched picture is drawn from a stretch kept at its drawn size: the very pixels SDL's own
-// stretch and blend give, for shrunk and grown copies, tinted ones, parts of pictures, copies over
-// the target's edge and through a clip, drawn again from the kept stretch, and after the picture's
-// pixels change.
+// Stretched and tinted copies of a translucent picture are our rows: the very pixels SDL's own
+// stretch and blend give, for shrunk and grown copies, tinted and faded ones (at their own size
+// too), large ones, parts of pictures, copies over the target's edge and through a clip, drawn
+// again, and after the picture's pixels change.
 TEST(OffscreenDevice, StretchedCopiesMatchSdlsOwn) {
     engine::OffscreenDevice dev;
     ASSERT_TRUE(dev.ok());
@@ -629,7 +657,11 @@ TEST(OffscreenDevice, StretchedCopiesMatchSdlsOwn) {
                  {{500, 500, 66, 20}, engine::Color(1, 0.5f, 0.25f, 0.6f), {0, 0, 1, 1}},
                  {{700, 900, 64, 8}, engine::Color::white(), {0, 0, 0.5f, 0.25f}},
                  {{-30, 1800, 200, 180}, engine::Color::white(), {0, 0, 1, 1}},  // over the target's edge
-                 {{40, 1000, 300, 300}, engine::Color::white(), {0, 0, 1, 1}}};  // through the clip
+                 {{40, 1000, 300, 300}, engine::Color::white(), {0, 0, 1, 1}},  // through the clip
+                 {{400, 100, 600, 520}, engine::Color(1, 1, 1, 0.7f), {0, 0, 1, 1}},  // large, faded
+                 {{150, 700, 61, 33}, engine::Color(1, 1, 1, 0.35f), {0, 0, 1, 1}},
+                 {{620, 700, 97, 97}, engine::Color(0.8f, 0.9f, 1, 0.5f), {0, 0, 1, 1}},  // its own size, tinted
+                 {{760, 700, 97, 97}, engine::Color(1, 1, 1, 0.01f), {0, 0, 1, 1}}};
     const engine::Rect clipRect{0, 0, 1080, 1200};
     auto ours = [&]() {
         dev.beginFrame(engine::Color::rgb(0x203040));
