@@ -120,7 +120,8 @@ void BM_TurningBoardGeometry(benchmark::State& state) {
 BENCHMARK(BM_TurningBoardGeometry)->Arg(90)->Arg(60)->Arg(30)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // A board face's picture (900 px square, straight RGBA) made a texture, as the frame does when the
-// painter hands one over: 0 a static picture, 1 a warpable one (streaming on this renderer).
+// painter hands one over: 0 a plain translucent picture, 1 a warpable one (both stream on this
+// renderer).
 void BM_PictureUpload(benchmark::State& state) {
     OffscreenDevice device;
     RgbaImage img(900, 900);
@@ -133,6 +134,35 @@ void BM_PictureUpload(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(img.rgba.size()));
 }
 BENCHMARK(BM_PictureUpload)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A translucent dialog panel's picture (720 x 540) over a full-screen backdrop, drawn at a size
+// that changes every frame as a popping dialog's does (0.6 to 1.05 of its own): 0 at full alpha,
+// 1 fading (alpha 0.6), 2 fading at its own size. The backdrop's copy is part of every frame.
+void BM_StretchedCopy(benchmark::State& state) {
+    OffscreenDevice device;
+    RgbaImage img(720, 540);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            uint8_t* p = img.at(x, y);
+            p[0] = static_cast<uint8_t>(x), p[1] = static_cast<uint8_t>(y), p[2] = static_cast<uint8_t>(x ^ y);
+            p[3] = static_cast<uint8_t>(x < 24 || y < 24 ? x + y : 235);  // soft edges, translucent body
+        }
+    RgbaImage back(1080, 1920);
+    for (size_t i = 0; i < back.rgba.size(); ++i) back.rgba[i] = static_cast<uint8_t>(i * 13 + (i >> 11));
+    auto panel = device.createTexture(img);
+    auto backdrop = device.createTexture(back, true);
+    const Color tint = Color::white().withAlpha(state.range(0) == 0 ? 1.0f : 0.6f);
+    int k = 0;
+    for (auto _ : state) {
+        const float s = state.range(0) == 2 ? 1.0f : 0.6f + 0.45f * static_cast<float>(k++ % 30) / 29.0f;
+        const float w = 720 * s, h = 540 * s;
+        device.beginFrame(Color::black());
+        device.drawTexture(*backdrop, {0, 0, 1080, 1920});
+        device.drawTexture(*panel, {540 - w / 2, 960 - h / 2, w, h}, tint);
+        device.endFrame();
+    }
+}
+BENCHMARK(BM_StretchedCopy)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // The warp of a board's 900 px picture turned by degrees about its vertical axis, seen in
 // perspective from 32 units (as the pop-it board turns), into a 1080 x 1920 buffer: the span
