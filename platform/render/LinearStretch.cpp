@@ -40,14 +40,24 @@ void LinearStretch::Axis::at(int i, int& index, int& frac) const {
     }
 }
 
-LinearStretch::LinearStretch(const PixelView& src, const PixelBox& part, int dstW, int dstH)
-    : src_(src), part_(part) {
+void LinearStretch::reset(const PixelView& src, const PixelBox& part, int dstW, int dstH) {
+    src_ = src;
+    part_ = part;
+    ok_ = false;
     const int sw = part.x1 - part.x0, sh = part.y1 - part.y0;
     if (sw < 2 || sh < 2 || dstW <= 0 || dstH <= 0 || sw > 65535 || sh > 65535 || dstW > 65535 || dstH > 65535 ||
         part.x0 < 0 || part.y0 < 0 || part.x1 > src.width || part.y1 > src.height)
         return;
     w_ = axis(sw, dstW);
     h_ = axis(sh, dstH);
+    columns_.resize(static_cast<size_t>(dstW));
+    weights_.resize(static_cast<size_t>(dstW));
+    for (int x = 0; x < dstW; ++x) {
+        int col = 0, f = 0;
+        w_.at(x, col, f);
+        columns_[x] = col;
+        weights_[x] = static_cast<uint32_t>(kWeight - f) | static_cast<uint32_t>(f) << 16;
+    }
     ok_ = true;
 }
 
@@ -67,23 +77,20 @@ void LinearStretch::row(int row, int x0, int x1, uint32_t* out) const {
     const __m128i zero = _mm_setzero_si128();
     const __m128i up = _mm_set1_epi16(static_cast<short>(above)), down = _mm_set1_epi16(static_cast<short>(below));
     for (int x = x0; x < x1; ++x) {
-        int col = 0, f = 0;
-        w_.at(x, col, f);
+        const int col = columns_[x];
         // Two neighbours from each row, blended down the rows at 14 bits, then across.
         __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + col));
         __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + col));
         __m128i k = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), up), _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), down));
         __m128i pairs = _mm_unpacklo_epi16(k, _mm_srli_si128(k, 8));  // left, right of each channel
-        const short fl = static_cast<short>(kWeight - f), fr = static_cast<short>(f);
-        __m128i sum = _mm_madd_epi16(pairs, _mm_set_epi16(fr, fl, fr, fl, fr, fl, fr, fl));
+        __m128i sum = _mm_madd_epi16(pairs, _mm_set1_epi32(static_cast<int>(weights_[x])));
         sum = _mm_srli_epi32(sum, 14);
         sum = _mm_packs_epi32(sum, sum);
         out[x - x0] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
     }
 #else
     for (int x = x0; x < x1; ++x) {
-        int col = 0, f = 0;
-        w_.at(x, col, f);
+        const int col = columns_[x], f = static_cast<int>(weights_[x] >> 16);
         uint32_t p = 0;
         for (int shift = 0; shift < 32; shift += 8) {
             const unsigned l = (r0[col] >> shift & 255) * above + (r1[col] >> shift & 255) * below;

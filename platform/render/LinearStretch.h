@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/render/PictureWarp.h"
 
@@ -11,7 +12,10 @@ namespace engine {
 // stretched copy needs no picture of its own. The part must be at least 2 x 2 pixels.
 class LinearStretch {
 public:
-    LinearStretch(const PixelView& src, const PixelBox& part, int dstW, int dstH);
+    LinearStretch() = default;
+    LinearStretch(const PixelView& src, const PixelBox& part, int dstW, int dstH) { reset(src, part, dstW, dstH); }
+    // Another stretch, keeping the room of the columns' table.
+    void reset(const PixelView& src, const PixelBox& part, int dstW, int dstH);
     bool ok() const { return ok_; }
     // Pixels [x0, x1) of target row `row` into out[0 .. x1 - x0).
     void row(int row, int x0, int x1, uint32_t* out) const;
@@ -26,6 +30,9 @@ private:
     PixelView src_;
     PixelBox part_;
     Axis w_, h_;
+    // Each target column's left source pixel, and its two weights (left in the low half).
+    std::vector<int> columns_;
+    std::vector<uint32_t> weights_;
     bool ok_ = false;
 };
 

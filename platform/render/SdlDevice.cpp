@@ -11,7 +11,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/HalfSize.h"
-#include "platform/render/LinearStretch.h"
 #include "platform/render/PictureWarp.h"
 #include "platform/render/RowBlend.h"
 #include "platform/render/SpanTriangles.h"
@@ -363,8 +362,8 @@ bool SdlDevice::blendRows(SDL_Texture* handle, const SDL_FRect& to, const SDL_Re
     int pitch = 0;
     if (SDL_LockTexture(handle, nullptr, &pixels, &pitch) != 0) return false;
     const PixelView view{static_cast<uint32_t*>(pixels), tw, th, pitch / 4};
-    const LinearStretch stretch(view, {src.x, src.y, src.x + src.w, src.y + src.h}, dst.w, dst.h);
-    if (stretched && !stretch.ok()) {
+    if (stretched) stretch_.reset(view, {src.x, src.y, src.x + src.w, src.y + src.h}, dst.w, dst.h);
+    if (stretched && !stretch_.ok()) {
         SDL_UnlockTexture(handle);
         return false;
     }
@@ -372,7 +371,7 @@ bool SdlDevice::blendRows(SDL_Texture* handle, const SDL_FRect& to, const SDL_Re
     for (int y = y0; y < y1; ++y) {
         const uint32_t* from = view.pixels + static_cast<size_t>(src.y + y - dst.y) * view.pitch + (src.x + x0 - dst.x);
         if (stretched) {
-            stretch.row(y - dst.y, x0 - dst.x, x1 - dst.x, rowBuffer_.data());
+            stretch_.row(y - dst.y, x0 - dst.x, x1 - dst.x, rowBuffer_.data());
             from = rowBuffer_.data();
         }
         auto* into = static_cast<uint32_t*>(target->pixels) + static_cast<size_t>(y) * (target->pitch / 4) + x0;

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/render/CanvasMapping.h"
+#include "platform/render/LinearStretch.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/ScaledCopies.h"
 
@@ -82,6 +83,7 @@ private:
     void convertRows(SDL_Texture* t, uint32_t format, int x, int y, int w, int h, const uint8_t* rgba, int pitch);
     std::vector<uint8_t> convertBuffer_;
     ScaledCopies stretched_;
+    LinearStretch stretch_;            // the stretched copy being drawn
     std::vector<uint32_t> rowBuffer_;  // one stretched row
 };
 
