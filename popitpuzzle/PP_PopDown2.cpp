@@ -5,6 +5,8 @@
 #include "platform/services/PrefStore.h"
 #include "popitpuzzle/PP_FidgetManager.h"
 #include "popitpuzzle/PP_GameManager.h"
+#include "popitpuzzle/PP_LevelHandling.h"
+#include "popitpuzzle/PuzzleArtLoader.h"
 #include "shell/Keys.h"
 #include "shell/PP_SoundHandler.h"
 #include "shell/PopVibration.h"
@@ -31,6 +33,8 @@ void PP_PopDown2::pop() {
         }
         if (fm && fm->bubblePop == fm->totalBubbles) {
             fm->bubblePop = 0;
+            if (PP_LevelHandling* level = PP_LevelHandling::instance.get())
+                if (auto* art = level->object().getComponent<PuzzleArtLoader>()) art->prepareNext();
             startRoutine(boardComplete());
         }
         PopVibration::Vibrate();

@@ -127,6 +127,8 @@ Cutout crop(const RgbaImage& img, Box b, const Framing& f) {
 
 uint8_t clamp8(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
 
+constexpr uint8_t kHighlight[3] = {255, 250, 200};
+
 }  // namespace
 
 LevelArt layout(const popitpuzzle::PuzzleLevel& level) {
@@ -136,8 +138,8 @@ LevelArt layout(const popitpuzzle::PuzzleLevel& level) {
     const Framing f = framingOf(shape);
     for (const auto& piece : level.pieces) {
         Cutout c = place(pieceBox(shape, piece.cell, f), f);
-        art.pieces.push_back(c);
-        art.glows.push_back(c);
+        art.glows.push_back({{}, c.center, c.size});
+        art.pieces.push_back(std::move(c));
     }
     art.frame = place(frameBox(shape, f), f);
     return art;
@@ -163,8 +165,10 @@ LevelArt paint(const popitpuzzle::PuzzleLevel& level) {
         std::vector<Vec2> cellPx;
         for (Vec2 v : piece.cell) cellPx.push_back(f.toPixel(v));
         const Box box = pieceBox(shape, piece.cell, f);
-        Cutout cut = place(box, f), glow = cut;
-        cut.image = glow.image = RgbaImage(box.x1 - box.x0, box.y1 - box.y0);
+        Cutout cut = place(box, f);
+        cut.image = RgbaImage(box.x1 - box.x0, box.y1 - box.y0);
+        Highlight glow{{cut.image.width, cut.image.height, {}}, cut.center, cut.size};
+        glow.mask.alpha.assign(static_cast<size_t>(glow.mask.width) * static_cast<size_t>(glow.mask.height), 0);
         for (int y = box.y0; y < box.y1; ++y)
             for (int x = box.x0; x < box.x1; ++x) {
                 const uint8_t* src = board.at(x, y);
@@ -181,9 +185,7 @@ LevelArt paint(const popitpuzzle::PuzzleLevel& level) {
                 float lift = bevel * 40 * std::max(0.0f, facing);
                 for (int c = 0; c < 3; ++c) px[c] = clamp8(static_cast<float>(src[c]) * k + lift);
                 px[3] = clamp8(static_cast<float>(src[3]) * inside);
-                uint8_t* g = glow.image.at(x - box.x0, y - box.y0);
-                g[0] = 255, g[1] = 250, g[2] = 200;
-                g[3] = clamp8(static_cast<float>(src[3]) * inside * (d < 6 * kDetail ? 0.95f : 0.6f));
+                glow.mask.alpha[static_cast<size_t>(y - box.y0) * static_cast<size_t>(glow.mask.width) + static_cast<size_t>(x - box.x0)] = clamp8(static_cast<float>(src[3]) * inside * (d < 6 * kDetail ? 0.95f : 0.6f));
                 // The cut drawn on the frame: a soft dark line just inside each cell.
                 if (d < 2.2f * kDetail) {
                     uint8_t* fr = frame.at(x, y);
@@ -196,6 +198,16 @@ LevelArt paint(const popitpuzzle::PuzzleLevel& level) {
     }
     art.frame = crop(frame, frameBox(shape, f), f);
     return art;
+}
+
+RgbaImage highlightPixels(const Mask& mask) {
+    RgbaImage img(std::max(1, mask.width), std::max(1, mask.height));
+    const size_t n = std::min(mask.alpha.size(), img.rgba.size() / 4);
+    for (size_t i = 0; i < n; ++i) {
+        uint8_t* px = &img.rgba[i * 4];
+        px[0] = kHighlight[0], px[1] = kHighlight[1], px[2] = kHighlight[2], px[3] = mask.alpha[i];
+    }
+    return img;
 }
 
 }  // namespace PuzzleArt

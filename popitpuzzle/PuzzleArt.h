@@ -18,10 +18,21 @@ struct Cutout {
     engine::Vec2 center, size;
 };
 
+// A slot's highlight is one colour: only its coverage is kept, a byte a pixel, and it becomes a
+// picture (highlightPixels) while it shows.
+struct Mask {
+    int width = 0, height = 0;
+    std::vector<uint8_t> alpha;  // rows top first
+};
+struct Highlight {
+    Mask mask;
+    engine::Vec2 center, size;
+};
+
 struct LevelArt {
-    std::vector<Cutout> pieces;  // in the level's piece order
-    std::vector<Cutout> glows;   // the slot highlights, same order
-    Cutout frame;                // the shape without its pieces, with the cuts marked
+    std::vector<Cutout> pieces;     // in the level's piece order
+    std::vector<Highlight> glows;   // the slot highlights, same order
+    Cutout frame;                   // the shape without its pieces, with the cuts marked
 };
 
 // Pixels a board unit at which the pictures are painted: the size they are drawn at while the
@@ -34,5 +45,7 @@ constexpr float kPixelsPerUnit = 72;
 LevelArt layout(const popitpuzzle::PuzzleLevel& level);
 // Every picture painted (tens of milliseconds: not for the main thread). Touches no device.
 LevelArt paint(const popitpuzzle::PuzzleLevel& level);
+// A highlight's picture: its colour under its coverage.
+engine::RgbaImage highlightPixels(const Mask& mask);
 
 }  // namespace PuzzleArt

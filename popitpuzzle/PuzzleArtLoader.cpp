@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/render/SceneRenderer.h"
 #include "popitpuzzle/PuzzleColors.h"
@@ -16,7 +17,7 @@ namespace {
 void show(SpriteRenderer* s, const std::shared_ptr<Texture>& t) {
     if (!s) return;
     s->texture = t;
-    s->color = Color::white();
+    s->color = t ? Color::white() : Color::clear();
 }
 }  // namespace
 
@@ -59,8 +60,39 @@ void PuzzleArtLoader::askPulsesAhead() {
             SceneRenderer::paintAhead(*r, grows * (1 + static_cast<float>(n) * pulseStep), {pixels}, false);
 }
 
+void PuzzleArtLoader::showGlows() {
+    for (size_t i = 0; i < glows.size(); ++i) {
+        SpriteRenderer* g = glows[i].get();
+        if (!g) continue;
+        const bool shows = g->enabled() && g->object().activeInHierarchy();
+        if (shows && !g->texture && art_ && i < art_->glows.size())
+            show(g, Graphics::texture(PuzzleArt::highlightPixels(art_->glows[i])));
+        else if (!shows && g->texture)
+            show(g, nullptr);
+    }
+}
+
+void PuzzleArtLoader::letGoOfPieces() {
+    for (auto& p : pieces) show(p.get(), nullptr);
+    for (auto& g : glows) show(g.get(), nullptr);
+    show(frame.get(), nullptr);
+    art_.reset();
+    Puzzles::forgetTextures(index);
+}
+
+void PuzzleArtLoader::prepareNext() {
+    if (std::exchange(nextAsked_, true)) return;
+    Puzzles::prepare(index < PP_GameManager::kLastLevelObject ? index + 1 : 0, true);
+    if (index == PP_GameManager::kNextLevelWrap) Puzzles::prepare(0, true);
+}
+
 void PuzzleArtLoader::onFrame() {
     if (!tryApply()) return;
+    showGlows();
+    if (!boardShown_ && board && board->activeInHierarchy()) {
+        boardShown_ = true;
+        letGoOfPieces();
+    }
     if (askedAhead_) {
         askPulsesAhead();
         // A replay loads this scene again while the last level's pictures still fill the large
@@ -69,7 +101,6 @@ void PuzzleArtLoader::onFrame() {
         // (a picture there or on its way is not asked for twice). Once shown, it has had them
         // (and has let go of those it no longer needs: the level-complete screen, which hides it
         // again, needs none).
-        if (board && board->activeInHierarchy()) boardShown_ = true;
         if (board && !boardShown_ && ++framesSinceAsked_ >= kAskAgainFrames) {
             framesSinceAsked_ = 0;
             const auto textures = colorTextures();
@@ -97,9 +128,9 @@ bool PuzzleArtLoader::tryApply() {
     std::shared_ptr<engine::Mesh> plates, rimMesh;
     if (auto t = Puzzles::textures(index)) {
         for (size_t i = 0; i < pieces.size() && i < t->pieces.size(); ++i) show(pieces[i].get(), t->pieces[i]);
-        for (size_t i = 0; i < glows.size() && i < t->glows.size(); ++i) show(glows[i].get(), t->glows[i]);
         show(frame.get(), t->frame);
         plates = t->plates, rimMesh = t->rim;
+        art_ = std::move(t);
     } else if (Graphics::device()) {
         return false;  // not made yet
     } else if (auto made = Puzzles::ready(index)) {
@@ -110,8 +141,5 @@ bool PuzzleArtLoader::tryApply() {
     if (body) body->mesh = plates;
     if (rim) rim->mesh = rimMesh;
     applied_ = true;
-    // Whichever way the player goes on, the next level is painted by the time it is asked for.
-    Puzzles::prepare(index < PP_GameManager::kLastLevelObject ? index + 1 : 0, true);
-    if (index == PP_GameManager::kNextLevelWrap) Puzzles::prepare(0, true);
     return true;
 }

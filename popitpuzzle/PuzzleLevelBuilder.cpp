@@ -45,8 +45,8 @@ TweenAnimation* tween(SceneObject* o, TweenAnimation::Kind kind, Vec3 to, float 
 }
 
 // Clear until its picture comes (PuzzleArtLoader).
-SpriteRenderer* sprite(SceneObject* o, const PuzzleArt::Cutout& c, float scale, int order) {
-    auto* s = o->addComponent<SpriteRenderer>(nullptr, Vec2{c.size.x * scale, c.size.y * scale});
+SpriteRenderer* sprite(SceneObject* o, Vec2 size, float scale, int order) {
+    auto* s = o->addComponent<SpriteRenderer>(nullptr, Vec2{size.x * scale, size.y * scale});
     s->color = Color::clear();
     s->sortingOrder = order;
     return s;
@@ -120,7 +120,7 @@ void PuzzleLevelBuilder::build() {
     puzzle->transform.localPosition = {0, kPuzzleY, 0};
     SceneObject* frame = w.create("Frame", puzzle);
     frame->transform.localPosition = {art->frame.center.x * kBoardScale, art->frame.center.y * kBoardScale, 0.1f};
-    loader->frame = sprite(frame, art->frame, kBoardScale, kFrameOrder);
+    loader->frame = sprite(frame, art->frame.size, kBoardScale, kFrameOrder);
     lh->shakeObj = tween(puzzle, TweenAnimation::Kind::Move, {0.16f, 0, 0}, 0.06f, 6, "shake");
 
     SceneObject* images = w.create("objectImages", &root);
@@ -132,7 +132,7 @@ void PuzzleLevelBuilder::build() {
         SceneObject* slot = w.create("Slot " + n, puzzle);
         slot->tag = PP_ObjectDragging::slotTag(def->pieces[i].id);
         slot->transform.localPosition = {cut.center.x * kBoardScale, cut.center.y * kBoardScale, 0};
-        SpriteRenderer* glow = sprite(slot, art->glows[i], kBoardScale, kGlowOrder);
+        SpriteRenderer* glow = sprite(slot, art->glows[i].size, kBoardScale, kGlowOrder);
         glow->setEnabled(false);
         loader->glows.push_back(glow);
         auto* trigger = slot->addComponent<BoxCollider>();
@@ -149,7 +149,7 @@ void PuzzleLevelBuilder::build() {
         const int id = def->pieces[i].id;
         SceneObject* piece = w.create("Piece " + std::to_string(id), images);
         piece->transform.localPosition = {places[i].x, places[i].y, -1 - 0.01f * static_cast<float>(i)};
-        loader->pieces.push_back(sprite(piece, art->pieces[i], kBoardScale, kPieceOrder));
+        loader->pieces.push_back(sprite(piece, art->pieces[i].size, kBoardScale, kPieceOrder));
         auto* box = piece->addComponent<BoxCollider>();
         box->size = {sizes[i].x * 0.9f, sizes[i].y * 0.9f, 1};
         tween(piece, TweenAnimation::Kind::Scale, {0.09f, 0.09f, 0}, 0.09f, 2, "place")->ease = EaseType::OutQuad;

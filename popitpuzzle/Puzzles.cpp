@@ -210,7 +210,7 @@ std::shared_ptr<const Textures> textures(int index) {
     if (!made) return nullptr;
     auto t = std::make_shared<Textures>();
     for (const auto& c : made->art.pieces) t->pieces.push_back(engine::Graphics::texture(c.image)), t->bytes += imageBytes(c.image);
-    for (const auto& c : made->art.glows) t->glows.push_back(engine::Graphics::texture(c.image)), t->bytes += imageBytes(c.image);
+    for (const auto& g : made->art.glows) t->glows.push_back(g.mask), t->bytes += g.mask.alpha.size();
     t->frame = engine::Graphics::texture(made->art.frame.image);
     t->bytes += imageBytes(made->art.frame.image);
     t->plates = made->plates;
@@ -227,6 +227,15 @@ std::shared_ptr<const Textures> textures(int index) {
     std::lock_guard<std::mutex> lock(s.workMutex);
     s.work[static_cast<size_t>(index)] = {};
     return t;
+}
+
+void forgetTextures(int index) {
+    auto& kept = store().levelTextures;
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (kept[i].first == index) {
+            kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
 }
 
 void release() {
@@ -254,7 +263,7 @@ size_t heldPixelBytes() {
         if (!finished(w) || !w.get()) continue;
         const PuzzleArt::LevelArt& art = w.get()->art;
         for (const auto& c : art.pieces) total += imageBytes(c.image);
-        for (const auto& c : art.glows) total += imageBytes(c.image);
+        for (const auto& g : art.glows) total += g.mask.alpha.size();
         total += imageBytes(art.frame.image);
     }
     if (finished(s.palette))

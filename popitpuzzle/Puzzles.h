@@ -36,15 +36,20 @@ bool isMade(int index);
 
 // A made level's pictures as textures on the current device, with its board's meshes; kept for the
 // last levels shown within kKeptTextureBytes so that a replay uploads nothing; null until the
-// level is made.
+// level is made. The slot highlights stay coverage masks: one shows at a time, and only while a
+// piece is over its slot (PuzzleArt::highlightPixels makes its picture then).
 struct Textures {
-    std::vector<std::shared_ptr<engine::Texture>> pieces, glows;
+    std::vector<std::shared_ptr<engine::Texture>> pieces;
+    std::vector<PuzzleArt::Mask> glows;
     std::shared_ptr<engine::Texture> frame;
     std::shared_ptr<engine::Mesh> plates, rim;
     size_t bytes = 0;
 };
 std::shared_ptr<const Textures> textures(int index);
 constexpr size_t kKeptTextureBytes = 8u << 20;
+// A level that no longer shows its pieces (its board is out): its kept textures go. Shown again
+// (a restart), it is painted again.
+void forgetTextures(int index);
 
 // Lets go of what the scene holds: every level's textures and pixels, the colour and swatch
 // textures (the colours' small pixels stay). Work under way finishes and is dropped.

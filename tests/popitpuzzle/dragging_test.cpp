@@ -1,5 +1,6 @@
 #include "platform/anim/TweenAnimation.h"
 #include "platform/render/SpriteRenderer.h"
+#include "popitpuzzle/Puzzles.h"
 #include "puzzle_fixture.h"
 
 using namespace engine;
@@ -13,6 +14,8 @@ SpriteRenderer* glow(const std::string& slot) {
 
 TEST_F(PuzzleTest, APieceReleasedOverItsSlotGlidesInClicksAndCountsOnce) {
     openLevel(0);
+    ASSERT_TRUE(Puzzles::wait(0));
+    frames(1);  // its pictures on
     PP_ObjectDragging* p = piece(2);
     ASSERT_TRUE(p);
     Vibration::clearRequests();
@@ -21,6 +24,8 @@ TEST_F(PuzzleTest, APieceReleasedOverItsSlotGlidesInClicksAndCountsOnce) {
     EXPECT_TRUE(p->dragging);
     EXPECT_TRUE(p->detection);
     EXPECT_TRUE(glow("Slot 2")->enabled());
+    EXPECT_TRUE(glow("Slot 2")->texture) << "the highlight's picture while it shows";
+    EXPECT_FALSE(glow("Slot 1")->texture);
     Input::pushPointer(at("Slot 2"), false);
     frames(1);
     EXPECT_TRUE(p->moveToPoint);
@@ -28,6 +33,7 @@ TEST_F(PuzzleTest, APieceReleasedOverItsSlotGlidesInClicksAndCountsOnce) {
     EXPECT_FALSE(glow("Slot 2")->enabled());
     EXPECT_EQ(level().elementCount, 1);
     frames(2);
+    EXPECT_FALSE(glow("Slot 2")->texture);
     EXPECT_EQ(p->object().getComponent<BoxCollider>(), nullptr);
     EXPECT_EQ(played("PlacementSound"), 1);
     EXPECT_EQ(vibrations(), 1);

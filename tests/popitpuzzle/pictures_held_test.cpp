@@ -80,13 +80,43 @@ TEST_F(PuzzleTest, ARestartShowsTheKeptTexturesAndTheKeptOnesStayWithinTheirBudg
     EXPECT_LE(Puzzles::heldBytes(), Puzzles::kKeptTextureBytes + (6u << 20));
 }
 
+// A level holds its pictures only while they show: once the board is out, the pieces' and frame's
+// textures go (none is kept for a replay), and the next level is painted only once every bubble
+// is popped, in time for the level-complete screen's next button.
+TEST_F(PuzzleTest, TheBoardOutLetsTheLevelsPicturesGoAndTheLastPopPaintsTheNextLevel) {
+    open(SceneNames::Home);  // nothing held from before
+    openLevel(3);
+    ASSERT_TRUE(madeSoon(3));
+    frames(1);
+    SpriteRenderer* shown = find("Piece 1")->getComponent<SpriteRenderer>();
+    std::weak_ptr<Texture> piece = shown->texture;
+    ASSERT_FALSE(piece.expired());
+    placeAll();
+    seconds(1.1f);
+    EXPECT_FALSE(Puzzles::isMade(4)) << "nothing of the next level while the pieces show";
+    tap("Color 5");
+    frames(2);
+    EXPECT_FALSE(shown->texture);
+    EXPECT_TRUE(piece.expired());
+    EXPECT_EQ(Puzzles::heldBytes(), 0u);
+    EXPECT_FALSE(Puzzles::isMade(4));
+
+    for (auto& bubble : PP_FidgetManager::instance->fidgetBubble) bubble->getComponent<PP_PopDown2>()->pop();
+    ASSERT_TRUE(madeSoon(4));
+    seconds(2.6f);
+    ASSERT_TRUE(active("levelComplete"));
+    gm().nextLevel();
+    frames(2);
+    EXPECT_TRUE(pieceTexture(1)) << "the next level shows at once";
+}
+
 // The colour panel's swatches and the backdrop's strip are kept as textures alone: their pixels go
 // once the scene has made them, a restart shows the same textures, and another device gets its own.
 TEST_F(PuzzleTest, TheSwatchesAndTheBackdropAreKeptOnlyAsTextures) {
     openLevel(0);
     ASSERT_TRUE(madeSoon(0));
     frames(1);
-    ASSERT_TRUE(Puzzles::wait(1));  // the level painted ahead
+    ASSERT_TRUE(Puzzles::wait(1));  // another level on the CPU
     auto swatch = [] { return find("Canvas")->findChild("colorPanel/Color 0")->getComponent<Image>()->sprite; };
     auto backdrop = [] { return find("Tiles")->getComponent<SpriteRenderer>()->texture; };
     const std::shared_ptr<Texture> firstSwatch = swatch(), firstBackdrop = backdrop();
@@ -96,7 +126,7 @@ TEST_F(PuzzleTest, TheSwatchesAndTheBackdropAreKeptOnlyAsTextures) {
     for (int i = 0; i < popitpuzzle::kLevelCount; ++i)
         if (auto made = Puzzles::ready(i)) {
             for (const auto& c : made->art.pieces) levels += c.image.rgba.size();
-            for (const auto& c : made->art.glows) levels += c.image.rgba.size();
+            for (const auto& g : made->art.glows) levels += g.mask.alpha.size();
             levels += made->art.frame.image.rgba.size();
         }
     EXPECT_EQ(Puzzles::heldPixelBytes(), levels) << "only levels' pixels";
