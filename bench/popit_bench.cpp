@@ -42,6 +42,7 @@
 #include "popit/GameManager.h"
 #include "popit/PopDown2.h"
 #include "shell/Keys.h"
+#include "shell/PictureBaker.h"
 #include "shell/SceneNames.h"
 
 
@@ -72,6 +73,12 @@ struct Scene {
     ~Scene() {
         World::reset();
         Graphics::setDevice(nullptr);
+    }
+    // The interface's icons are painted on a thread below the frame: done before a figure is
+    // taken, so that its allocations and its share of the core stay out of the timed frames.
+    static void settle() {
+        PictureBaker::waitIdle();
+        step(1);
     }
     static void step(int n) {
         for (int i = 0; i < n; ++i) World::get().frame(Time::kFixedStep60);
@@ -119,6 +126,7 @@ const std::vector<int64_t> kTurnAngles{0, 15, 30, 45, 60, 75, 90, 105, 120, 135,
 
 void BM_BoardWorld(benchmark::State& state) {
     Scene s(static_cast<int>(state.range(0)));
+    Scene::settle();
     Scene::pressAll();
     Scene::turn(static_cast<float>(state.range(1)));
     s.draw(false);  // fills the caches
@@ -134,6 +142,7 @@ BENCHMARK(BM_BoardWorld)
 // A whole frame of the turn, world and UI: board id, degrees.
 void BM_TurnFrame(benchmark::State& state) {
     Scene s(static_cast<int>(state.range(0)));
+    Scene::settle();
     Scene::pressAll();
     Scene::turn(static_cast<float>(state.range(1)));
     s.draw(true);
