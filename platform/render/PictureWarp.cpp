@@ -121,7 +121,7 @@ bool quadRow(const Vec2 q[4], int y, int clipX0, int clipX1, int& x0, int& x1) {
 namespace {
 
 constexpr int kSpan = 16;  // pixels between exact perspective divisions
-constexpr int kAhead = 5;  // spans ahead (counting this one) that the texels are fetched for
+constexpr int kAheadRows = 4;  // rows ahead that the texels are fetched for
 bool g_wide = true;
 
 inline uint32_t blend(uint32_t src, uint32_t dst, uint32_t a) {
@@ -210,6 +210,7 @@ struct RowWarp {
     ptrdiff_t srcPitch;
     int64_t uLo, uHi, vLo, vHi;  // 16.16, kept inside the part's texels
     double m00, m10, m20, bu, bv, bw;
+    double au, av, aw;  // what kAheadRows rows down adds to the sums of bu, bv, bw
 
     void at(int x, int32_t& u, int32_t& v) const {
         const double xc = x + 0.5, w = m20 * xc + bw;
@@ -223,14 +224,22 @@ struct RowWarp {
         // no step aims at a point outside the quad.
         const bool last = x + n == x1;
         const int steps = last ? std::max(1, n - 1) : n;
-        at(last ? x1 - 1 : x + n, ue, ve);
+        const double xc = (last ? x1 - 1 : x + n) + 0.5, w = m20 * xc + bw, su = m00 * xc + bu, sv = m10 * xc + bv;
+        const double k = w > 1e-12 ? 65536.0 / w : 0.0;
+        ue = static_cast<int32_t>(std::clamp(static_cast<int64_t>(su * k), uLo, uHi));
+        ve = static_cast<int32_t>(std::clamp(static_cast<int64_t>(sv * k), vLo, vHi));
         du = (ue - u) / steps;
         dv = (ve - v) / steps;
-        // Rows of the picture slant across the target's: fetch ahead where a span a few further on
-        // reads (the next one alone comes too soon to hide the wait).
-        const int64_t pu = std::clamp<int64_t>(u + int64_t{kAhead} * (int64_t{ue} - u), uLo, uHi);
-        const int64_t pv = std::clamp<int64_t>(v + int64_t{kAhead} * (int64_t{ve} - v), vLo, vHi);
+        // Rows of the picture slant across the target's, so each row reaches texels the rows above
+        // did not: fetch the ones this stretch wants a few rows down, which leaves them time to
+        // come however busy the memory is (the same row a few spans on comes too soon).
+        const double w2 = w + aw, k2 = w2 > 1e-12 ? 65536.0 / w2 : 0.0;
+        const int64_t pu = std::clamp(static_cast<int64_t>((su + au) * k2), uLo, uHi);
+        const int64_t pv = std::clamp(static_cast<int64_t>((sv + av) * k2), vLo, vHi);
+        const int64_t mu = std::clamp(pu - (int64_t{ue} - u) / 2, uLo, uHi);
+        const int64_t mv = std::clamp(pv - (int64_t{ve} - v) / 2, vLo, vHi);
         __builtin_prefetch(texels + (pv >> 16) * srcPitch + (pu >> 16));
+        __builtin_prefetch(texels + (mv >> 16) * srcPitch + (mu >> 16));
     }
     uint32_t texel(int32_t u, int32_t v) const { return texels[(v >> 16) * srcPitch + (u >> 16)]; }
 };
@@ -354,7 +363,10 @@ int warpRows(const PixelView& src, PixelBox part, const Vec2 q[4], const PixelVi
               m[2][0],
               0,
               0,
-              0};
+              0,
+              m[0][1] * kAheadRows,
+              m[1][1] * kAheadRows,
+              m[2][1] * kAheadRows};
     const RowFill fill = rowFill();
     int visited = 0;
     for (int y = y0; y < y1; ++y) {
