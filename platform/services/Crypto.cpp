@@ -1,38 +1,70 @@
 #include "platform/services/Crypto.h"
 
-#include <openssl/core_names.h>
+// The block-level calls, not EVP: the first EVP fetch loads OpenSSL's configuration and builds its
+// provider's method tables, 2 MB of library pages touched at start for three small algorithms.
+// They are deprecated in OpenSSL 3 but kept in its ABI.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/aes.h>
 #include <openssl/evp.h>
-#include <openssl/kdf.h>
+#include <openssl/md5.h>
+#include <openssl/sha.h>
 
 #include <climits>
-#include <memory>
+#include <cstring>
 
 namespace engine::Crypto {
 namespace {
-using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
-using KdfCtx = std::unique_ptr<EVP_KDF_CTX, decltype(&EVP_KDF_CTX_free)>;
+constexpr size_t kBlock = 16;
 
-// OSSL_PARAM wants a non-null pointer even for empty buffers.
-void* bufferOrEmpty(const void* p) {
-    static char empty = 0;
-    return p ? const_cast<void*>(p) : &empty;
-}
+// HMAC-SHA1 with both pad blocks hashed once: PBKDF2 calls it thousands of times with one key.
+struct HmacSha1 {
+    SHA_CTX inner, outer;
+
+    explicit HmacSha1(std::string_view key) {
+        uint8_t block[SHA_CBLOCK] = {};
+        if (key.size() > SHA_CBLOCK) SHA1(reinterpret_cast<const uint8_t*>(key.data()), key.size(), block);
+        else if (!key.empty()) std::memcpy(block, key.data(), key.size());
+        uint8_t ipad[SHA_CBLOCK], opad[SHA_CBLOCK];
+        for (size_t i = 0; i < SHA_CBLOCK; ++i) {
+            ipad[i] = block[i] ^ 0x36;
+            opad[i] = block[i] ^ 0x5c;
+        }
+        SHA1_Init(&inner);
+        SHA1_Update(&inner, ipad, sizeof ipad);
+        SHA1_Init(&outer);
+        SHA1_Update(&outer, opad, sizeof opad);
+    }
+    void mac(const uint8_t* data, size_t n, uint8_t out[SHA_DIGEST_LENGTH]) const {
+        SHA_CTX c = inner;
+        SHA1_Update(&c, data, n);
+        SHA1_Final(out, &c);
+        c = outer;
+        SHA1_Update(&c, out, SHA_DIGEST_LENGTH);
+        SHA1_Final(out, &c);
+    }
+};
 
 std::optional<std::vector<uint8_t>> aesCbc(bool encrypt, const std::vector<uint8_t>& key,
                                            const std::vector<uint8_t>& iv,
                                            const std::vector<uint8_t>& in) {
-    if (key.size() != 32 || iv.size() != 16 || in.size() > INT_MAX - 32) return std::nullopt;
-    if (!encrypt && (in.empty() || in.size() % 16 != 0)) return std::nullopt;
-    CipherCtx ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    if (!ctx || !EVP_CipherInit_ex2(ctx.get(), EVP_aes_256_cbc(), key.data(), iv.data(), encrypt ? 1 : 0,
-                                    nullptr))
-        return std::nullopt;
-    std::vector<uint8_t> out(in.size() + 16);
-    int n = 0, tail = 0;
-    if (!EVP_CipherUpdate(ctx.get(), out.data(), &n, in.data(), static_cast<int>(in.size())) ||
-        !EVP_CipherFinal_ex(ctx.get(), out.data() + n, &tail))
-        return std::nullopt;
-    out.resize(static_cast<size_t>(n + tail));
+    if (key.size() != 32 || iv.size() != kBlock) return std::nullopt;
+    if (!encrypt && (in.empty() || in.size() % kBlock != 0)) return std::nullopt;
+    AES_KEY schedule;
+    if ((encrypt ? AES_set_encrypt_key : AES_set_decrypt_key)(key.data(), 256, &schedule) != 0) return std::nullopt;
+    std::vector<uint8_t> data = in;
+    if (encrypt) data.resize(in.size() + kBlock - in.size() % kBlock, static_cast<uint8_t>(kBlock - in.size() % kBlock));
+    std::vector<uint8_t> out(data.size());
+    uint8_t chain[kBlock];
+    std::memcpy(chain, iv.data(), kBlock);
+    AES_cbc_encrypt(data.data(), out.data(), data.size(), &schedule, chain, encrypt ? AES_ENCRYPT : AES_DECRYPT);
+    OPENSSL_cleanse(&schedule, sizeof schedule);
+    if (encrypt) return out;
+    // PKCS7: 1 to 16 bytes, each holding the count.
+    const uint8_t pad = out.back();
+    if (pad == 0 || pad > kBlock) return std::nullopt;
+    for (size_t i = out.size() - pad; i < out.size(); ++i)
+        if (out[i] != pad) return std::nullopt;
+    out.resize(out.size() - pad);
     return out;
 }
 
@@ -79,23 +111,23 @@ std::optional<uint32_t> nextCodePoint(std::string_view text, size_t& i) {
 std::vector<uint8_t> pbkdf2HmacSha1(std::string_view password, const std::vector<uint8_t>& salt,
                                     int iterations, int keyLen) {
     if (iterations < 1 || keyLen < 1) return {};
-    EVP_KDF* kdf = EVP_KDF_fetch(nullptr, "PBKDF2", nullptr);
-    KdfCtx ctx(kdf ? EVP_KDF_CTX_new(kdf) : nullptr, EVP_KDF_CTX_free);
-    EVP_KDF_free(kdf);
-    if (!ctx) return {};
-    uint64_t iter = static_cast<uint64_t>(iterations);
-    int pkcs5 = 1;  // plain PKCS#5: no minimum salt or key length, as old save formats need
-    char digest[] = "SHA1";
-    OSSL_PARAM params[] = {
-        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_PASSWORD, bufferOrEmpty(password.data()),
-                                          password.size()),
-        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, bufferOrEmpty(salt.data()), salt.size()),
-        OSSL_PARAM_construct_uint64(OSSL_KDF_PARAM_ITER, &iter),
-        OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0),
-        OSSL_PARAM_construct_int(OSSL_KDF_PARAM_PKCS5, &pkcs5),
-        OSSL_PARAM_construct_end()};
-    std::vector<uint8_t> out(static_cast<size_t>(keyLen));
-    if (EVP_KDF_derive(ctx.get(), out.data(), out.size(), params) != 1) return {};
+    const HmacSha1 prf(password);
+    std::vector<uint8_t> out;
+    out.reserve(static_cast<size_t>(keyLen) + SHA_DIGEST_LENGTH);
+    std::vector<uint8_t> first = salt;
+    first.resize(salt.size() + 4);
+    for (uint32_t index = 1; out.size() < static_cast<size_t>(keyLen); ++index) {
+        for (int k = 0; k < 4; ++k) first[salt.size() + k] = static_cast<uint8_t>(index >> (24 - 8 * k));
+        uint8_t u[SHA_DIGEST_LENGTH], t[SHA_DIGEST_LENGTH];
+        prf.mac(first.data(), first.size(), u);
+        std::memcpy(t, u, sizeof t);
+        for (int i = 1; i < iterations; ++i) {
+            prf.mac(u, sizeof u, u);
+            for (size_t k = 0; k < sizeof t; ++k) t[k] ^= u[k];
+        }
+        out.insert(out.end(), t, t + sizeof t);
+    }
+    out.resize(static_cast<size_t>(keyLen));
     return out;
 }
 
@@ -137,8 +169,7 @@ std::optional<std::vector<uint8_t>> base64Decode(std::string_view text) {
 
 std::array<uint8_t, 16> md5(std::string_view text) {
     std::array<uint8_t, 16> out{};
-    unsigned int len = 0;
-    EVP_Digest(text.data(), text.size(), out.data(), &len, EVP_md5(), nullptr);
+    MD5(reinterpret_cast<const uint8_t*>(text.data()), text.size(), out.data());
     return out;
 }
 
