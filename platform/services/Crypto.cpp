@@ -1,15 +1,15 @@
 #include "platform/services/Crypto.h"
 
 // The block-level calls, not EVP: the first EVP fetch loads OpenSSL's configuration and builds its
-// provider's method tables, 2 MB of library pages touched at start for three small algorithms.
-// They are deprecated in OpenSSL 3 but kept in its ABI.
+// provider's method tables, 2 MB of library pages touched at start for three small algorithms, and
+// a static link of them brings little of the library. They are deprecated in OpenSSL 3 but kept in
+// its ABI.
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/aes.h>
-#include <openssl/evp.h>
+#include <openssl/crypto.h>
 #include <openssl/md5.h>
 #include <openssl/sha.h>
 
-#include <climits>
 #include <cstring>
 
 namespace engine::Crypto {
@@ -22,8 +22,14 @@ struct HmacSha1 {
 
     explicit HmacSha1(std::string_view key) {
         uint8_t block[SHA_CBLOCK] = {};
-        if (key.size() > SHA_CBLOCK) SHA1(reinterpret_cast<const uint8_t*>(key.data()), key.size(), block);
-        else if (!key.empty()) std::memcpy(block, key.data(), key.size());
+        if (key.size() > SHA_CBLOCK) {  // not SHA1(): in OpenSSL 3 that one goes through EVP
+            SHA_CTX c;
+            SHA1_Init(&c);
+            SHA1_Update(&c, key.data(), key.size());
+            SHA1_Final(block, &c);
+        } else if (!key.empty()) {
+            std::memcpy(block, key.data(), key.size());
+        }
         uint8_t ipad[SHA_CBLOCK], opad[SHA_CBLOCK];
         for (size_t i = 0; i < SHA_CBLOCK; ++i) {
             ipad[i] = block[i] ^ 0x36;
@@ -106,6 +112,16 @@ std::optional<uint32_t> nextCodePoint(std::string_view text, size_t& i) {
     i += extra;
     return cp;
 }
+
+// The value of one Base64 digit, -1 for anything else ('=' included).
+int sextet(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
 }  // namespace
 
 std::vector<uint8_t> pbkdf2HmacSha1(std::string_view password, const std::vector<uint8_t>& salt,
@@ -144,25 +160,40 @@ std::optional<std::vector<uint8_t>> aes256CbcDecrypt(const std::vector<uint8_t>&
 }
 
 std::string base64Encode(const std::vector<uint8_t>& bytes) {
-    if (bytes.empty()) return {};
-    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
-                                  static_cast<int>(bytes.size()));
-    out.resize(static_cast<size_t>(n));
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const size_t n = bytes.size();
+    std::string out;
+    out.reserve(4 * ((n + 2) / 3));
+    for (size_t i = 0; i < n; i += 3) {
+        const uint32_t v = static_cast<uint32_t>(bytes[i]) << 16 | (i + 1 < n ? bytes[i + 1] << 8 : 0) |
+                           (i + 2 < n ? bytes[i + 2] : 0);
+        out += alphabet[v >> 18 & 63];
+        out += alphabet[v >> 12 & 63];
+        out += i + 1 < n ? alphabet[v >> 6 & 63] : '=';
+        out += i + 2 < n ? alphabet[v & 63] : '=';
+    }
     return out;
 }
 
 std::optional<std::vector<uint8_t>> base64Decode(std::string_view text) {
-    if (text.empty()) return std::vector<uint8_t>{};
-    if (text.size() % 4 != 0 || text.size() > INT_MAX) return std::nullopt;
-    std::vector<uint8_t> out(text.size() / 4 * 3);
-    const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                  static_cast<int>(text.size()));
-    if (n < 0) return std::nullopt;
+    if (text.size() % 4 != 0) return std::nullopt;
     size_t pad = 0;
-    while (pad < 2 && text[text.size() - 1 - pad] == '=') ++pad;
-    out.resize(static_cast<size_t>(n) - pad);
-    // EVP_DecodeBlock is lenient (whitespace, stray bits); only the canonical form passes.
+    while (pad < 2 && pad < text.size() && text[text.size() - 1 - pad] == '=') ++pad;
+    std::vector<uint8_t> out;
+    out.reserve(text.size() / 4 * 3);
+    for (size_t i = 0; i < text.size(); i += 4) {
+        uint32_t v = 0;
+        for (size_t k = 0; k < 4; ++k) {
+            const int d = i + k >= text.size() - pad ? 0 : sextet(text[i + k]);
+            if (d < 0) return std::nullopt;
+            v = v << 6 | static_cast<uint32_t>(d);
+        }
+        out.push_back(static_cast<uint8_t>(v >> 16));
+        out.push_back(static_cast<uint8_t>(v >> 8));
+        out.push_back(static_cast<uint8_t>(v));
+    }
+    out.resize(out.size() - pad);
+    // Only the canonical form passes: the bits under the padding must be zero.
     if (base64Encode(out) != text) return std::nullopt;
     return out;
 }

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-// Byte-level crypto and text encodings for save data and remote requests (OpenSSL EVP underneath).
+// Byte-level crypto and text encodings for save data and remote requests (OpenSSL's block calls underneath).
 // Plain functions: no logging, failures come back as nullopt or an empty result.
 namespace Crypto {
 // Empty on bad arguments (iterations < 1, keyLen < 1).

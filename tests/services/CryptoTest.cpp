@@ -25,6 +25,9 @@ TEST(Crypto, Pbkdf2HmacSha1MatchesRfc6070) {
         {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 25,
          "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
         {"pass\0word"sv, "sa\0lt"sv, 4096, 16, "56fa6aa75548099dcc37d7f03425e0c3"},
+        // A password longer than a SHA-1 block is hashed into the HMAC key first.
+        {"passpasspasspasspasspasspasspasspasspasspasspasspasspasspasspasspasspasspasspass", "salt", 2, 20,
+         "af527fc45eee074bc98d6b1a13db7f46c1750d1e"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Crypto::pbkdf2HmacSha1(c.password, bytes(c.salt), c.iterations, c.keyLen), hex(c.expected))
