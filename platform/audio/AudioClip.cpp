@@ -1,6 +1,5 @@
 #include "platform/audio/AudioClip.h"
 
-#include <AL/al.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -21,10 +20,15 @@
 #include <filesystem>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/OpenAlLibrary.h"
 #include "platform/audio/WavLayout.h"
 #include "platform/core/Log.h"
 
 namespace engine {
+namespace {
+// Called only while a device is open.
+const OpenAlLibrary& al() { return OpenAlLibrary::calls(); }
+}  // namespace
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples)
     : name_(std::move(name)), sampleRate_(sampleRate), channels_(channels), samples_(std::move(samples)) {
@@ -278,30 +282,30 @@ unsigned AudioClip::alBuffer() {
     if (uploadFailed_ && bufferGeneration_ == AudioDevice::generation()) return 0;
     buffer_ = 0;
     bufferGeneration_ = AudioDevice::generation();
-    alGetError();
+    al().getError();
     ALuint buffer = 0;
-    alGenBuffers(1, &buffer);
-    if (alGetError() == AL_NO_ERROR) {
+    al().genBuffers(1, &buffer);
+    if (al().getError() == AL_NO_ERROR) {
         if (streamFd_ >= 0) {  // read from its file (a clip long enough to stream is streamed by its voices)
             std::vector<int16_t> both(streamFrames_ * 2);
             both.resize(stereoFrames(0, streamFrames_, both.data()) * 2);
-            alBufferData(buffer, AL_FORMAT_STEREO16, both.data(), static_cast<ALsizei>(both.size() * sizeof(int16_t)),
+            al().bufferData(buffer, AL_FORMAT_STEREO16, both.data(), static_cast<ALsizei>(both.size() * sizeof(int16_t)),
                          sampleRate_);
         } else if (channels_ == 1) {
             std::vector<int16_t> both = stereo_.empty() ? bothSpeakers(samples_) : std::move(stereo_);
             stereo_ = {};
-            alBufferData(buffer, AL_FORMAT_STEREO16, both.data(), static_cast<ALsizei>(both.size() * sizeof(int16_t)),
+            al().bufferData(buffer, AL_FORMAT_STEREO16, both.data(), static_cast<ALsizei>(both.size() * sizeof(int16_t)),
                          sampleRate_);
         } else {
-            alBufferData(buffer, AL_FORMAT_STEREO16, samples_.data(),
+            al().bufferData(buffer, AL_FORMAT_STEREO16, samples_.data(),
                          static_cast<ALsizei>(samples_.size() * sizeof(int16_t)), sampleRate_);
         }
-        if (alGetError() == AL_NO_ERROR) {
+        if (al().getError() == AL_NO_ERROR) {
             buffer_ = buffer;
             uploadFailed_ = false;
             return buffer_;
         }
-        alDeleteBuffers(1, &buffer);
+        al().deleteBuffers(1, &buffer);
     }
     uploadFailed_ = true;
     Log::warn("Audio: clip \"" + name_ + "\" could not be uploaded to the device");
@@ -337,7 +341,7 @@ size_t AudioClip::stereoFrames(size_t from, size_t count, int16_t* out) const {
 void AudioClip::releaseBuffer() {
     if (buffer_ != 0 && AudioDevice::isOpen() && bufferGeneration_ == AudioDevice::generation()) {
         ALuint b = buffer_;
-        alDeleteBuffers(1, &b);
+        al().deleteBuffers(1, &b);
     }
     buffer_ = 0;
     uploadFailed_ = false;

@@ -1,8 +1,5 @@
 #include "platform/audio/AudioDevice.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-
 #include <malloc.h>
 
 #include <algorithm>
@@ -10,11 +7,15 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioVoice.h"
+#include "platform/audio/OpenAlLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/ZeroPages.h"
 
 namespace engine {
 namespace {
+// Called only while a device is open (or being opened).
+const OpenAlLibrary& al() { return OpenAlLibrary::calls(); }
+
 struct State {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
@@ -45,7 +46,7 @@ void runSilent() {
 ALCcontext* createContext(ALCdevice* device) {
     const auto before = ZeroPages::anonymous();
     const size_t mapped = mallinfo2().hblkhd;
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    ALCcontext* context = al().createContext(device, nullptr);
     const size_t grown = mallinfo2().hblkhd - mapped;
     if (!context || grown < (1u << 20)) return context;
     const ZeroPages::Range block = ZeroPages::newBlock(before, grown);
@@ -62,23 +63,29 @@ void erase(std::vector<T*>& v, T* p) {
 bool AudioDevice::open() {
     auto& s = state();
     if (s.context) return true;
-    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!OpenAlLibrary::load()) {
+        runSilent();
+        return false;
+    }
+    ALCdevice* device = al().openDevice(nullptr);
     if (!device) {
+        OpenAlLibrary::unload();
         runSilent();
         return false;
     }
     ALCcontext* context = createContext(device);
-    if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
-        if (context) alcDestroyContext(context);
-        alcCloseDevice(device);
+    if (!context || al().makeContextCurrent(context) != ALC_TRUE) {
+        if (context) al().destroyContext(context);
+        al().closeDevice(device);
+        OpenAlLibrary::unload();
         runSilent();
         return false;
     }
     s.device = device;
     s.context = context;
     ++s.generation;
-    alListenerf(AL_GAIN, s.volume);
-    const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    al().listenerf(AL_GAIN, s.volume);
+    const ALCchar* name = al().getString(device, ALC_DEVICE_SPECIFIER);
     Log::info(std::string("Audio: output device ") + (name ? name : "(unnamed)"));
     return true;
 }
@@ -89,9 +96,9 @@ void AudioDevice::close() {
     // Sources first: a buffer still attached to a source cannot be deleted.
     for (AudioVoice* v : s.voices) v->dropSources();
     for (AudioClip* c : s.clips) c->releaseBuffer();
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(s.context);
-    alcCloseDevice(s.device);
+    al().makeContextCurrent(nullptr);
+    al().destroyContext(s.context);
+    al().closeDevice(s.device);
     s.context = nullptr;
     s.device = nullptr;
 }
@@ -101,7 +108,7 @@ bool AudioDevice::isOpen() { return state().context != nullptr; }
 void AudioDevice::setVolume(float volume) {
     auto& s = state();
     s.volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
-    if (s.context) alListenerf(AL_GAIN, s.volume);
+    if (s.context) al().listenerf(AL_GAIN, s.volume);
 }
 
 float AudioDevice::volume() { return state().volume; }

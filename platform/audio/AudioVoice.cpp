@@ -1,15 +1,19 @@
 #include "platform/audio/AudioVoice.h"
 
-#include <AL/al.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/OpenAlLibrary.h"
 #include "platform/core/Log.h"
 
 namespace engine {
+namespace {
+// Called only while a device is open (hasSource, ensureSource).
+const OpenAlLibrary& al() { return OpenAlLibrary::calls(); }
+}  // namespace
 
 AudioVoice::AudioVoice() { AudioDevice::add(this); }
 
@@ -33,17 +37,17 @@ bool AudioVoice::ensureSource(Play& p) {
     if (hasSource(p)) return true;
     p.source = 0;
     if (!AudioDevice::isOpen()) return false;
-    alGetError();
+    al().getError();
     ALuint source = 0;
-    alGenSources(1, &source);
-    if (alGetError() != AL_NO_ERROR) {
+    al().genSources(1, &source);
+    if (al().getError() != AL_NO_ERROR) {
         Log::warn("Audio: out of sources, a voice plays silent");
         return false;
     }
     // Flat 2D sound: the source rides on the listener, no distance fading.
-    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
-    alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+    al().sourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    al().source3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    al().sourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
     p.source = source;
     p.sourceGeneration = AudioDevice::generation();
     return true;
@@ -57,8 +61,8 @@ void AudioVoice::startPlay(Play& p, const std::shared_ptr<AudioClip>& clip, bool
     p.waiting = !clip->ready();
     if (p.waiting) return;
     if (!ensureSource(p)) return;
-    alSourceStop(p.source);
-    alSourcei(p.source, AL_BUFFER, 0);
+    al().sourceStop(p.source);
+    al().sourcei(p.source, AL_BUFFER, 0);
     p.streaming = false;
     p.streamQueued = 0;
     if (&p == &main_ && clip->streams()) {
@@ -66,27 +70,27 @@ void AudioVoice::startPlay(Play& p, const std::shared_ptr<AudioClip>& clip, bool
     } else {
         ALuint buffer = clip->alBuffer();
         if (buffer == 0) return;
-        alSourcei(p.source, AL_BUFFER, static_cast<ALint>(buffer));
-        alSourcei(p.source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+        al().sourcei(p.source, AL_BUFFER, static_cast<ALint>(buffer));
+        al().sourcei(p.source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
     }
-    alSourcef(p.source, AL_PITCH, pitch_);
+    al().sourcef(p.source, AL_PITCH, pitch_);
     applyGain(p);
-    alSourcePlay(p.source);
+    al().sourcePlay(p.source);
 }
 
 bool AudioVoice::startStream(Play& p) {
     if (p.streamGeneration != AudioDevice::generation() || p.streamBuffers[0] == 0) {
-        alGetError();
+        al().getError();
         ALuint made[kStreamBuffers] = {};
-        alGenBuffers(kStreamBuffers, made);
-        if (alGetError() != AL_NO_ERROR) {
+        al().genBuffers(kStreamBuffers, made);
+        if (al().getError() != AL_NO_ERROR) {
             Log::warn("Audio: no buffers to stream \"" + p.clip->name() + "\"; it plays silent");
             return false;
         }
         for (int i = 0; i < kStreamBuffers; ++i) p.streamBuffers[i] = made[i];
         p.streamGeneration = AudioDevice::generation();
     }
-    alSourcei(p.source, AL_LOOPING, AL_FALSE);  // the stream loops by refilling from the start
+    al().sourcei(p.source, AL_LOOPING, AL_FALSE);  // the stream loops by refilling from the start
     p.streaming = true;
     p.streamNext = p.streamHead = 0;
     p.streamQueued = 0;
@@ -106,9 +110,9 @@ bool AudioVoice::queueChunk(Play& p, int buffer) {
     const size_t n = p.clip->stereoFrames(p.streamNext, kStreamFrames, chunk.data());
     if (n == 0) return false;
     ALuint b = p.streamBuffers[buffer];
-    alBufferData(b, AL_FORMAT_STEREO16, chunk.data(), static_cast<ALsizei>(n * 2 * sizeof(int16_t)),
+    al().bufferData(b, AL_FORMAT_STEREO16, chunk.data(), static_cast<ALsizei>(n * 2 * sizeof(int16_t)),
                  p.clip->sampleRate());
-    alSourceQueueBuffers(p.source, 1, &b);
+    al().sourceQueueBuffers(p.source, 1, &b);
     p.streamFrames[buffer] = n;
     p.streamNext += n;
     ++p.streamQueued;
@@ -119,11 +123,11 @@ void AudioVoice::feedStream() {
     Play& p = main_;
     if (!p.streaming || !p.active || p.waiting || !p.clip || !hasSource(p)) return;
     ALint done = 0;
-    alGetSourcei(p.source, AL_BUFFERS_PROCESSED, &done);
+    al().getSourcei(p.source, AL_BUFFERS_PROCESSED, &done);
     const size_t total = p.clip->frames();
     for (; done > 0; --done) {
         ALuint b = 0;
-        alSourceUnqueueBuffers(p.source, 1, &b);
+        al().sourceUnqueueBuffers(p.source, 1, &b);
         int i = 0;
         while (i < kStreamBuffers && p.streamBuffers[i] != b) ++i;
         if (i == kStreamBuffers) break;
@@ -134,14 +138,14 @@ void AudioVoice::feedStream() {
     }
     // A frame held up past what was queued lets the source run dry: it goes on where it was.
     ALint state = AL_STOPPED;
-    alGetSourcei(p.source, AL_SOURCE_STATE, &state);
-    if (!p.paused && p.streamQueued > 0 && state != AL_PLAYING) alSourcePlay(p.source);
+    al().getSourcei(p.source, AL_SOURCE_STATE, &state);
+    if (!p.paused && p.streamQueued > 0 && state != AL_PLAYING) al().sourcePlay(p.source);
 }
 
 void AudioVoice::endPlay(Play& p) {
     if (hasSource(p)) {
-        alSourceStop(p.source);
-        alSourcei(p.source, AL_BUFFER, 0);
+        al().sourceStop(p.source);
+        al().sourcei(p.source, AL_BUFFER, 0);
     }
     p.streaming = false;
     p.streamQueued = 0;
@@ -159,7 +163,7 @@ void AudioVoice::startWaiting() {
         if (paused) {
             p.paused = true;
             p.pausedAtMicros = p.startMicros;
-            if (hasSource(p)) alSourcePause(p.source);
+            if (hasSource(p)) al().sourcePause(p.source);
         }
     };
     start(main_, loop_);
@@ -176,7 +180,7 @@ bool AudioVoice::sounding(const Play& p, bool looping) const {
     if (p.waiting) return true;  // it will, as soon as its clip is decoded
     if (hasSource(p)) {
         ALint state = AL_STOPPED;
-        alGetSourcei(p.source, AL_SOURCE_STATE, &state);
+        al().getSourcei(p.source, AL_SOURCE_STATE, &state);
         // A stream that ran dry is started again by the next frame.
         return state == AL_PLAYING || (p.streaming && p.streamQueued > 0 && (looping || p.streamNext < p.clip->frames()));
     }
@@ -184,7 +188,7 @@ bool AudioVoice::sounding(const Play& p, bool looping) const {
 }
 
 void AudioVoice::applyGain(Play& p) {
-    if (hasSource(p)) alSourcef(p.source, AL_GAIN, mute_ ? 0.0f : volume_ * p.gainScale);
+    if (hasSource(p)) al().sourcef(p.source, AL_GAIN, mute_ ? 0.0f : volume_ * p.gainScale);
 }
 
 void AudioVoice::setClip(std::shared_ptr<AudioClip> clip) {
@@ -213,14 +217,14 @@ void AudioVoice::setPitch(float pitch) {
     rebase(main_);
     for (Play& p : oneShots_) rebase(p);
     pitch_ = pitch;
-    if (hasSource(main_)) alSourcef(main_.source, AL_PITCH, pitch_);
+    if (hasSource(main_)) al().sourcef(main_.source, AL_PITCH, pitch_);
     for (Play& p : oneShots_)
-        if (hasSource(p)) alSourcef(p.source, AL_PITCH, pitch_);
+        if (hasSource(p)) al().sourcef(p.source, AL_PITCH, pitch_);
 }
 
 void AudioVoice::setLoop(bool loop) {
     loop_ = loop;
-    if (hasSource(main_) && !main_.streaming) alSourcei(main_.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    if (hasSource(main_) && !main_.streaming) al().sourcei(main_.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
 
 void AudioVoice::setMute(bool mute) {
@@ -245,7 +249,7 @@ void AudioVoice::pause() {
         if (!sounding(p, looping)) return;
         p.paused = true;
         p.pausedAtMicros = AudioDevice::nowMicros();
-        if (hasSource(p)) alSourcePause(p.source);
+        if (hasSource(p)) al().sourcePause(p.source);
     };
     hold(main_, loop_);
     for (Play& p : oneShots_) hold(p, false);
@@ -256,7 +260,7 @@ void AudioVoice::resume() {
         if (!p.active || !p.paused) return;
         p.paused = false;
         p.startMicros += AudioDevice::nowMicros() - p.pausedAtMicros;
-        if (hasSource(p)) alSourcePlay(p.source);
+        if (hasSource(p)) al().sourcePlay(p.source);
     };
     go(main_);
     for (Play& p : oneShots_) go(p);
@@ -275,14 +279,14 @@ float AudioVoice::time() const {
     if (hasSource(main_) && main_.streaming) {
         // The offset counts from the head of the queue.
         ALint offset = 0;
-        alGetSourcei(main_.source, AL_SAMPLE_OFFSET, &offset);
+        al().getSourcei(main_.source, AL_SAMPLE_OFFSET, &offset);
         const size_t total = main_.clip->frames();
         const size_t at = total ? (main_.streamHead + static_cast<size_t>(std::max(offset, 0))) % total : 0;
         return static_cast<float>(static_cast<double>(at) / main_.clip->sampleRate());
     }
     if (hasSource(main_)) {
         ALfloat seconds = 0.0f;
-        alGetSourcef(main_.source, AL_SEC_OFFSET, &seconds);
+        al().getSourcef(main_.source, AL_SEC_OFFSET, &seconds);
         return seconds;
     }
     double position = elapsedSeconds(main_);
@@ -330,7 +334,7 @@ void AudioVoice::dropSources() {
     auto drop = [](Play& p, bool live) {
         if (live) {
             ALuint source = p.source;
-            alDeleteSources(1, &source);
+            al().deleteSources(1, &source);
         }
         p.source = 0;
     };
@@ -338,7 +342,7 @@ void AudioVoice::dropSources() {
     for (Play& p : oneShots_) drop(p, hasSource(p));
     // Once no source holds them.
     if (main_.streamBuffers[0] != 0 && main_.streamGeneration == AudioDevice::generation() && AudioDevice::isOpen())
-        alDeleteBuffers(kStreamBuffers, main_.streamBuffers);
+        al().deleteBuffers(kStreamBuffers, main_.streamBuffers);
     for (unsigned& b : main_.streamBuffers) b = 0;
     main_.streaming = false;
     main_.streamQueued = 0;

@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -105,6 +106,8 @@ TEST(AudioChild, NoDeviceRunsSilent) {
     ASSERT_FALSE(AudioDevice::open());
     ASSERT_FALSE(AudioDevice::isOpen());
     ASSERT_EQ(engine::Log::count("Audio: no output device, running silent"), 1u);
+    // With no device the sound library is let go again.
+    ASSERT_EQ(dlopen("libopenal.so.1", RTLD_NOW | RTLD_NOLOAD), nullptr);
     AudioVoice voice(audio_test::tone("quiet", 0.2f));
     voice.play();
     voice.playOneShot(voice.clip());
