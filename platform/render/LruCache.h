@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <iterator>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -12,11 +14,13 @@ namespace engine {
 // Between screens it also forgets what the screen on show does not use: sceneLoaded() at a scene
 // load, dropUnused() once the new screen has drawn. An entry put but never found yet (painted ahead
 // of need) is kept through one more load, so a picture painted for the next screen waits for it.
+// Entries `pinned` says are in use elsewhere go over the byte budget only once nothing else is
+// left to let go: their bytes stay either way.
 template <class V>
 class LruCache {
 public:
-    explicit LruCache(size_t capacity, size_t byteBudget = SIZE_MAX)
-        : capacity_(capacity < 1 ? 1 : capacity), budget_(byteBudget) {}
+    explicit LruCache(size_t capacity, size_t byteBudget = SIZE_MAX, std::function<bool(const V&)> pinned = {})
+        : capacity_(capacity < 1 ? 1 : capacity), budget_(byteBudget), pinned_(std::move(pinned)) {}
 
     V* find(const std::string& key) {
         auto it = index_.find(key);
@@ -53,9 +57,14 @@ public:
         index_[key] = order_.begin();
         bytes_ += bytes;
         while (order_.size() > 1 && (order_.size() > capacity_ || bytes_ > budget_)) {
-            bytes_ -= order_.back().bytes;
-            index_.erase(order_.back().key);
-            order_.pop_back();
+            auto victim = std::prev(order_.end());
+            if (pinned_ && order_.size() <= capacity_) {
+                while (victim != order_.begin() && pinned_(victim->value)) --victim;
+                if (victim == order_.begin()) break;
+            }
+            bytes_ -= victim->bytes;
+            index_.erase(victim->key);
+            order_.erase(victim);
         }
         return order_.front().value;
     }
@@ -100,6 +109,7 @@ private:
         bool found;
     };
     size_t capacity_, budget_, bytes_ = 0;
+    std::function<bool(const V&)> pinned_;
     std::list<Entry> order_;
     std::unordered_map<std::string, typename std::list<Entry>::iterator> index_;
 };

@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/LargePictureCache.h"
+#include "platform/render/RowNeighbours.h"
 #include "platform/render/LightSource.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/MeshRenderer.h"
@@ -848,9 +849,15 @@ SceneRenderer::Picture SceneRenderer::cachedSprite(State& s, MeshRenderer& r, Ve
                 m.pending = true;
             }
             if (!m.pending && (changed || wasPending)) {
-                // The looks a tap may ask for next, and the shapes it is about to take.
-                for (Color c : s.aheadColours)
-                    if (packColor(c) != color) s.cache->paintAhead(r.mesh, c, sizePx, look);
+                // The looks a tap may ask for next (the colours either side of the one on show:
+                // every colour's would not fit in the budget beside what is drawn), and the
+                // shapes it is about to take.
+                int at = -1;
+                for (size_t i = 0; i < s.aheadColours.size() && at < 0; ++i)
+                    if (packColor(s.aheadColours[i]) == color) at = static_cast<int>(i);
+                for (int i : rowNeighbours(static_cast<int>(s.aheadColours.size()), at))
+                    if (i >= 0 && packColor(s.aheadColours[static_cast<size_t>(i)]) != color)
+                        s.cache->paintAhead(r.mesh, s.aheadColours[static_cast<size_t>(i)], sizePx, look);
                 for (const auto& next : r.aheadMeshes) s.cache->paintAhead(next, mat.color(), sizePx, look);
             }
         }

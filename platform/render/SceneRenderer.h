@@ -46,8 +46,8 @@ public:
     static bool picturesWanted();   // a picture on show now is still being painted (not ahead ones)
     // Under an opaque card: the world's pictures are asked for, but nothing of it is drawn.
     static void setWorldHidden(bool hidden);
-    // Colours the shown meshes may be given next (a swatch row): their small pictures are painted
-    // ahead of need, within the cache's byte budget.
+    // Colours the shown meshes may be given next (a swatch row): the small pictures in those either
+    // side of the colour on show are painted ahead of need, within the cache's byte budget.
     static void setAheadColours(std::vector<Color> colours);
     // Lets go of every cached mesh picture (a scene that made them is left for good).
     static void releasePictures();

@@ -73,7 +73,9 @@ std::string pictureKey(const std::string& meshKey, Color color, int sizePx, cons
 }
 
 ShadedSpriteCache::ShadedSpriteCache(RenderDevice& device, const Light& light, size_t capacity)
-    : device_(device), light_(light), cache_(capacity, kBytes), owner_(nextPictureGeneration()),
+    : device_(device), light_(light),
+      cache_(capacity, kBytes, [](const ShadedSprite& s) { return s.texture.use_count() > 1 || s.ring.use_count() > 1; }),
+      owner_(nextPictureGeneration()),
       generation_(nextPictureGeneration()) {}
 
 ShadedSpriteCache::~ShadedSpriteCache() {

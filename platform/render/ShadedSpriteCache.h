@@ -54,7 +54,10 @@ struct ShadedSprite {
 // copied: far cheaper than geometry on a software renderer. It must not outlive its device.
 class ShadedSpriteCache {
 public:
-    static constexpr size_t kBytes = 6u << 20;  // texture bytes kept: every bubble look of a board and more
+    // Texture bytes kept: what the frames draw (a board's bubbles in the colour on show, in every
+    // step of a pop) and what is painted ahead beside it (the swatches next to the one on show).
+    // A picture on show is only let go once it is not.
+    static constexpr size_t kBytes = 2u << 20;
 
     ShadedSpriteCache(RenderDevice& device, const Light& light, size_t capacity = 256);
     ~ShadedSpriteCache();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/render/LruCache.h"
 
 using engine::LruCache;
@@ -58,4 +60,28 @@ TEST(LruCache, DropsWhatTheScreenOnShowHasNotUsed) {
     c.sceneLoaded();
     EXPECT_EQ(c.dropUnused(), 10u);
     EXPECT_EQ(c.size(), 0u);
+}
+
+// Entries in use elsewhere hold their bytes whether kept or not: past the byte budget the others go
+// first, however recent. The count still bounds them all.
+TEST(LruCache, LetsGoOfWhatIsNotInUseFirst) {
+    const std::set<int> inUse{1, 2};
+    LruCache<int> c(4, 100, [&](const int& v) { return inUse.count(v) != 0; });
+    c.put("a", 1, 40);
+    c.put("b", 2, 40);
+    c.put("c", 3, 10);
+    c.put("d", 4, 30);  // 120 bytes: c goes, not the older a or b
+    EXPECT_FALSE(c.contains("c"));
+    EXPECT_TRUE(c.contains("a") && c.contains("b") && c.contains("d"));
+    c.put("e", 5, 0);  // still over: d is the only one left that can go
+    EXPECT_FALSE(c.contains("d"));
+    EXPECT_EQ(c.bytes(), 80u);
+    c.put("big", 6, 90);  // over with only what is in use left (e goes first): the newest stays too
+    EXPECT_FALSE(c.contains("e"));
+    EXPECT_TRUE(c.contains("big") && c.contains("a") && c.contains("b"));
+    EXPECT_EQ(c.bytes(), 170u);
+    for (const char* k : {"f", "g", "h"}) c.put(k, 7, 0);  // past four entries the oldest goes, in use or not
+    EXPECT_FALSE(c.contains("a"));
+    EXPECT_TRUE(c.contains("b"));
+    EXPECT_EQ(c.size(), 4u);
 }

@@ -168,7 +168,7 @@ TEST(ShadedSpriteCache, PaintsOffTheFrameAndAheadWithinItsBudget) {
     EXPECT_EQ(cache.renders(), 2);
 
     // A picture that would not fit beside what is kept is not painted ahead.
-    const int big = 900;  // 3.1 MB: two are over the 6 MB budget
+    const int big = 600;  // 1.4 MB: two are over the 2 MB budget
     cache.paintAhead(dome, pink, big);
     painter.waitIdle();
     cache.collect();
@@ -177,6 +177,24 @@ TEST(ShadedSpriteCache, PaintsOffTheFrameAndAheadWithinItsBudget) {
     cache.collect();
     EXPECT_EQ(cache.renders(), 3);
     EXPECT_LE(cache.bytes(), ShadedSpriteCache::kBytes);
+}
+
+// Past the byte budget what nothing shows goes first, oldest first: a picture on show (held by what
+// draws it) stays, ready when it is asked for again.
+TEST(ShadedSpriteCache, KeepsWhatIsOnShowPastItsBudget) {
+    NullDevice d;
+    ShadedSpriteCache cache(d, Light{});
+    const Mesh dome = makeDome(0.5f, 0.3f, 6, 24);
+    const int size = 400;  // 640 KB: four are past the budget
+    auto colour = [](int i) { return Color::rgb(0x402010u * static_cast<uint32_t>(i + 1)); };
+    const ShadedSprite shown = cache.get(dome, colour(0), size);
+    ASSERT_TRUE(shown);
+    for (int i = 1; i < 6; ++i) ASSERT_TRUE(cache.get(dome, colour(i), size));
+    EXPECT_EQ(cache.find(dome, colour(0), size).texture, shown.texture);
+    EXPECT_FALSE(cache.find(dome, colour(1), size));
+    EXPECT_TRUE(cache.find(dome, colour(5), size));
+    EXPECT_LE(cache.bytes(), ShadedSpriteCache::kBytes);
+    EXPECT_EQ(cache.renders(), 6);
 }
 
 namespace {

@@ -601,6 +601,41 @@ TEST_F(SceneRender, TheLastSmallPictureStandsInUntilTheNewOneIsPainted) {
     SceneRenderer::setPaintOffFrame(false);
 }
 
+// With a row of colours a tap may give next, the pictures in those either side of the one on show
+// are painted ahead, not the whole row's: a neighbour shows in its first frame, a colour further
+// along once painted, the last one standing in meanwhile.
+TEST_F(SceneRender, TheColoursBesideTheOneOnShowArePaintedAhead) {
+    auto dome = std::make_shared<Mesh>(makeDome(0.5f, 0.3f, 8, 32));
+    dome->id = "test-ahead-dome";
+    const Color yellow = Color::rgb(0xffff00), cyan = Color::rgb(0x00ffff);
+    SceneRenderer::setAheadColours({kRed, kGreen, kBlue, yellow, cyan});
+    MeshRenderer* r = meshAt("bubble", dome, {0, 0, 0}, kGreen, true);
+    r->cacheAsSprite = true;
+    SceneRenderer::setPaintOffFrame(true);
+    render();
+    const int first = SceneRenderer::spriteRenders();
+    SceneRenderer::finishPictures();
+    render();
+    EXPECT_EQ(SceneRenderer::spriteRenders(), first + 2) << "red and blue, not yellow or cyan";
+
+    const Vec2 middle = screen({0, 0, -0.2f});
+    r->material().setColor(kBlue);
+    render();
+    EXPECT_TRUE(r->drewAsSprite());
+    EXPECT_GT(at(middle).b, at(middle).r + 0.3f) << "blue, painted ahead";
+    SceneRenderer::finishPictures();  // and now yellow beside it
+    render();
+    r->material().setColor(cyan);
+    render();
+    EXPECT_GT(at(middle).b, at(middle).g + 0.3f) << "still the blue one";
+    SceneRenderer::finishPictures();
+    render();
+    EXPECT_GT(at(middle).g, at(middle).r + 0.3f) << "cyan, once painted";
+    EXPECT_EQ(SceneRenderer::spriteRenders(), first + 4);
+    SceneRenderer::setAheadColours({});
+    SceneRenderer::setPaintOffFrame(false);
+}
+
 namespace {
 
 // A flat plate w x h, `thick` deep: its face at z = -thick / 2 towards -z, its back towards +z.
