@@ -118,7 +118,7 @@ bool GameLoop::start() {
     // keeps those pages (and the picture threads' arenas theirs) for the rest of the run.
     engine::Scenes::loaded().add([](const std::string&, int) {
         g_trimIn = 30;
-        g_earlyTrimIn = 2;
+        g_earlyTrimIn = 1;
         g_sweepIn = 0;
         g_loaded = true;
         engine::SceneRenderer::sceneLoaded();
@@ -146,8 +146,9 @@ void GameLoop::step(int64_t dtMicros) {
     // what this screen has not drawn; and every two seconds after, of what the last screen's
     // pictures still being painted brought in, until the painting is done.
     const bool first = g_trimIn > 0 && --g_trimIn == 0;
-    // The last screen's objects and meshes went at the load: their pages go back at once, not
-    // half a second later, so the screen after a busy one does not start out at its size.
+    // The last screen's objects, meshes and pictures went at the load: their pages go back in the
+    // load frame itself (its draw waits for the next frame, which has the new screen's first draw
+    // to do), not half a second later, so the screen after a busy one does not start out at its size.
     if (g_earlyTrimIn > 0 && --g_earlyTrimIn == 0) malloc_trim(0);
     if (first || (g_sweepIn > 0 && --g_sweepIn == 0)) {
         const size_t dropped = engine::SceneRenderer::dropUnused() + engine::UiRenderer::dropUnused();
