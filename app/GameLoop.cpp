@@ -36,6 +36,7 @@
 #include "platform/ui/UiSystem.h"
 #include "shell/CPlayerPrefs.h"
 #include "shell/CUtils.h"
+#include "shell/HomePictures.h"
 
 namespace {
 int g_trimIn = 0;  // frames until the heap gives back what the last scene freed
@@ -50,6 +51,7 @@ GameLoop::~GameLoop() {
     if (stats_ && stats_->write(options_.frameStats, peakResidentMb(), engine::Texture::peakBytes() / 1048576.0))
         engine::Log::info("Frame stats written to " + options_.frameStats);
     engine::Prefs::store().save();
+    HomePictures::uninstall();
     engine::World::reset();
     // Every device closes with the loop: sound, screen, network, the preference file.
     engine::AudioDevice::close();
@@ -112,6 +114,7 @@ bool GameLoop::start() {
     engine::AnimSystem::ensure();
     engine::AdKits::init();
     registerGameScenes();
+    HomePictures::install();  // a mode's screens hold none of home's pictures
     declareGameSettings();
     engine::Settings::warnUnknownKeys();
     // A scene load frees the last screen's objects, pictures and meshes; without a trim the heap

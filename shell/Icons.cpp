@@ -154,13 +154,11 @@ engine::RgbaImage paintIcon(Icon icon, int size, engine::Color color) {
     return img;
 }
 
-namespace {
 std::string iconKey(Icon icon, int size, engine::Color c) {
     char k[64];
     std::snprintf(k, sizeof k, "icon %d %d %02x%02x%02x%02x", static_cast<int>(icon), size, c.r8(), c.g8(), c.b8(), c.a8());
     return k;
 }
-}  // namespace
 
 void bakeIcon(Icon icon, int size, engine::Color color) {
     PictureBaker::request(iconKey(icon, size, color), [=] { return paintIcon(icon, size, color); });

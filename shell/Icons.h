@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/math/Color.h"
 #include "platform/render/RgbaImage.h"
@@ -10,6 +11,8 @@ enum class Icon { Speaker, SpeakerOff, Note, NoteOff, Star, Grid, Heart, Home, B
 
 // A size x size picture of the icon in one colour on transparent.
 engine::RgbaImage paintIcon(Icon icon, int size, engine::Color color);
+// The name the picture baker keeps it by.
+std::string iconKey(Icon icon, int size, engine::Color color = engine::Color::white());
 // The same as a texture on the current device (kept); null when there is no device. `bakeIcon`
 // starts painting it on the picture thread, `readyIcon` never waits (null while painting).
 void bakeIcon(Icon icon, int size, engine::Color color = engine::Color::white());

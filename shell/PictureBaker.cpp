@@ -211,6 +211,31 @@ void trim(const std::string& prefix) {
     }
 }
 
+void letGo(const std::string& key) {
+    auto& kept = textures();
+    const auto first = kept.lower_bound({key, 0});
+    for (auto it = first; it != kept.end() && it->first.first == key; ++it)
+        if (it->second.texture.use_count() > 1) return;  // on a screen: it stays, and so does its painting
+    for (auto it = first; it != kept.end() && it->first.first == key;) {
+        if (it->second.texture) g_keptBytes -= bytesOf(*it->second.texture);
+        it = kept.erase(it);
+    }
+    // The thread skips a queued key it no longer finds and drops a painting whose entry went.
+    Baker& b = baker();
+    std::lock_guard lock(b.m);
+    b.entries.erase(key);
+}
+
+size_t heldBytes(const std::string& key) {
+    size_t n = 0;
+    for (auto it = textures().lower_bound({key, 0}); it != textures().end() && it->first.first == key; ++it)
+        if (it->second.texture) n += bytesOf(*it->second.texture);
+    Baker& b = baker();
+    std::lock_guard lock(b.m);
+    if (auto e = b.entries.find(key); e != b.entries.end() && e->second.pixels) n += e->second.pixels->rgba.size();
+    return n;
+}
+
 void waitIdle() {
     Baker& b = baker();
     std::unique_lock lock(b.m);

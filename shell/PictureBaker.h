@@ -33,4 +33,9 @@ size_t keptBytes();  // of the textures kept, on every device
 void trim();
 // The same for the pictures whose key starts with `prefix` (a mode's screens were left).
 void trim(const std::string& prefix);
+// Lets go of one picture unless a screen still holds its texture: its kept textures, its pixels
+// waiting to be uploaded and its painting, queued or in hand. Asking again paints it anew.
+void letGo(const std::string& key);
+// What the picture holds now: its kept textures (on every device) and its pixels not yet uploaded.
+size_t heldBytes(const std::string& key);
 }  // namespace PictureBaker

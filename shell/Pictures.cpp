@@ -134,18 +134,16 @@ engine::RgbaImage paintHexCluster(int size) {
     return img;
 }
 
-namespace {
-std::string hexKey(int size) { return "hex " + std::to_string(size); }
-}  // namespace
+std::string hexClusterKey(int size) { return "hex " + std::to_string(size); }
 
 void bakeHexCluster(int size) {
-    PictureBaker::request(hexKey(size), [size] { return paintHexCluster(size); });
+    PictureBaker::request(hexClusterKey(size), [size] { return paintHexCluster(size); });
 }
 
 std::shared_ptr<engine::Texture> hexClusterTexture(int size) {
-    return PictureBaker::now(hexKey(size), [size] { return paintHexCluster(size); });
+    return PictureBaker::now(hexClusterKey(size), [size] { return paintHexCluster(size); });
 }
 
 std::shared_ptr<engine::Texture> readyHexCluster(int size) {
-    return PictureBaker::ready(hexKey(size), [size] { return paintHexCluster(size); });
+    return PictureBaker::ready(hexClusterKey(size), [size] { return paintHexCluster(size); });
 }

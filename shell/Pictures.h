@@ -25,6 +25,7 @@ std::shared_ptr<engine::Texture> popitPictureTexture(const PopitPictureLook& loo
 
 // A flower of seven hexagon tiles in rainbow colours, for the tile puzzle's card.
 engine::RgbaImage paintHexCluster(int size);
+std::string hexClusterKey(int size);
 void bakeHexCluster(int size);
 std::shared_ptr<engine::Texture> readyHexCluster(int size);
 std::shared_ptr<engine::Texture> hexClusterTexture(int size);

@@ -12,6 +12,7 @@
 #include "shell/ButtonSoundToggle.h"
 #include "shell/FirstSceneController.h"
 #include "shell/HomeController.h"
+#include "shell/HomePictures.h"
 #include "shell/Look.h"
 #include "shell/ModeScript.h"
 #include "shell/PictureFadeIn.h"
@@ -35,26 +36,7 @@ Extras& extras() {
 
 void SetExtras(Extras e) { extras() = std::move(e); }
 
-void BakeAhead() {
-    // In the order they are first needed: the logo shows on the first frame, home about 5 s on.
-    auto board = [](float size, int rows, int cols, Color body) {
-        bakePopitPicture(SceneKit::popitLook(UiPlace::center({size, size}), rows, cols, body));
-    };
-    board(520, 4, 4, Look::Panel);
-    const int icon = SceneKit::iconPixels(UiPlace::center({150, 150}));
-    for (Icon i : {Icon::Speaker, Icon::Note, Icon::Star, Icon::Grid, Icon::Heart, Icon::SpeakerOff, Icon::NoteOff})
-        bakeIcon(i, icon);
-    board(640, 5, 5, Look::Panel);
-    board(300, 4, 4, Look::Panel);
-    board(300, 3, 3, Look::Panel);
-    board(140, 1, 1, Look::Lemon);
-    board(150, 2, 2, Look::Panel);
-    board(150, 2, 2, Look::Lemon);
-    bakeHexCluster(kHexPixels);
-    for (Icon i : {Icon::Back, Icon::Home, Icon::Replay, Icon::Next, Icon::Pause}) bakeIcon(i, icon);
-    board(460, 4, 4, Look::Panel);  // the board's loading cover
-    board(230, 3, 3, Look::Track);  // home's cross-promotion card
-}
+void BakeAhead() { HomePictures::bakeAhead(); }
 
 void BuildOpening() {
     BakeAhead();

@@ -341,7 +341,7 @@ void World::frame(int64_t dtMicros) {
     routines_.step();
     runPhase(Phase::Late);
     flushDestroys();
-    if (pendingLoad_ >= 0) {
+    if (pendingLoad_ >= 0 && (!loadGate_ || loadGate_(pendingLoad_))) {
         int index = pendingLoad_;
         pendingLoad_ = -1;
         loadNow(index);

@@ -73,6 +73,10 @@ public:
     // draw it too): it is announced as shown a frame later, once that first draw is done.
     void holdShown() { shownHeld_ = shownPending_ >= 0; }
     bool loadPending() const { return pendingLoad_ >= 0; }
+    // Asked at the end of each frame with a load pending: false keeps it pending for another frame
+    // (the next screen's first frame still needs something made). The gate bounds its own wait;
+    // it stays across reset(). Null lets every load through.
+    void setLoadGate(std::function<bool(int index)> gate) { loadGate_ = std::move(gate); }
 
 private:
     friend class SceneObject;
@@ -107,6 +111,7 @@ private:
     std::deque<std::function<void()>> phases_[static_cast<int>(Phase::Count)];
     RoutineScheduler routines_;
     int pendingLoad_ = -1;
+    std::function<bool(int)> loadGate_;
     int shownPending_ = -1;  // the scene loaded last frame, not yet announced as shown
     bool shownHeld_ = false;  // its first draw waits a frame, and so does the announcement
 };

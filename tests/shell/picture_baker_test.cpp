@@ -185,3 +185,46 @@ TEST_F(BakerTest, TrimByPrefixLetsGoOfOnlyThoseUnshownPictures) {
     EXPECT_EQ(*mine.calls, 2);
     EXPECT_EQ(*other.calls, 1);
 }
+
+// Letting go of a picture frees it whatever it is at: uploaded, painted and waiting, in hand on the
+// thread or queued; one a screen shows stays. Asked again, each is painted anew.
+TEST_F(BakerTest, LetGoFreesAPictureAtEveryStageButOneShown) {
+    const size_t one = 8 * 8 * 4;
+    CountedPaint uploaded, waiting, shownOne, queued;
+    std::atomic<bool> started{false}, release{false};
+    std::atomic<int> inHandCalls{0};
+    auto inHand = [&] {
+        if (inHandCalls++ == 0) {
+            started = true;
+            while (!release) std::this_thread::yield();
+        }
+        return RgbaImage(8, 8);
+    };
+    ASSERT_TRUE(PictureBaker::now("letgo uploaded", uploaded.paint()));
+    auto shown = PictureBaker::now("letgo shown", shownOne.paint());
+    PictureBaker::request("letgo waiting", waiting.paint());
+    PictureBaker::waitIdle();
+    EXPECT_EQ(PictureBaker::heldBytes("letgo uploaded"), one);
+    EXPECT_EQ(PictureBaker::heldBytes("letgo waiting"), one);  // painted, not uploaded
+    PictureBaker::request("letgo in hand", inHand);
+    PictureBaker::request("letgo queued", queued.paint());  // behind the one in hand
+    while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    for (const char* key : {"letgo uploaded", "letgo waiting", "letgo shown", "letgo in hand", "letgo queued"})
+        PictureBaker::letGo(key);
+    release = true;
+    PictureBaker::waitIdle();
+    EXPECT_EQ(queued.calls->load(), 0);  // skipped, not painted
+    for (const char* key : {"letgo uploaded", "letgo waiting", "letgo in hand", "letgo queued"})
+        EXPECT_EQ(PictureBaker::heldBytes(key), 0u) << key;  // the thread's copy in hand was dropped too
+    EXPECT_EQ(PictureBaker::heldBytes("letgo shown"), one);
+    EXPECT_EQ(PictureBaker::ready("letgo shown", shownOne.paint()), shown);
+
+    EXPECT_FALSE(PictureBaker::ready("letgo uploaded", uploaded.paint()));
+    EXPECT_FALSE(PictureBaker::ready("letgo in hand", inHand));
+    PictureBaker::waitIdle();
+    EXPECT_TRUE(PictureBaker::ready("letgo uploaded", uploaded.paint()));
+    EXPECT_TRUE(PictureBaker::ready("letgo in hand", inHand));
+    EXPECT_EQ(uploaded.calls->load(), 2);
+    EXPECT_EQ(inHandCalls.load(), 2);
+}

@@ -1,0 +1,140 @@
+#include "shell/HomePictures.h"
+
+#include <chrono>
+
+#include "platform/core/Scenes.h"
+#include "platform/core/World.h"
+#include "platform/render/GraphicsContext.h"
+#include "shell/Icons.h"
+#include "shell/Look.h"
+#include "shell/Pictures.h"
+#include "shell/SceneKit.h"
+#include "shell/SceneNames.h"
+
+using engine::Color;
+
+namespace HomePictures {
+namespace {
+constexpr int kHexPixels = 320;
+
+// Whose picture it is: the opening's, home's, the mode selection's, or a mode's (painted ahead
+// for the screens one tap away, never let go here).
+enum class Screen { Opening, Home, ModeSelection, Mode };
+struct Entry {
+    Screen screen;
+    Picture picture;
+    bool modesToo = false;  // a mode's screens show it as well: never let go here
+};
+
+Entry board(Screen s, float size, int rows, int cols, Color body) {
+    PopitPictureLook look = SceneKit::popitLook(engine::UiPlace::center({size, size}), rows, cols, body);
+    return {s, {popitPictureKey(look), [look] { return paintPopitPicture(look); }}};
+}
+Entry icon(Screen s, Icon i, bool modesToo = false) {
+    const int px = SceneKit::iconPixels(engine::UiPlace::center({150, 150}));
+    return {s, {iconKey(i, px), [i, px] { return paintIcon(i, px, Color::white()); }}, modesToo};
+}
+
+// In the order they are first needed: the logo shows on the first frame, home about 5 s on.
+const std::vector<Entry>& all() {
+    static const std::vector<Entry> list = [] {
+        std::vector<Entry> l;
+        l.push_back(board(Screen::Opening, 520, 4, 4, Look::Panel));
+        for (Icon i : {Icon::Speaker, Icon::Note, Icon::Star, Icon::Grid, Icon::Heart, Icon::SpeakerOff, Icon::NoteOff})
+            l.push_back(icon(Screen::Home, i));
+        l.push_back(board(Screen::Home, 640, 5, 5, Look::Panel));
+        l.push_back(board(Screen::ModeSelection, 300, 4, 4, Look::Panel));
+        l.push_back(board(Screen::ModeSelection, 300, 3, 3, Look::Panel));
+        l.push_back(board(Screen::ModeSelection, 140, 1, 1, Look::Lemon));
+        l.push_back(board(Screen::ModeSelection, 150, 2, 2, Look::Panel));
+        l.push_back(board(Screen::ModeSelection, 150, 2, 2, Look::Lemon));
+        l.push_back({Screen::ModeSelection, {hexClusterKey(kHexPixels), [] { return paintHexCluster(kHexPixels); }}});
+        l.push_back(icon(Screen::ModeSelection, Icon::Back, true));
+        for (Icon i : {Icon::Home, Icon::Replay, Icon::Next, Icon::Pause}) l.push_back(icon(Screen::Mode, i));
+        l.push_back(board(Screen::Mode, 460, 4, 4, Look::Panel));  // the board's loading cover
+        l.push_back(board(Screen::Home, 230, 3, 3, Look::Track));  // the consent card
+        return l;
+    }();
+    return list;
+}
+
+Screen screenOf(const std::string& scene) {
+    if (scene == SceneNames::Opening) return Screen::Opening;
+    if (scene == SceneNames::Home) return Screen::Home;
+    if (scene == SceneNames::ModeSelection) return Screen::ModeSelection;
+    return Screen::Mode;
+}
+
+struct Wait {
+    std::string scene;  // the load waited for, empty when none
+    int frames = 0;
+};
+Wait g_wait;
+int g_shownListener = -1;
+}  // namespace
+
+std::vector<Picture> shownOn(const std::string& scene) {
+    std::vector<Picture> out;
+    const Screen s = screenOf(scene);
+    if (s == Screen::Mode) return out;
+    for (const Entry& e : all())
+        if (e.screen == s) out.push_back(e.picture);
+    return out;
+}
+
+void bakeAhead() {
+    for (const Entry& e : all()) PictureBaker::request(e.picture.key, e.picture.paint);
+}
+
+void letGo(bool modes) {
+    for (const Entry& e : all())
+        if (!e.modesToo && (e.screen == Screen::Opening || (modes && e.screen != Screen::Mode)))
+            PictureBaker::letGo(e.picture.key);
+}
+
+size_t heldBytes() {
+    size_t n = 0;
+    for (const Entry& e : all())
+        if (!e.modesToo && e.screen != Screen::Mode) n += PictureBaker::heldBytes(e.picture.key);
+    return n;
+}
+
+bool readyToLoad(const std::string& scene) {
+    const Screen s = screenOf(scene);
+    if ((s != Screen::Home && s != Screen::ModeSelection) || !engine::Graphics::device()) return true;
+    if (g_wait.scene != scene) g_wait = {scene, 0};
+    const auto start = std::chrono::steady_clock::now();
+    auto spentMs = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
+    bool all = true;
+    for (const Entry& e : HomePictures::all()) {
+        if (e.screen != s) continue;
+        // Asking uploads a painted picture: as many as the frame's share allows, the rest are
+        // only queued.
+        if (spentMs() < kFrameShareMs) {
+            if (!PictureBaker::ready(e.picture.key, e.picture.paint)) all = false;
+        } else {
+            PictureBaker::request(e.picture.key, e.picture.paint);
+            all = false;
+        }
+    }
+    if (!all && ++g_wait.frames <= kMostFrames) return false;
+    g_wait = {};
+    return true;
+}
+
+void install() {
+    if (g_shownListener >= 0) return;
+    g_shownListener = engine::Scenes::shown().add([](const std::string& scene, int) {
+        letGo(screenOf(scene) == Screen::Mode);
+    });
+    engine::World::get().setLoadGate([](int index) { return readyToLoad(engine::Scenes::nameOf(index)); });
+}
+
+void uninstall() {
+    if (g_shownListener < 0) return;
+    engine::Scenes::shown().remove(g_shownListener);
+    g_shownListener = -1;
+    engine::World::get().setLoadGate(nullptr);
+    g_wait = {};
+}
+}  // namespace HomePictures
