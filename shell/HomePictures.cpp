@@ -1,12 +1,10 @@
 #include "shell/HomePictures.h"
 
-#include <chrono>
-
 #include "platform/core/Scenes.h"
 #include "platform/core/World.h"
-#include "platform/render/GraphicsContext.h"
 #include "shell/Icons.h"
 #include "shell/Look.h"
+#include "shell/PictureWait.h"
 #include "shell/Pictures.h"
 #include "shell/SceneKit.h"
 #include "shell/SceneNames.h"
@@ -20,6 +18,7 @@ constexpr int kHexPixels = 320;
 // Whose picture it is: the opening's, home's, the mode selection's, or a mode's (painted ahead
 // for the screens one tap away, never let go here).
 enum class Screen { Opening, Home, ModeSelection, Mode };
+using PictureBaker::Picture;
 struct Entry {
     Screen screen;
     Picture picture;
@@ -65,11 +64,7 @@ Screen screenOf(const std::string& scene) {
     return Screen::Mode;
 }
 
-struct Wait {
-    std::string scene;  // the load waited for, empty when none
-    int frames = 0;
-};
-Wait g_wait;
+PictureWait g_wait(kMostFrames, kFrameShareMs);
 int g_shownListener = -1;
 }  // namespace
 
@@ -100,26 +95,8 @@ size_t heldBytes() {
 }
 
 bool readyToLoad(const std::string& scene) {
-    const Screen s = screenOf(scene);
-    if ((s != Screen::Home && s != Screen::ModeSelection) || !engine::Graphics::device()) return true;
-    if (g_wait.scene != scene) g_wait = {scene, 0};
-    const auto start = std::chrono::steady_clock::now();
-    auto spentMs = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
-    bool all = true;
-    for (const Entry& e : HomePictures::all()) {
-        if (e.screen != s) continue;
-        // Asking uploads a painted picture: as many as the frame's share allows, the rest are
-        // only queued.
-        if (spentMs() < kFrameShareMs) {
-            if (!PictureBaker::ready(e.picture.key, e.picture.paint)) all = false;
-        } else {
-            PictureBaker::request(e.picture.key, e.picture.paint);
-            all = false;
-        }
-    }
-    if (!all && ++g_wait.frames <= kMostFrames) return false;
-    g_wait = {};
-    return true;
+    // The opening's logo fades in: the game's first frame waits for nothing.
+    return screenOf(scene) == Screen::Opening || g_wait.ready(scene, shownOn(scene));
 }
 
 void install() {
@@ -135,6 +112,6 @@ void uninstall() {
     engine::Scenes::shown().remove(g_shownListener);
     g_shownListener = -1;
     engine::World::get().setLoadGate(nullptr);
-    g_wait = {};
+    g_wait.reset();
 }
 }  // namespace HomePictures

@@ -10,12 +10,8 @@
 // pixels), and the way back paints them again: a load of home or the mode selection waits, a few
 // frames at most, until what its first frame shows is painted and uploaded.
 namespace HomePictures {
-struct Picture {
-    std::string key;
-    PictureBaker::Paint paint;
-};
 // What the screen's first frame shows (nothing for other screens).
-std::vector<Picture> shownOn(const std::string& scene);
+std::vector<PictureBaker::Picture> shownOn(const std::string& scene);
 // Starts painting what the opening and the screens one tap from home need, first needed first.
 void bakeAhead();
 // Lets go of what no screen holds: the opening's alone (`modes` false) or with home's and the
@@ -25,13 +21,11 @@ void letGo(bool modes);
 // for those a mode's screens show too.
 size_t heldBytes();
 
-// The most frames a load of home or the mode selection waits for its pictures; then it loads, and
-// those still being painted fade in when they come.
+// The most frames a load of home or the mode selection waits for its pictures (PictureWait), and
+// each frame's share of their uploads.
 constexpr int kMostFrames = 12;
-// One frame's share of uploads while a load waits.
 constexpr double kFrameShareMs = 2;
-// True when the load of `scene` may go ahead; false (asking for its pictures and uploading those
-// painted) while it waits. Counts the frames of one wait.
+// True when the load of `scene` may go ahead; false while it waits for its pictures.
 bool readyToLoad(const std::string& scene);
 
 // Lets go and gates the loads as above (the game's loop does this); `uninstall` undoes it.

@@ -17,6 +17,7 @@ struct Entry {
     State state = State::Queued;
     Paint paint;
     std::shared_ptr<engine::RgbaImage> pixels;  // until uploaded
+    bool hurried = false;  // a painting of its own is under way
 };
 
 // One thread for the whole run, started on the first request. It is detached and its state never
@@ -28,6 +29,7 @@ struct Baker {
     std::deque<std::string> queue;
     bool started = false;
     bool busy = false;  // a painting is in hand (its entry may be painted by the frame meanwhile)
+    int hurrying = 0;   // hurried paintings under way
 
     void start() {
         if (started) return;
@@ -55,13 +57,17 @@ struct Baker {
             auto pixels = std::make_shared<engine::RgbaImage>(paint());
             lock.lock();
             busy = false;
-            // Kept unless the frame painted it meanwhile (or it was let go and asked for again).
-            if (auto e = entries.find(key); e != entries.end() && e->second.state == State::Painting) {
-                e->second.pixels = std::move(pixels);
-                e->second.state = State::Painted;
-                e->second.paint = nullptr;
-            }
+            keep(key, std::move(pixels));
             cv.notify_all();
+        }
+    }
+    // Kept unless painted meanwhile (by the frame or a hurried copy), or let go and asked for again.
+    void keep(const std::string& key, std::shared_ptr<engine::RgbaImage> pixels) {
+        if (auto e = entries.find(key); e != entries.end() && e->second.state == State::Painting) {
+            e->second.pixels = std::move(pixels);
+            e->second.state = State::Painted;
+            e->second.paint = nullptr;
+            e->second.hurried = false;
         }
     }
 };
@@ -186,6 +192,7 @@ std::shared_ptr<engine::Texture> now(const std::string& key, const Paint& paint)
             Entry& e = b.entries[key];
             e.state = State::Painted;
             e.paint = nullptr;
+            e.hurried = false;  // a hurried copy is dropped
             lock.unlock();
             return upload(key, *dev, paint());
         }
@@ -236,11 +243,49 @@ size_t heldBytes(const std::string& key) {
     return n;
 }
 
+void hurry(const std::vector<Picture>& pictures) {
+    auto* dev = engine::Graphics::device();
+    Baker& b = baker();
+    std::vector<Picture> todo;
+    {
+        std::lock_guard lock(b.m);
+        for (const Picture& p : pictures) {
+            if (dev && uploaded(p.key, *dev)) continue;
+            auto it = b.entries.find(p.key);
+            if (it != b.entries.end() && (it->second.hurried || (it->second.state == State::Painted && it->second.pixels)))
+                continue;
+            Entry& e = b.entries[p.key];
+            e.state = State::Painting;  // a queued copy is skipped
+            e.paint = nullptr;
+            e.pixels.reset();
+            e.hurried = true;
+            todo.push_back(p);
+        }
+        if (todo.empty()) return;
+        ++b.hurrying;
+    }
+    engine::runInBackground([&b, todo = std::move(todo)] {
+        for (const Picture& p : todo) {
+            {
+                std::lock_guard lock(b.m);
+                auto e = b.entries.find(p.key);
+                if (e == b.entries.end() || e->second.state != State::Painting) continue;  // let go, or painted
+            }
+            auto pixels = std::make_shared<engine::RgbaImage>(p.paint());
+            std::lock_guard lock(b.m);
+            b.keep(p.key, std::move(pixels));
+        }
+        std::lock_guard lock(b.m);
+        --b.hurrying;
+        b.cv.notify_all();
+    });
+}
+
 void waitIdle() {
     Baker& b = baker();
     std::unique_lock lock(b.m);
     b.cv.wait(lock, [&] {
-        return b.queue.empty() && !b.busy;
+        return b.queue.empty() && !b.busy && b.hurrying == 0;
     });
 }
 

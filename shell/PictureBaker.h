@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/RgbaImage.h"
 #include "platform/render/Texture.h"
@@ -15,15 +16,24 @@
 namespace PictureBaker {
 using Paint = std::function<engine::RgbaImage()>;
 
+struct Picture {
+    std::string key;
+    Paint paint;
+};
+
 // Queues the picture unless it is queued, painted or uploaded already.
 void request(const std::string& key, Paint paint);
+// A screen is about to wait for these: those not painted yet are painted now, in order, on a
+// thread of their own above the picture thread (which fills only the time nothing else wants). One
+// the picture thread has in hand is painted too, and the copy finished first is kept.
+void hurry(const std::vector<Picture>& pictures);
 // The uploaded picture, or null while it is still being painted (queues it when it is not). Never
 // waits.
 std::shared_ptr<engine::Texture> ready(const std::string& key, const Paint& paint);
 // The same, but paints it here when it is not ready (also when the thread has it in hand: the
 // thread runs below every frame, so the frame does not wait for it).
 std::shared_ptr<engine::Texture> now(const std::string& key, const Paint& paint);
-// Waits until nothing is queued or being painted (tools and tests).
+// Waits until nothing is queued or being painted, hurried or not (tools and tests).
 void waitIdle();
 
 constexpr size_t kDefaultBudget = 12u << 20;

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/GameScenes.h"
@@ -106,24 +104,4 @@ TEST_F(HomePicturesTest, GoWhileAModeShowsAndAreBackOnTheWayBacksFirstFrame) {
             EXPECT_TRUE(World::get().find("hexaMode")->getComponent<Image>()->sprite);
         }
     }
-}
-
-// With the picture thread held up, the way back waits its most frames, then loads and the
-// pictures fade in once painted.
-TEST_F(HomePicturesTest, TheWayBackWaitsOnlyItsMostFrames) {
-    go(SceneNames::ModeSelection);
-    go(SceneNames::Worlds);
-    frame();
-    std::atomic<bool> release{false};
-    PictureBaker::request("test hold", [&release] {
-        while (!release) std::this_thread::yield();
-        return RgbaImage(4, 4);
-    });
-    EXPECT_EQ(go(SceneNames::ModeSelection, false), HomePictures::kMostFrames + 1);
-    EXPECT_FALSE(stillToCome().empty());
-    release = true;
-    PictureBaker::waitIdle();
-    for (int i = 0; i < 30; ++i) frame();
-    EXPECT_TRUE(stillToCome().empty());
-    EXPECT_TRUE(World::get().find("hexaMode")->getComponent<Image>()->sprite);
 }

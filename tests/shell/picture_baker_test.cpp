@@ -12,6 +12,7 @@
 #include "platform/ui/UiBuild.h"
 #include "shell/PictureBaker.h"
 #include "shell/PictureFadeIn.h"
+#include "shell/PictureWait.h"
 #include "shell_fixture.h"
 
 using namespace engine;
@@ -227,4 +228,58 @@ TEST_F(BakerTest, LetGoFreesAPictureAtEveryStageButOneShown) {
     EXPECT_TRUE(PictureBaker::ready("letgo in hand", inHand));
     EXPECT_EQ(uploaded.calls->load(), 2);
     EXPECT_EQ(inHandCalls.load(), 2);
+}
+
+// A hurried picture is painted beside a picture thread that is held up; what the thread had queued
+// of it is skipped, and a hurried picture already painted or uploaded is not painted again.
+TEST_F(BakerTest, HurriedPicturesArePaintedWhileTheThreadIsHeldUp) {
+    std::atomic<bool> release{false};
+    PictureBaker::request("hurry hold", [&release] {
+        while (!release) std::this_thread::yield();
+        return RgbaImage(4, 4);
+    });
+    CountedPaint queued, fresh, done;
+    ASSERT_TRUE(PictureBaker::now("hurry done", done.paint()));
+    PictureBaker::request("hurry queued", queued.paint());  // behind the one held
+    PictureBaker::hurry({{"hurry queued", queued.paint()}, {"hurry fresh", fresh.paint()}, {"hurry done", done.paint()}});
+    PictureBaker::hurry({{"hurry fresh", fresh.paint()}});  // under way: not again
+    for (int i = 0; i < 2000 && !(PictureBaker::heldBytes("hurry queued") && PictureBaker::heldBytes("hurry fresh")); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(PictureBaker::ready("hurry queued", queued.paint()));
+    EXPECT_TRUE(PictureBaker::ready("hurry fresh", fresh.paint()));
+    release = true;
+    PictureBaker::waitIdle();
+    EXPECT_EQ(queued.calls->load(), 1);
+    EXPECT_EQ(fresh.calls->load(), 1);
+    EXPECT_EQ(done.calls->load(), 1);
+}
+
+// A load waiting for its pictures: it goes ahead once they are uploaded, or after its most frames
+// when their painting is held up (they come later); a new wait counts afresh.
+TEST_F(BakerTest, AWaitForPicturesEndsWhenTheyAreUploadedOrAfterItsMostFrames) {
+    std::atomic<bool> release{false};
+    auto held = [&release] {
+        while (!release) std::this_thread::yield();
+        return RgbaImage(8, 8);
+    };
+    CountedPaint quick;
+    PictureWait wait(3);
+    const std::vector<PictureBaker::Picture> slow{{"wait quick", quick.paint()}, {"wait held", held}};
+    int frames = 1;
+    while (!wait.ready("held", slow)) {
+        ++frames;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // between frames
+    }
+    EXPECT_EQ(frames, wait.mostFrames() + 1);
+    EXPECT_TRUE(PictureBaker::ready("wait quick", quick.paint()));  // uploaded while it waited
+    release = true;
+    PictureBaker::waitIdle();
+
+    CountedPaint a, b;
+    const std::vector<PictureBaker::Picture> fresh{{"wait a", a.paint()}, {"wait b", b.paint()}};
+    EXPECT_FALSE(wait.ready("fresh", fresh));  // hurried now
+    PictureBaker::waitIdle();                  // the time until the next frame
+    EXPECT_TRUE(wait.ready("fresh", fresh));
+    EXPECT_TRUE(wait.ready("fresh", fresh));  // all uploaded: no wait at all
+    EXPECT_EQ(a.calls->load() + b.calls->load(), 2);
 }
