@@ -4,7 +4,7 @@
 #include "platform/core/World.h"
 #include "shell/Icons.h"
 #include "shell/Look.h"
-#include "shell/PictureWait.h"
+#include "shell/LoadWait.h"
 #include "shell/Pictures.h"
 #include "shell/SceneKit.h"
 #include "shell/SceneNames.h"
@@ -64,7 +64,7 @@ Screen screenOf(const std::string& scene) {
     return Screen::Mode;
 }
 
-PictureWait g_wait(kMostFrames, kFrameShareMs);
+LoadWait g_wait(kMostFrames, kFrameShareMs);
 int g_shownListener = -1;
 }  // namespace
 

@@ -21,7 +21,7 @@ void letGo(bool modes);
 // for those a mode's screens show too.
 size_t heldBytes();
 
-// The most frames a load of home or the mode selection waits for its pictures (PictureWait), and
+// The most frames a load of home or the mode selection waits for its pictures (LoadWait), and
 // each frame's share of their uploads.
 constexpr int kMostFrames = 12;
 constexpr double kFrameShareMs = 2;

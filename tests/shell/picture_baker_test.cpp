@@ -12,7 +12,7 @@
 #include "platform/ui/UiBuild.h"
 #include "shell/PictureBaker.h"
 #include "shell/PictureFadeIn.h"
-#include "shell/PictureWait.h"
+#include "shell/LoadWait.h"
 #include "shell_fixture.h"
 
 using namespace engine;
@@ -263,7 +263,7 @@ TEST_F(BakerTest, AWaitForPicturesEndsWhenTheyAreUploadedOrAfterItsMostFrames) {
         return RgbaImage(8, 8);
     };
     CountedPaint quick;
-    PictureWait wait(3);
+    LoadWait wait(3);
     const std::vector<PictureBaker::Picture> slow{{"wait quick", quick.paint()}, {"wait held", held}};
     int frames = 1;
     while (!wait.ready("held", slow)) {

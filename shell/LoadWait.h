@@ -7,9 +7,9 @@
 // A screen's load that waits, a few frames at most, for the pictures its first frame shows: they
 // are hurried when the wait begins and uploaded as they are painted, within a share of each frame.
 // After the most frames it loads anyway, and what is still being painted fades in when it comes.
-class PictureWait {
+class LoadWait {
 public:
-    explicit PictureWait(int mostFrames = 12, double frameShareMs = 2) : most_(mostFrames), shareMs_(frameShareMs) {}
+    explicit LoadWait(int mostFrames = 12, double frameShareMs = 2) : most_(mostFrames), shareMs_(frameShareMs) {}
 
     // Asked once a frame while the load of `scene` is pending: true when it may go ahead.
     bool ready(const std::string& scene, const std::vector<PictureBaker::Picture>& pictures);

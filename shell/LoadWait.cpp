@@ -1,10 +1,10 @@
-#include "shell/PictureWait.h"
+#include "shell/LoadWait.h"
 
 #include <chrono>
 
 #include "platform/render/GraphicsContext.h"
 
-bool PictureWait::ready(const std::string& scene, const std::vector<PictureBaker::Picture>& pictures) {
+bool LoadWait::ready(const std::string& scene, const std::vector<PictureBaker::Picture>& pictures) {
     if (pictures.empty() || !engine::Graphics::device()) return true;
     if (scene_ != scene) {
         scene_ = scene;
