@@ -65,7 +65,7 @@ Screen screenOf(const std::string& scene) {
 }
 
 LoadWait g_wait(kMostFrames, kFrameShareMs);
-int g_shownListener = -1;
+int g_loadedListener = -1;
 }  // namespace
 
 std::vector<Picture> shownOn(const std::string& scene) {
@@ -100,17 +100,18 @@ bool readyToLoad(const std::string& scene) {
 }
 
 void install() {
-    if (g_shownListener >= 0) return;
-    g_shownListener = engine::Scenes::shown().add([](const std::string& scene, int) {
+    if (g_loadedListener >= 0) return;
+    // At the load, once the last screen's objects are gone: the load frame's own reading is lower.
+    g_loadedListener = engine::Scenes::loaded().add([](const std::string& scene, int) {
         letGo(screenOf(scene) == Screen::Mode);
     });
     engine::World::get().setLoadGate([](int index) { return readyToLoad(engine::Scenes::nameOf(index)); });
 }
 
 void uninstall() {
-    if (g_shownListener < 0) return;
-    engine::Scenes::shown().remove(g_shownListener);
-    g_shownListener = -1;
+    if (g_loadedListener < 0) return;
+    engine::Scenes::loaded().remove(g_loadedListener);
+    g_loadedListener = -1;
     engine::World::get().setLoadGate(nullptr);
     g_wait.reset();
 }

@@ -6,7 +6,7 @@
 #include "shell/PictureBaker.h"
 
 // The opening's, home's and the mode selection's pictures, painted ahead at the opening. Nothing
-// on a mode's screens draws them, so once one of those shows they are let go (textures and
+// on a mode's screens draws them, so once one of those loads they are let go (textures and
 // pixels), and the way back paints them again: a load of home or the mode selection waits, a few
 // frames at most, until what its first frame shows is painted and uploaded.
 namespace HomePictures {

@@ -90,7 +90,6 @@ TEST_F(HomePicturesTest, GoWhileAModeShowsAndAreBackOnTheWayBacksFirstFrame) {
         EXPECT_TRUE(stillToCome().empty()) << stillToCome().front();
         EXPECT_GT(HomePictures::heldBytes(), 0u);
         go(c.mode);
-        frame();  // its first frame drawn
         EXPECT_EQ(HomePictures::heldBytes(), 0u);
         const int frames = go(c.back);
         EXPECT_GE(frames, 2);  // painted before the load
