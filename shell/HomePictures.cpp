@@ -15,9 +15,10 @@ namespace HomePictures {
 namespace {
 constexpr int kHexPixels = 320;
 
-// Whose picture it is: the opening's, home's, the mode selection's, or a mode's (painted ahead
-// for the screens one tap away, never let go here).
-enum class Screen { Opening, Home, ModeSelection, Mode };
+// Whose picture it is: the opening's, home's, the mode selection's, the board selection's and the
+// board's (their loading card), or the other modes' (painted ahead for them, never let go here).
+// Also the screens a scene is.
+enum class Screen { Opening, Home, ModeSelection, Boards, Mode };
 using PictureBaker::Picture;
 struct Entry {
     Screen screen;
@@ -50,7 +51,7 @@ const std::vector<Entry>& all() {
         l.push_back({Screen::ModeSelection, {hexClusterKey(kHexPixels), [] { return paintHexCluster(kHexPixels); }}});
         l.push_back(icon(Screen::ModeSelection, Icon::Back, true));
         for (Icon i : {Icon::Home, Icon::Replay, Icon::Next, Icon::Pause}) l.push_back(icon(Screen::Mode, i));
-        l.push_back(board(Screen::Mode, 460, 4, 4, Look::Panel));  // the board's loading cover
+        l.push_back(board(Screen::Boards, 460, 4, 4, Look::Panel));  // the board's loading card
         l.push_back(board(Screen::Home, 230, 3, 3, Look::Track));  // the consent card
         return l;
     }();
@@ -61,7 +62,21 @@ Screen screenOf(const std::string& scene) {
     if (scene == SceneNames::Opening) return Screen::Opening;
     if (scene == SceneNames::Home) return Screen::Home;
     if (scene == SceneNames::ModeSelection) return Screen::ModeSelection;
+    if (scene == SceneNames::MainMenu || scene == SceneNames::Board) return Screen::Boards;
     return Screen::Mode;
+}
+
+// Whether the picture stays while screen `s` is up: it is that screen's or one a tap from it needs.
+bool keptOn(const Entry& e, Screen s) {
+    if (e.modesToo) return true;
+    switch (e.screen) {
+        case Screen::Opening: return s == Screen::Opening;
+        case Screen::Home:
+        case Screen::ModeSelection: return s == Screen::Opening || s == Screen::Home || s == Screen::ModeSelection;
+        case Screen::Boards: return s != Screen::Mode;
+        case Screen::Mode: return true;
+    }
+    return true;
 }
 
 LoadWait g_wait(kMostFrames, kFrameShareMs);
@@ -81,16 +96,20 @@ void bakeAhead() {
     for (const Entry& e : all()) PictureBaker::request(e.picture.key, e.picture.paint);
 }
 
-void letGo(bool modes) {
-    for (const Entry& e : all())
-        if (!e.modesToo && (e.screen == Screen::Opening || (modes && e.screen != Screen::Mode)))
-            PictureBaker::letGo(e.picture.key);
+void loaded(const std::string& scene) {
+    const Screen s = screenOf(scene);
+    for (const Entry& e : all()) {
+        if (!keptOn(e, s)) PictureBaker::letGo(e.picture.key);
+        // Home and the mode selection paint ahead again what a tap from them shows.
+        else if (s == Screen::Home || s == Screen::ModeSelection) PictureBaker::request(e.picture.key, e.picture.paint);
+    }
 }
 
-size_t heldBytes() {
+size_t heldBytesBeside(const std::string& scene) {
+    const Screen s = screenOf(scene);
     size_t n = 0;
     for (const Entry& e : all())
-        if (!e.modesToo && e.screen != Screen::Mode) n += PictureBaker::heldBytes(e.picture.key);
+        if (!keptOn(e, s)) n += PictureBaker::heldBytes(e.picture.key);
     return n;
 }
 
@@ -102,9 +121,7 @@ bool readyToLoad(const std::string& scene) {
 void install() {
     if (g_loadedListener >= 0) return;
     // At the load, once the last screen's objects are gone: the load frame's own reading is lower.
-    g_loadedListener = engine::Scenes::loaded().add([](const std::string& scene, int) {
-        letGo(screenOf(scene) == Screen::Mode);
-    });
+    g_loadedListener = engine::Scenes::loaded().add([](const std::string& scene, int) { loaded(scene); });
     engine::World::get().setLoadGate([](int index) { return readyToLoad(engine::Scenes::nameOf(index)); });
 }
 

@@ -76,8 +76,9 @@ struct WayBack {
 };
 }  // namespace
 
-// Every mode's first screen: while it is up home's and the mode selection's pictures hold nothing;
-// the way back shows them all on its first frame, a few frames after the tap.
+// Every mode's first screen: while it is up home's and the mode selection's pictures hold nothing
+// (nor, but on the board selection, the board's loading card); the way back shows them all on its
+// first frame, a few frames after the tap.
 TEST_F(HomePicturesTest, GoWhileAModeShowsAndAreBackOnTheWayBacksFirstFrame) {
     const WayBack cases[] = {{SceneNames::MainMenu, SceneNames::Home},
                              {SceneNames::PopItPuzzle, SceneNames::Home},
@@ -88,9 +89,9 @@ TEST_F(HomePicturesTest, GoWhileAModeShowsAndAreBackOnTheWayBacksFirstFrame) {
         go(SceneNames::Home);
         go(SceneNames::ModeSelection);
         EXPECT_TRUE(stillToCome().empty()) << stillToCome().front();
-        EXPECT_GT(HomePictures::heldBytes(), 0u);
+        EXPECT_GT(HomePictures::heldBytesBeside(c.mode), 0u);
         go(c.mode);
-        EXPECT_EQ(HomePictures::heldBytes(), 0u);
+        EXPECT_EQ(HomePictures::heldBytesBeside(c.mode), 0u);
         const int frames = go(c.back);
         EXPECT_GE(frames, 2);  // painted before the load
         EXPECT_LE(frames, HomePictures::kMostFrames);
