@@ -911,7 +911,7 @@ void SceneRenderer::paintTurnedAhead(State& s, MeshRenderer& r, float restDepth,
     m.aheadColor = packColor(color);
     m.aheadGeneration = s.generation;
     m.aheadFrame = s.frame;
-    s.cache->paintAhead(r.mesh, color, sizePx, look);
+    s.cache->paintSoon(r.mesh, color, sizePx, look);
 }
 
 bool SceneRenderer::scaleStandIn(const State& s, const MeshRenderer& r, Quat look, Warp& warp) {

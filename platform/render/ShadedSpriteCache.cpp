@@ -130,10 +130,20 @@ ShadedSprite ShadedSpriteCache::get(const std::shared_ptr<const Mesh>& mesh, Col
 
 void ShadedSpriteCache::paintAhead(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx,
                                    const SpriteLook& look, const std::shared_ptr<const RgbaImage>& texture) {
+    ask(mesh, color, sizePx, look, texture, true);
+}
+
+void ShadedSpriteCache::paintSoon(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look) {
+    ask(mesh, color, sizePx, look, nullptr, false);
+}
+
+void ShadedSpriteCache::ask(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look,
+                            const std::shared_ptr<const RgbaImage>& texture, bool withinBudget) {
     if (!mesh || !offFrame(*mesh, look, texture.get()) || mesh->empty() || sizePx <= 2 || sizePx > 2048) return;
     std::string key = pictureKey(mesh->id, color, sizePx, look);
     const size_t estimate = static_cast<size_t>(sizePx) * sizePx * 4;
-    if (cache_.contains(key) || painter_->inFlight(key) || cache_.bytes() + estimate > cache_.byteBudget()) return;
+    if (cache_.contains(key) || painter_->inFlight(key)) return;
+    if (withinBudget && cache_.bytes() + estimate > cache_.byteBudget()) return;
     painter_->submit(key, job(mesh, color, sizePx, look, texture), true, owner_);
 }
 

@@ -75,6 +75,9 @@ public:
     // way, or would not fit in the byte budget beside what is kept.
     void paintAhead(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look = {},
                     const std::shared_ptr<const RgbaImage>& texture = nullptr);
+    // The same for a picture a coming frame is sure to show (the far side of a turn): asked for
+    // whatever the budget holds, as what else is kept was only painted in case.
+    void paintSoon(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look = {});
     // The picture when it is kept, else empty; asks for nothing.
     ShadedSprite find(const Mesh& mesh, Color color, int sizePx, const SpriteLook& look = {});
     void setPainter(PicturePainter* painter);  // not owned; null paints in the frame
@@ -94,6 +97,8 @@ private:
     RenderDevice& device_;
     Light light_;
     bool offFrame(const Mesh& mesh, const SpriteLook& look, const RgbaImage* texture) const;
+    void ask(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look,
+             const std::shared_ptr<const RgbaImage>& texture, bool withinBudget);
     PicturePainter::Job job(const std::shared_ptr<const Mesh>& mesh, Color color, int sizePx, const SpriteLook& look,
                             const std::shared_ptr<const RgbaImage>& texture) const;
 

@@ -177,6 +177,12 @@ TEST(ShadedSpriteCache, PaintsOffTheFrameAndAheadWithinItsBudget) {
     cache.collect();
     EXPECT_EQ(cache.renders(), 3);
     EXPECT_LE(cache.bytes(), ShadedSpriteCache::kBytes);
+    // One a coming frame is sure to show is painted whatever the budget holds.
+    cache.paintSoon(dome, mint, big);
+    painter.waitIdle();
+    cache.collect();
+    EXPECT_TRUE(cache.find(*dome, mint, big));
+    EXPECT_EQ(cache.renders(), 4);
 }
 
 // Past the byte budget what nothing shows goes first, oldest first: a picture on show (held by what
