@@ -1,6 +1,7 @@
 #include "popitpuzzle/PopitPuzzleScenes.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "platform/core/Scenes.h"
@@ -80,7 +81,19 @@ void Register() {
         listening = true;
         Scenes::loaded().add([](const std::string& scene, int) {
             static bool wasPuzzle = false;
+            static double copyCost = 0;
             const bool puzzle = scene == SceneNames::PopItPuzzle;
+            // The backdrop scrolls a pixel every five or six frames, and a kept copy of the screen
+            // under the pieces or the board goes the first frame it moves, two or three frames
+            // after it is taken: not worth its 8 MB here.
+            if (RenderDevice* d = Graphics::device()) {
+                if (puzzle && std::isfinite(d->backdropMinCost())) {
+                    copyCost = d->backdropMinCost();
+                    d->setBackdropMinCost(std::numeric_limits<double>::infinity());
+                } else if (!puzzle && std::isinf(d->backdropMinCost())) {
+                    d->setBackdropMinCost(copyCost);
+                }
+            }
             // The board's cached pictures (its face, rim and bubbles in the colour chosen) go too.
             if (wasPuzzle && !puzzle) SceneRenderer::releasePictures();
             wasPuzzle = puzzle;

@@ -107,6 +107,7 @@ public:
     // whole target.
     void setSkipUnchanged(bool on);
     void setBackdropMinCost(double minCostMs) { backdropMinMs_ = minCostMs; }
+    double backdropMinCost() const { return backdropMinMs_; }
     bool skipsUnchanged() const { return skipUnchanged_; }
     void invalidate() { invalid_ = true; }  // the next frame reaches the target whatever it draws
     // Between frames, after a screen change: the recording buffers shrink to what they hold, so a

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <thread>
 
@@ -108,6 +109,22 @@ TEST_F(PuzzleTest, TheBoardOutLetsTheLevelsPicturesGoAndTheLastPopPaintsTheNextL
     gm().nextLevel();
     frames(2);
     EXPECT_TRUE(pieceTexture(1)) << "the next level shows at once";
+}
+
+// The puzzle's backdrop scrolls a pixel every few frames, so a copy of its screen would go two or
+// three frames after it is taken: the scene asks for none, and any other screen has the device's
+// own rule back.
+TEST_F(PuzzleTest, ThePuzzleAsksForNoKeptCopyOfItsScreenAndLeavingGivesTheRuleBack) {
+    open(SceneNames::Home);
+    const double rule = device().backdropMinCost();
+    ASSERT_TRUE(std::isfinite(rule));
+    openLevel(0);
+    EXPECT_TRUE(std::isinf(device().backdropMinCost()));
+    gm().restart();
+    frames(3);
+    EXPECT_TRUE(std::isinf(device().backdropMinCost()));
+    open(SceneNames::ModeSelection);
+    EXPECT_EQ(device().backdropMinCost(), rule);
 }
 
 // The colour panel's swatches and the backdrop's strip are kept as textures alone: their pixels go
