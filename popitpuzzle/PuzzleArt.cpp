@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "popit/BoardPainter.h"
 #include "popit/Geometry.h"
@@ -117,12 +118,14 @@ Cutout place(Box b, const Framing& f) {
     return c;
 }
 
-Cutout crop(const RgbaImage& img, Box b, const Framing& f) {
-    Cutout c = place(b, f);
-    c.image = RgbaImage(std::max(1, b.x1 - b.x0), std::max(1, b.y1 - b.y0));
-    for (int y = 0; y < c.image.height; ++y)
-        std::copy_n(img.at(b.x0, b.y0 + y), static_cast<size_t>(c.image.width) * 4, c.image.at(0, y));
-    return c;
+// The box's pixels moved to the picture's start in its own buffer: no second picture is held.
+void cropInPlace(RgbaImage& img, Box b) {
+    const int w = std::max(1, b.x1 - b.x0), h = std::max(1, b.y1 - b.y0);
+    for (int y = 0; y < h; ++y)
+        std::memmove(&img.rgba[static_cast<size_t>(y) * static_cast<size_t>(w) * 4], img.at(b.x0, b.y0 + y), static_cast<size_t>(w) * 4);
+    img.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    img.width = w;
+    img.height = h;
 }
 
 uint8_t clamp8(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
@@ -150,15 +153,19 @@ LevelArt paint(const popitpuzzle::PuzzleLevel& level) {
     const popit::BoardDef& shape = level.shape;
     if (shape.outline.size() < 3) return art;
     const Framing f = framingOf(shape);
-    const RgbaImage board = BoardPainter::picture(shape, f.size);
-
-    // The frame: the same body in a pale lilac, its bubbles faint, the cuts drawn in.
+    // The frame: the same body in a pale lilac, its bubbles faint, the cuts drawn in. Cut to its
+    // box before the board is painted, so that the two whole pictures are never held at once.
     popit::BoardDef ghost = shape;
     ghost.bodyColor = Color::rgb(0xeadff5);
     ghost.groups.clear();
     ghost.bodyTexture.clear();
     for (auto& b : ghost.bubbles) b.group = 0;
-    RgbaImage frame = BoardPainter::picture(ghost, f.size);
+    const Box fb = frameBox(shape, f);
+    art.frame = place(fb, f);
+    RgbaImage& frame = art.frame.image;
+    frame = BoardPainter::picture(ghost, f.size);
+    cropInPlace(frame, fb);
+    const RgbaImage board = BoardPainter::picture(shape, f.size);
     const Vec2 light = Vec2{-0.6f, -0.8f};  // towards the upper left, pixel space
 
     for (const auto& piece : level.pieces) {
@@ -187,8 +194,8 @@ LevelArt paint(const popitpuzzle::PuzzleLevel& level) {
                 px[3] = clamp8(static_cast<float>(src[3]) * inside);
                 glow.mask.alpha[static_cast<size_t>(y - box.y0) * static_cast<size_t>(glow.mask.width) + static_cast<size_t>(x - box.x0)] = clamp8(static_cast<float>(src[3]) * inside * (d < 6 * kDetail ? 0.95f : 0.6f));
                 // The cut drawn on the frame: a soft dark line just inside each cell.
-                if (d < 2.2f * kDetail) {
-                    uint8_t* fr = frame.at(x, y);
+                if (d < 2.2f * kDetail && x >= fb.x0 && y >= fb.y0 && x - fb.x0 < frame.width && y - fb.y0 < frame.height) {
+                    uint8_t* fr = frame.at(x - fb.x0, y - fb.y0);
                     if (fr[3] > 0)
                         for (int c = 0; c < 3; ++c) fr[c] = clamp8(static_cast<float>(fr[c]) * (0.72f + 0.12f * d / kDetail));
                 }
@@ -196,7 +203,6 @@ LevelArt paint(const popitpuzzle::PuzzleLevel& level) {
         art.pieces.push_back(std::move(cut));
         art.glows.push_back(std::move(glow));
     }
-    art.frame = crop(frame, frameBox(shape, f), f);
     return art;
 }
 
