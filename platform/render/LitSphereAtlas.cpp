@@ -1,6 +1,7 @@
 #include "platform/render/LitSphereAtlas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -133,7 +134,9 @@ size_t LitSphereAtlas::dropUnused() {
 const Texture* LitSphereAtlas::texture(RenderDevice& device) {
     if (!texture_ && cells_ == 0) return nullptr;
     used_ = true;
-    const int rows = (cells_ + kColumns - 1) / kColumns;
+    // Rows in use, to a power of two: the lookups' uvs are then scaled exactly, as the layout's
+    // are (a lookup that lands on a texel's edge, a flat side's, stays on the same side of it).
+    const int rows = static_cast<int>(std::bit_ceil(static_cast<unsigned>((cells_ + kColumns - 1) / kColumns)));
     if (!texture_ || textureDevice_ != device.serial() || texture_->height() < rows * kCell) {
         // Blank, then every cell on its own: the whole picture is never held beside it. A row more
         // in use makes it again, taller, with the cells it had. Warpable: the software target's own

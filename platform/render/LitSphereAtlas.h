@@ -14,7 +14,10 @@ namespace engine {
 // than blending three vertex colours. Valid for one light and one camera orientation at a time.
 class LitSphereAtlas {
 public:
-    static constexpr int kCell = 128, kColumns = 8, kRows = 8;
+    // One cell across: a cell's rows lie next to each other (512 bytes apart), where rows of a
+    // wider atlas 4 KB apart would all fall on a few sets of the processor's cache, and the
+    // texture holds only the cells in use.
+    static constexpr int kCell = 128, kColumns = 1, kRows = 64;
 
     // Forgets every cell when the light or the camera's orientation changed.
     void setView(const Light& light, const Mat4& cameraRotation);
@@ -29,7 +32,7 @@ public:
     Color colour(int cell, Vec3 viewNormal) const;
     // The texture on this device; new cells are uploaded on their own, not the whole picture.
     // Only the cells in use are kept beside it (64 KB each), not the whole picture, and the texture
-    // holds only the rows of cells in use (a board's few colours take one or two of the eight).
+    // holds only the rows of cells in use (a board's few colours take a few of the 64).
     const Texture* texture(RenderDevice& device);
     // uv(...) is laid out for all kRows rows; this is where it falls on the texture as made.
     Vec2 onTexture(Vec2 layoutUv) const { return {layoutUv.x, 1.0f - (1.0f - layoutUv.y) * vScale_}; }

@@ -182,9 +182,10 @@ void MeshDrawer::draw(const Mesh& mesh, const Mat4& world, const Surface& surfac
                  uc = base + (front ? c.offFront : c.offBack);
             // A large flat piece looks up one texel: fill it with that colour instead, which is much
             // cheaper per pixel. Small ones stay in the atlas's batch to keep draw calls few.
-            constexpr float kTexel = 0.5f / (LitSphereAtlas::kCell * LitSphereAtlas::kColumns), kLarge = 2 * 30.0f;
-            bool flat = std::fabs(area) > kLarge &&
-                        std::max({std::fabs(ua.x - ub.x), std::fabs(ua.x - uc.x), std::fabs(ua.y - ub.y), std::fabs(ua.y - uc.y)}) < kTexel;
+            constexpr float kHalfU = 0.5f / (LitSphereAtlas::kCell * LitSphereAtlas::kColumns),
+                            kHalfV = 0.5f / (LitSphereAtlas::kCell * LitSphereAtlas::kRows), kLarge = 2 * 30.0f;
+            bool flat = std::fabs(area) > kLarge && std::max(std::fabs(ua.x - ub.x), std::fabs(ua.x - uc.x)) < kHalfU &&
+                        std::max(std::fabs(ua.y - ub.y), std::fabs(ua.y - uc.y)) < kHalfV;
             if (flat) {
                 Color col = atlas_.colour(cell, front ? a.viewNormal : -a.viewNormal);
                 for (const Corner* k : {&a, &b, &c}) pool_.push_back({k->screen, col, {}});

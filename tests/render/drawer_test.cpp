@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 
 #include "platform/render/MeshDrawer.h"
@@ -239,8 +240,8 @@ TEST(MeshDrawer, PerPixelLightKeepsUpWithNewColoursAndLights) {
     d.endFrame();
 }
 
-// The atlas's texture holds only the rows of cells in use: colours past the first row make it again,
-// taller, and every dome, on either row and in a frame that drew before the new row came, still
+// The atlas's texture holds only the rows of cells in use (to a power of two): colours past them
+// make it again, taller, and every dome, on either row and in a frame that drew before the new row came, still
 // looks up its own cell (a lookup laid out for the whole atlas shows the wrong colour or none).
 TEST(MeshDrawer, AtlasGrowsARowAtATimeAndEveryColourStaysRight) {
     Mesh dome = makeDome(0.3f, 0.3f, 6, 24);
@@ -266,7 +267,7 @@ TEST(MeshDrawer, AtlasGrowsARowAtATimeAndEveryColourStaysRight) {
             }
         }
         d.endFrame();
-        const size_t rows = static_cast<size_t>(count + LitSphereAtlas::kColumns - 1) / LitSphereAtlas::kColumns;
+        const size_t rows = std::bit_ceil(static_cast<size_t>(count + LitSphereAtlas::kColumns - 1) / LitSphereAtlas::kColumns);
         EXPECT_EQ(md.atlasBytes(), rows * row + static_cast<size_t>(count) * row / LitSphereAtlas::kColumns) << count;
     }
 }
