@@ -519,11 +519,16 @@ std::shared_ptr<Texture> RenderDevice::createTexture(const RgbaImage& image, boo
     return createTexture(image.rgba.data(), image.width, image.height, opaque, warpable);
 }
 
-std::shared_ptr<Texture> RenderDevice::composeTextures(const Texture& base, const std::vector<Placed>& parts) {
+std::shared_ptr<Texture> RenderDevice::composeTextures(const Texture& base, const std::vector<Placed>& parts,
+                                                       const std::shared_ptr<Texture>& into) {
     if (!usable(&base)) return nullptr;
     for (const Placed& p : parts)
         if (!p.texture || !usable(p.texture)) return nullptr;
-    return onComposeTextures(base, parts);
+    const bool reuse = into && usable(into.get()) && into.use_count() == 1 && into->width() == base.width() &&
+                       into->height() == base.height();
+    std::shared_ptr<Texture> out = onComposeTextures(base, parts, reuse ? into : nullptr);
+    if (out && out == into) out->pixelsChanged();
+    return out;
 }
 
 bool RenderDevice::updateTexture(const Texture& tex, int x, int y, int w, int h, const uint8_t* rgba, int pitch) {

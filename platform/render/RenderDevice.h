@@ -72,11 +72,14 @@ public:
     // laid over them by its alpha, its top-left corner at (x, y) in base's pixels (rows top first).
     // Only where warpable pictures' pixels are at hand (the software target); null elsewhere, and
     // for a part that is not warpable or not of this device.
+    // `into`: an earlier picture made here of a base of the same size, which nothing else holds:
+    // its pixels are replaced and it is returned (no second picture beside it, nor a new one's cost).
     struct Placed {
         const Texture* texture;
         int x, y;
     };
-    std::shared_ptr<Texture> composeTextures(const Texture& base, const std::vector<Placed>& parts);
+    std::shared_ptr<Texture> composeTextures(const Texture& base, const std::vector<Placed>& parts,
+                                             const std::shared_ptr<Texture>& into = nullptr);
 
     // rgba: width * height straight-alpha pixels, top row first. Null (and a log line) on bad input.
     // An opaque texture ignores alpha and replaces what is under it; on the software renderer,
@@ -140,7 +143,10 @@ protected:
     virtual void onDrawTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv,
                                bool opaque) = 0;
     virtual void onDrawRect(Rect r, Color color) = 0;
-    virtual std::shared_ptr<Texture> onComposeTextures(const Texture&, const std::vector<Placed>&) { return nullptr; }
+    virtual std::shared_ptr<Texture> onComposeTextures(const Texture&, const std::vector<Placed>&,
+                                                       const std::shared_ptr<Texture>&) {
+        return nullptr;
+    }
     // The mesh of textured triangles; a target that can do better overrides it.
     virtual void onDrawWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint, bool opaque);
     virtual void onClip(const Rect* r) = 0;  // null: no clip

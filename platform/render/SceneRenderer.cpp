@@ -492,7 +492,9 @@ void SceneRenderer::composeTurned(State& s, RenderDevice& device) {
         }
         if (s.placed.empty()) continue;
         if (!bm.composite || bm.compositeKey != key) {
-            body.memo_.composite = device.composeTextures(*bm.sprite.texture, s.placed);
+            // Into the last one where it can: a turn's frames need no new picture each.
+            std::shared_ptr<Texture> last = std::move(body.memo_.composite);
+            body.memo_.composite = device.composeTextures(*bm.sprite.texture, s.placed, last);
             body.memo_.compositeKey = key;
         }
         if (!body.memo_.composite) continue;  // this device draws them one by one

@@ -536,7 +536,8 @@ struct Locked {
 };
 }  // namespace
 
-std::shared_ptr<Texture> SdlDevice::onComposeTextures(const Texture& base, const std::vector<Placed>& parts) {
+std::shared_ptr<Texture> SdlDevice::onComposeTextures(const Texture& base, const std::vector<Placed>& parts,
+                                                     const std::shared_ptr<Texture>& into) {
     if (!renderer_ || !software_) return nullptr;
     SDL_RenderFlush(renderer_);
     // Where pictures are halved, the picture is made of halves, laid at half the places.
@@ -546,12 +547,23 @@ std::shared_ptr<Texture> SdlDevice::onComposeTextures(const Texture& base, const
     if (!half && halved(base)) return nullptr;
     int w = 0, h = 0;
     SDL_QueryTexture(base.handle(), nullptr, nullptr, &w, &h);
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (!t) return nullptr;
-    auto out = std::make_shared<Texture>(base.width(), base.height(), serial(), t, std::weak_ptr<void>(alive_), false);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    Locked dst(t);
+    // An earlier picture of the same pixels' size takes the new ones in place.
+    std::shared_ptr<Texture> out;
+    if (into) {
+        int iw = 0, ih = 0;
+        Uint32 format = 0;
+        if (SDL_QueryTexture(into->handle(), &format, nullptr, &iw, &ih) == 0 && iw == w && ih == h &&
+            format == SDL_PIXELFORMAT_ARGB8888)
+            out = into;
+    }
+    if (!out) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!t) return nullptr;
+        out = std::make_shared<Texture>(base.width(), base.height(), serial(), t, std::weak_ptr<void>(alive_), false);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+    Locked dst(out->handle());
     {
         Locked from(base.handle());
         if (!dst || !from || from.format != SDL_PIXELFORMAT_ARGB8888) return nullptr;

@@ -40,7 +40,8 @@ protected:
     void onDrawRect(Rect r, Color color) override;
     // On a software target whose pixels are at hand, the span rasteriser writes straight into them.
     void onDrawWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint, bool opaque) override;
-    std::shared_ptr<Texture> onComposeTextures(const Texture& base, const std::vector<Placed>& parts) override;
+    std::shared_ptr<Texture> onComposeTextures(const Texture& base, const std::vector<Placed>& parts,
+                                               const std::shared_ptr<Texture>& into) override;
     // The surface the software renderer draws into, when it may be written directly (null: not).
     virtual SDL_Surface* softwareTarget() { return nullptr; }
     // A target showing the canvas at half size or less keeps a picture drawn at half its size or

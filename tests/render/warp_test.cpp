@@ -272,3 +272,38 @@ TEST(RenderDevice, WarpedPictureLandsUprightOnEitherPath) {
     EXPECT_EQ(n.drawCalls(), 1);
     n.endFrame();
 }
+
+// A picture composed into an earlier one of the same size is that one, with the new parts only
+// (the old ones' pixels do not linger) and a new version; one of another size, or still held
+// elsewhere, is not written over.
+TEST(RenderDevice, ComposesIntoAnEarlierPictureInPlace) {
+    OffscreenDevice d;
+    ASSERT_TRUE(d.ok());
+    auto base = d.createTexture(quadrants(64), false, true);
+    RgbaImage dot(8, 8);
+    for (size_t i = 0; i < dot.rgba.size(); i += 4) dot.rgba[i + 1] = dot.rgba[i + 3] = 255;  // opaque green
+    auto part = d.createTexture(dot, false, true);
+    ASSERT_TRUE(base && part);
+    auto first = d.composeTextures(*base, {{part.get(), 4, 4}});
+    ASSERT_TRUE(first);
+    const uint64_t version = first->version();
+    auto again = d.composeTextures(*base, {{part.get(), 40, 40}}, first);
+    ASSERT_EQ(again, first);
+    EXPECT_NE(first->version(), version);
+    auto fresh = d.composeTextures(*base, {{part.get(), 40, 40}});
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh, first);
+    auto shown = [&](const Texture& t, int x, int y) {
+        d.beginFrame(Color::black());
+        d.drawTexture(t, {0, 0, 64, 64});
+        d.endFrame();
+        return d.pixel(x, y);
+    };
+    for (auto [x, y] : {std::pair{8, 8}, {44, 20}, {20, 44}, {60, 60}})
+        EXPECT_TRUE(near(shown(*again, x, y), shown(*fresh, x, y))) << x << "," << y;
+    EXPECT_TRUE(near(shown(*again, 8, 55), {1, 0, 0})) << "the first part is gone";
+    auto other = d.createTexture(quadrants(32), false, true);
+    EXPECT_NE(d.composeTextures(*other, {{part.get(), 0, 0}}, first), first);
+    auto held = first;
+    EXPECT_NE(d.composeTextures(*base, {{part.get(), 0, 0}}, first), first);
+}
