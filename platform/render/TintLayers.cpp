@@ -11,6 +11,45 @@ namespace engine {
 
 using namespace bands;
 
+namespace {
+
+// Three bytes a pixel into runs (see TintLayers::Run): three or more of the same pixel are one
+// repeating run; the others are listed as they are.
+void encodeRuns(const uint8_t* px, int n, std::vector<uint8_t>& out) {
+    auto same = [&](int a, int b) { return px[a * 3] == px[b * 3] && px[a * 3 + 1] == px[b * 3 + 1] && px[a * 3 + 2] == px[b * 3 + 2]; };
+    auto head = [&](int count, bool repeats) {
+        const int h = count | (repeats ? 0x8000 : 0);
+        out.push_back(static_cast<uint8_t>(h & 255));
+        out.push_back(static_cast<uint8_t>(h >> 8));
+    };
+    int listed = 0, from = 0;  // a listed run being gathered: its length and first pixel
+    auto flush = [&] {
+        if (!listed) return;
+        head(listed, false);
+        out.insert(out.end(), px + from * 3, px + (from + listed) * 3);
+        listed = 0;
+    };
+    for (int x = 0; x < n;) {
+        int r = 1;
+        while (x + r < n && r < TintLayers::kMaxRun && same(x, x + r)) ++r;
+        if (r >= 3) {
+            flush();
+            head(r, true);
+            out.insert(out.end(), px + x * 3, px + x * 3 + 3);
+            x += r;
+            continue;
+        }
+        if (!listed) from = x;
+        const int take = std::min(r, TintLayers::kMaxRun - listed);
+        listed += take;
+        x += take;
+        if (listed == TintLayers::kMaxRun) flush();
+    }
+    flush();
+}
+
+}  // namespace
+
 TintLayers makeTintLayers(const Mesh& mesh, const Mat4& model, const Surface& surface, const Light& lightIn, int sizePx,
                           float extent) {
     // Grey without a highlight gives the light; black with it the highlight alone. Neither clamps.
@@ -81,23 +120,19 @@ TintLayers makeTintLayers(const Mesh& mesh, const Mat4& model, const Surface& su
     out.extent = extent;
     out.ambient = light.ambient;
     out.core = largestOpaqueRect(px.data(), sizePx, sizePx, 3, 2);
-    // Each row from its first to its last pixel that holds anything.
+    // Each row from its first to its last pixel that holds anything, in runs.
     out.rows.resize(static_cast<size_t>(sizePx));
-    size_t kept = 0;
+    std::vector<uint8_t> runs;
     for (int y = 0; y < sizePx; ++y) {
         const uint8_t* row = &px[static_cast<size_t>(y) * sizePx * 3];
         auto holds = [&](int x) { return (row[x * 3] | row[x * 3 + 1] | row[x * 3 + 2]) != 0; };
         int x0 = 0, x1 = sizePx;
         while (x0 < x1 && !holds(x0)) ++x0;
         while (x1 > x0 && !holds(x1 - 1)) --x1;
-        out.rows[static_cast<size_t>(y)] = {x0, x1, kept};
-        kept += static_cast<size_t>(x1 - x0) * 3;
+        out.rows[static_cast<size_t>(y)] = {x0, x1, runs.size()};
+        encodeRuns(row + static_cast<size_t>(x0) * 3, x1 - x0, runs);
     }
-    out.pixels.resize(kept);
-    for (int y = 0; y < sizePx; ++y) {
-        const TintLayers::Row& r = out.rows[static_cast<size_t>(y)];
-        std::copy_n(&px[(static_cast<size_t>(y) * sizePx + r.x0) * 3], static_cast<size_t>(r.x1 - r.x0) * 3, &out.pixels[r.at]);
-    }
+    out.pixels.assign(runs.begin(), runs.end());  // exactly as long: the layers are kept a while
     out.uvs = planarUvs(mesh, model, sizePx, extent);
     return out;
 }
@@ -109,22 +144,31 @@ RgbaImage tint(const TintLayers& layers, Color color) {
     const float dg = layers.ambient.g - layers.ambient.r, db = layers.ambient.b - layers.ambient.r;
     // A pixel not kept is one with nothing: it takes the colour of none of the light.
     const uint8_t none[4] = {Color::to8(0), Color::to8(std::min(1.0f, color.g * dg)), Color::to8(std::min(1.0f, color.b * db)), 0};
+    auto lit = [&](const uint8_t* p, uint8_t* o) {
+        const float l = p[0] * k, h = p[1] * (1.0f / 255.0f);
+        o[0] = Color::to8(std::min(1.0f, color.r * l + h));
+        o[1] = Color::to8(std::min(1.0f, color.g * (l + dg) + h));
+        o[2] = Color::to8(std::min(1.0f, color.b * (l + db) + h));
+        o[3] = p[2];
+    };
+    auto fill = [](uint8_t* o, const uint8_t* px, int n) {
+        for (int i = 0; i < n; ++i, o += 4) std::copy_n(px, 4, o);
+    };
     for (int y = 0; y < layers.height; ++y) {
         const TintLayers::Row& r = layers.rows[static_cast<size_t>(y)];
-        const uint8_t* p = layers.pixels.data() + r.at;
-        uint8_t* o = out.at(0, y);
-        for (int x = 0; x < layers.width; ++x, o += 4) {
-            if (x < r.x0 || x >= r.x1) {
-                std::copy_n(none, 4, o);
-                continue;
+        uint8_t* row = out.at(0, y);
+        fill(row, none, r.x0);
+        fill(row + static_cast<size_t>(r.x1) * 4, none, layers.width - r.x1);
+        layers.forRuns(y, [&](int x, const TintLayers::Run& run) {
+            uint8_t* o = row + static_cast<size_t>(x) * 4;
+            if (run.repeats) {
+                uint8_t one[4];
+                lit(run.px, one);
+                fill(o, one, run.count);
+                return;
             }
-            const float l = p[0] * k, h = p[1] * (1.0f / 255.0f);
-            o[0] = Color::to8(std::min(1.0f, color.r * l + h));
-            o[1] = Color::to8(std::min(1.0f, color.g * (l + dg) + h));
-            o[2] = Color::to8(std::min(1.0f, color.b * (l + db) + h));
-            o[3] = p[2];
-            p += 3;
-        }
+            for (int i = 0; i < run.count; ++i) lit(run.px + i * 3, o + i * 4);
+        });
     }
     return out;
 }
@@ -146,43 +190,42 @@ RgbaImage tint(const TintLayers& layers, Color color, const RgbaImage& texture) 
         for (int v = 0; v < 256; ++v) lit[c][v] = ch[c] * (static_cast<float>(v) * k + amb[c]);
     const int tw = texture.width, th = texture.height;
     const UvPlane& uv = *layers.uvs;
-    for (int y = 0; y < out.height; ++y) {
-        const TintLayers::Row& r = layers.rows[static_cast<size_t>(y)];
-        const uint8_t* p = layers.pixels.data() + r.at;
-        uint8_t* o = out.at(r.x0, y);
-        for (int x = r.x0; x < r.x1; ++x, p += 3, o += 4) {
-            if ((p[0] | p[1] | p[2]) == 0) continue;  // nothing there, not even a colour bled from the edge
-            const float h = p[1] * (1.0f / 255.0f);
-            float shade[3];
-            for (int c = 0; c < 3; ++c) shade[c] = std::min(1.0f, lit[c][p[0]] + h);
-            const Vec2 at = uv.origin + uv.perX * static_cast<float>(x) + uv.perY * static_cast<float>(y);
-            float t[4];
-            if (opaque) {
-                // sampleTexture's bilinear filter, for texels that are all opaque.
-                float u = at.x, v = at.y;
-                if (u < 0 || u > 1) u -= std::floor(u);
-                if (v < 0 || v > 1) v -= std::floor(v);
-                const float fx = u * tw - 0.5f, fy = (1 - v) * th - 0.5f;  // at least -0.5
-                const int x0 = static_cast<int>(fx + 1) - 1, y0 = static_cast<int>(fy + 1) - 1;
-                const float wx = fx - static_cast<float>(x0), wy = fy - static_cast<float>(y0);
-                const int xa = x0 < 0 ? 0 : x0, xb = x0 + 1 >= tw ? tw - 1 : x0 + 1;
-                const int ya = y0 < 0 ? 0 : y0, yb = y0 + 1 >= th ? th - 1 : y0 + 1;
-                const uint8_t *q00 = texture.at(xa, ya), *q10 = texture.at(xb, ya), *q01 = texture.at(xa, yb),
-                              *q11 = texture.at(xb, yb);
-                const float w00 = (1 - wx) * (1 - wy), w10 = wx * (1 - wy), w01 = (1 - wx) * wy, w11 = wx * wy;
-                for (int c = 0; c < 3; ++c)
-                    t[c] = (q00[c] * w00 + q10[c] * w10 + q01[c] * w01 + q11[c] * w11) * (1.0f / 255.0f);
-                t[3] = 1;
-            } else {
-                const Color tc = sampleTexture(texture, at);
-                t[0] = tc.r, t[1] = tc.g, t[2] = tc.b, t[3] = tc.a;
-            }
-            o[0] = Color::to8(shade[0] * t[0]);
-            o[1] = Color::to8(shade[1] * t[1]);
-            o[2] = Color::to8(shade[2] * t[2]);
-            o[3] = Color::to8(p[2] * (1.0f / 255.0f) * t[3]);
+    auto paint = [&](int x, int y, const uint8_t* p, uint8_t* o) {
+        if ((p[0] | p[1] | p[2]) == 0) return;  // nothing there, not even a colour bled from the edge
+        const float h = p[1] * (1.0f / 255.0f);
+        float shade[3];
+        for (int c = 0; c < 3; ++c) shade[c] = std::min(1.0f, lit[c][p[0]] + h);
+        const Vec2 at = uv.origin + uv.perX * static_cast<float>(x) + uv.perY * static_cast<float>(y);
+        float t[4];
+        if (opaque) {
+            // sampleTexture's bilinear filter, for texels that are all opaque.
+            float u = at.x, v = at.y;
+            if (u < 0 || u > 1) u -= std::floor(u);
+            if (v < 0 || v > 1) v -= std::floor(v);
+            const float fx = u * tw - 0.5f, fy = (1 - v) * th - 0.5f;  // at least -0.5
+            const int x0 = static_cast<int>(fx + 1) - 1, y0 = static_cast<int>(fy + 1) - 1;
+            const float wx = fx - static_cast<float>(x0), wy = fy - static_cast<float>(y0);
+            const int xa = x0 < 0 ? 0 : x0, xb = x0 + 1 >= tw ? tw - 1 : x0 + 1;
+            const int ya = y0 < 0 ? 0 : y0, yb = y0 + 1 >= th ? th - 1 : y0 + 1;
+            const uint8_t *q00 = texture.at(xa, ya), *q10 = texture.at(xb, ya), *q01 = texture.at(xa, yb),
+                          *q11 = texture.at(xb, yb);
+            const float w00 = (1 - wx) * (1 - wy), w10 = wx * (1 - wy), w01 = (1 - wx) * wy, w11 = wx * wy;
+            for (int c = 0; c < 3; ++c)
+                t[c] = (q00[c] * w00 + q10[c] * w10 + q01[c] * w01 + q11[c] * w11) * (1.0f / 255.0f);
+            t[3] = 1;
+        } else {
+            const Color tc = sampleTexture(texture, at);
+            t[0] = tc.r, t[1] = tc.g, t[2] = tc.b, t[3] = tc.a;
         }
-    }
+        o[0] = Color::to8(shade[0] * t[0]);
+        o[1] = Color::to8(shade[1] * t[1]);
+        o[2] = Color::to8(shade[2] * t[2]);
+        o[3] = Color::to8(p[2] * (1.0f / 255.0f) * t[3]);
+    };
+    for (int y = 0; y < out.height; ++y)
+        layers.forRuns(y, [&](int x, const TintLayers::Run& run) {
+            for (int i = 0; i < run.count; ++i) paint(x + i, y, run.repeats ? run.px : run.px + i * 3, out.at(x + i, y));
+        });
     return out;
 }
 

@@ -69,40 +69,47 @@ TEST(SpriteRasterizer, EdgeColourBleedsTwoPixelsOut) {
 }
 
 // The colour-free layers are the red channels of the two pictures they stand for (grey without a
-// highlight, black with it) and their coverage, byte for byte: on a dome (every normal differs),
-// seen from the front and the back, at sizes with 4, 3 and 2 samples a side and many bands.
+// highlight, black with it) and their coverage, byte for byte: on a dome (every normal differs) and
+// on a slab (a flat face, kept as runs of one pixel, a small share of its square), seen from the
+// front and the back, at sizes with 4, 3 and 2 samples a side and many bands.
 TEST(TintLayers, AreTheTwoPicturesChannelsExactly) {
     const Mesh dome = makeDome(0.5f, 0.3f, 10, 40);
+    const Mesh slab = makeRoundedSlab(roundedRectOutline(1.6f, 1.2f, 0.3f), 0.2f, 0.08f);
     const Light light;
-    for (int size : {48, 150, 300}) {
-        for (bool back : {false, true}) {
-            SCOPED_TRACE(std::to_string(size) + (back ? " back" : " front"));
-            const Mat4 model = Mat4::rotate(back ? Quat::angleAxis(180, Vec3::up()) : Quat::identity());
-            Surface s;
-            s.specular = 0.4f;
-            s.shininess = 20;
-            s.doubleSided = back;
-            const float extent = 0.5f * size / (size - 2.0f);
-            TintLayers layers = makeTintLayers(dome, model, s, light, size, extent);
-            ASSERT_EQ(layers.width, size);
-            Surface grey = s, black = s;
-            grey.color = {TintLayers::kLightScale, TintLayers::kLightScale, TintLayers::kLightScale, 1};
-            grey.specular = 0;
-            black.color = {0, 0, 0, 1};
-            RgbaImage lit = rasterizeShaded(dome, model, grey, light, size, extent);
-            RgbaImage shine = rasterizeShaded(dome, model, black, light, size, extent);
-            int differ = 0;
-            for (int y = 0; y < size; ++y)
-                for (int x = 0; x < size; ++x) {
-                    const uint8_t* l = layers.at(x, y);
-                    differ += l[0] != lit.at(x, y)[0] || l[1] != shine.at(x, y)[0] || l[2] != lit.at(x, y)[3];
-                }
-            EXPECT_EQ(differ, 0);
-            EXPECT_LT(layers.pixels.size(), static_cast<size_t>(size) * size * 3) << "the clear corners are not kept";
-            const Rect core = largestOpaqueRect(lit);
-            EXPECT_EQ(layers.core.x, core.x);
-            EXPECT_EQ(layers.core.w, core.w);
-            EXPECT_EQ(layers.core.h, core.h);
+    for (const Mesh* mesh : {&dome, &slab}) {
+        for (int size : {48, 150, 300}) {
+            for (bool back : {false, true}) {
+                SCOPED_TRACE(std::string(mesh == &dome ? "dome " : "slab ") + std::to_string(size) +
+                             (back ? " back" : " front"));
+                const Mat4 model = Mat4::rotate(back ? Quat::angleAxis(180, Vec3::up()) : Quat::identity());
+                Surface s;
+                s.specular = 0.4f;
+                s.shininess = 20;
+                s.doubleSided = back;
+                const float extent = meshExtent(*mesh, model) * size / (size - 2.0f);
+                TintLayers layers = makeTintLayers(*mesh, model, s, light, size, extent);
+                ASSERT_EQ(layers.width, size);
+                Surface grey = s, black = s;
+                grey.color = {TintLayers::kLightScale, TintLayers::kLightScale, TintLayers::kLightScale, 1};
+                grey.specular = 0;
+                black.color = {0, 0, 0, 1};
+                RgbaImage lit = rasterizeShaded(*mesh, model, grey, light, size, extent);
+                RgbaImage shine = rasterizeShaded(*mesh, model, black, light, size, extent);
+                int differ = 0;
+                for (int y = 0; y < size; ++y)
+                    for (int x = 0; x < size; ++x) {
+                        const uint8_t* l = layers.at(x, y);
+                        differ += l[0] != lit.at(x, y)[0] || l[1] != shine.at(x, y)[0] || l[2] != lit.at(x, y)[3];
+                    }
+                EXPECT_EQ(differ, 0);
+                EXPECT_LT(layers.pixels.size(), static_cast<size_t>(size) * size * 3) << "the clear corners are not kept";
+                if (mesh == &slab && size >= 150)
+                    EXPECT_LT(layers.bytes(), static_cast<size_t>(size) * size) << "a flat face is kept as runs, under a byte a pixel";
+                const Rect core = largestOpaqueRect(lit);
+                EXPECT_EQ(layers.core.x, core.x);
+                EXPECT_EQ(layers.core.w, core.w);
+                EXPECT_EQ(layers.core.h, core.h);
+            }
         }
     }
 }
