@@ -119,6 +119,11 @@ PicturePainter::Job LargePictureCache::job(const std::shared_ptr<const Mesh>& me
         p.image = rasterizeShaded(*mesh, model, s, light, sizePx, p.extent, texture.get());
         if (!p.image.rgba.empty()) p.core = largestOpaqueRect(p.image);
         p.strips = stripsOf(p.image, p.core);
+        // Whole (not a ring): kept as runs until it is uploaded.
+        if (p.strips.empty() && !p.image.rgba.empty()) {
+            p.runs = packRuns(p.image);
+            p.image = {};
+        }
         return p;
     };
 }
@@ -139,14 +144,36 @@ LargePicture LargePictureCache::upload(const RgbaImage& img, float extent, Rect 
     return pic;
 }
 
+LargePicture LargePictureCache::upload(const PicturePainter::Painted& p) {
+    if (!p.runs) return upload(p.image, p.extent, p.core, &p.strips);
+    LargePicture pic;
+    pic.whole = {device_.createBlankTexture(p.runs.width, p.runs.height, false, true), p.extent, nullptr};
+    if (!pic.whole || !unpackInto(*pic.whole.texture, p.runs)) return {};
+    pic.corePx = corePxOf(p.core, p.runs.width);
+    return pic;
+}
+
+bool LargePictureCache::unpackInto(const Texture& t, const RunImage& runs) {
+    // An even number of rows a band: a picture kept at half size takes whole blocks of two.
+    constexpr int kBandRows = 32;
+    const size_t pitch = static_cast<size_t>(runs.width) * 4;
+    band_.resize(pitch * kBandRows);
+    bool ok = true;
+    for (int y = 0; y < runs.height && ok; y += kBandRows) {
+        const int rows = std::min(kBandRows, runs.height - y);
+        runs.unpack(y, y + rows, band_.data(), pitch);
+        ok = device_.updateTexture(t, 0, y, runs.width, rows, band_.data(), static_cast<int>(pitch));
+    }
+    return ok;
+}
+
 bool LargePictureCache::refill(LargePicture& pic, const PicturePainter::Painted& p) {
     const Texture* t = pic.whole.texture.get();
-    const RgbaImage& img = p.image;
-    if (!t || !p.strips.empty() || img.rgba.empty() || t->width() != img.width || t->height() != img.height ||
-        !device_.updateTexture(*t, 0, 0, img.width, img.height, img.rgba.data(), img.width * 4))
-        return false;
+    const int w = p.runs ? p.runs.width : p.image.width, h = p.runs ? p.runs.height : p.image.height;
+    if (!t || !p.strips.empty() || (!p.runs && p.image.rgba.empty()) || t->width() != w || t->height() != h) return false;
+    if (p.runs ? !unpackInto(*t, p.runs) : !device_.updateTexture(*t, 0, 0, w, h, p.image.rgba.data(), w * 4)) return false;
     pic.whole.extent = p.extent;
-    pic.corePx = corePxOf(p.core, img.width);
+    pic.corePx = corePxOf(p.core, w);
     return true;
 }
 
@@ -188,9 +215,14 @@ LargePicture LargePictureCache::get(const std::shared_ptr<const Mesh>& mesh, Col
                              [from = *layers, color, generation = generation_] {
                                  PicturePainter::Painted p;
                                  p.generation = generation;
-                                 p.image = tint(*from, color);
                                  p.extent = from->extent;
                                  p.core = from->core;
+                                 // Whole: its runs are the layers' runs, no picture's four bytes a pixel.
+                                 if (coreWorthIt(p.core, from->width)) {
+                                     p.runs = tintRuns(*from, color);
+                                     return p;
+                                 }
+                                 p.image = tint(*from, color);
                                  p.strips = stripsOf(p.image, p.core);
                                  return p;
                              },
@@ -218,7 +250,7 @@ LargePicture LargePictureCache::get(const std::shared_ptr<const Mesh>& mesh, Col
     }
     PicturePainter::Painted p = job(mesh, color, sizePx, look, texture)();
     ++renders_;
-    LargePicture pic = upload(p.image, p.extent, p.core, &p.strips);
+    LargePicture pic = upload(p);
     if (!pic || mesh->id.empty()) return pic;  // nothing to key it by: made again next time
     return cache_.put(key, pic, bytesOf(pic));
 }
@@ -302,7 +334,10 @@ bool LargePictureCache::collect() {
         // replaces: no second one beside it, nor a new texture's cost.
         LargePicture* old = cache_.peek(p.key);
         LargePicture pic = old ? *old : LargePicture{};
-        if (!refill(pic, p)) pic = upload(p.image, p.extent, p.core, &p.strips);
+        if (!refill(pic, p)) pic = upload(p);
+        // Its pixels go now, not with the rest of the batch.
+        p.image = {};
+        p.runs = {};
         if (!pic) continue;
         cache_.put(p.key, pic, bytesOf(pic), pictureSceneLoads() - p.loads);
         any = true;

@@ -82,8 +82,12 @@ private:
                             const std::shared_ptr<const RgbaImage>& texture) const;
     // `strips`: where a ring's strips go, cut already (null: cut here).
     LargePicture upload(const RgbaImage& img, float extent, Rect core, const std::vector<PixelBox>* strips = nullptr);
+    // A painted picture, from its pixels or its runs.
+    LargePicture upload(const PicturePainter::Painted& p);
     // Puts a painted picture's pixels into pic's texture when it is one of the same size.
     bool refill(LargePicture& pic, const PicturePainter::Painted& p);
+    // The runs into `t` (of their size), a band of rows at a time.
+    bool unpackInto(const Texture& t, const RunImage& runs);
 
     RenderDevice& device_;
     Light light_;
@@ -93,6 +97,7 @@ private:
     uint64_t owner_;
     uint64_t generation_;  // moves with the light
     int renders_ = 0;
+    std::vector<uint8_t> band_;  // a few rows of a picture being unpacked
 };
 
 // The largest axis-aligned rectangle of (nearly) opaque pixels, in pixels from the top-left corner

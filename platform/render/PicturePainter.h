@@ -12,6 +12,7 @@
 #include "platform/math/Rect.h"
 #include "platform/render/PictureWarp.h"
 #include "platform/render/RgbaImage.h"
+#include "platform/render/RunImage.h"
 
 namespace engine {
 
@@ -37,6 +38,7 @@ public:
         uint32_t loads = 0;       // pictureSceneLoads() when it was asked for
         std::shared_ptr<const TintLayers> layers;  // instead of a picture, its colour-free layers
         RgbaImage image;
+        RunImage runs;  // instead of `image`: the picture kept small while it waits for its upload
         float extent = 0;
         Rect core;  // a large picture's opaque core, in pixels from the top-left (empty: none)
         std::vector<PixelBox> strips;  // a large picture clear in its middle: its strips (see RingPicture)

@@ -510,6 +510,14 @@ std::shared_ptr<Texture> RenderDevice::createTexture(const uint8_t* rgba, int wi
     return onCreateTexture(rgba, width, height, opaque, warpable);
 }
 
+std::shared_ptr<Texture> RenderDevice::createBlankTexture(int width, int height, bool opaque, bool warpable) {
+    if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide) {
+        Log::error("Render: cannot create a texture of " + std::to_string(width) + "x" + std::to_string(height));
+        return nullptr;
+    }
+    return onCreateTexture(nullptr, width, height, opaque, warpable);
+}
+
 std::shared_ptr<Texture> RenderDevice::createTexture(const RgbaImage& image, bool opaque, bool warpable) {
     if (image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4 || image.rgba.empty()) {
         Log::error("Render: picture of " + std::to_string(image.width) + "x" + std::to_string(image.height) +

@@ -88,6 +88,8 @@ public:
     // can read them (other textures are left as they were).
     std::shared_ptr<Texture> createTexture(const uint8_t* rgba, int width, int height, bool opaque = false,
                                            bool warpable = false);
+    // A texture whose pixels updateTexture fills (a picture unpacked a band at a time).
+    std::shared_ptr<Texture> createBlankTexture(int width, int height, bool opaque = false, bool warpable = false);
     std::shared_ptr<Texture> createTexture(const RgbaImage& image, bool opaque = false, bool warpable = false);
     // Replaces the pixels of a part of a texture (texture pixels, top row first) with straight-alpha
     // rgba rows pitch bytes apart: far cheaper than a new texture when a little of a big one changes.
@@ -150,6 +152,7 @@ protected:
     // The mesh of textured triangles; a target that can do better overrides it.
     virtual void onDrawWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint, bool opaque);
     virtual void onClip(const Rect* r) = 0;  // null: no clip
+    // rgba null: the pixels are filled later.
     virtual std::shared_ptr<Texture> onCreateTexture(const uint8_t* rgba, int width, int height, bool opaque,
                                                      bool warpable) = 0;
     virtual void onUpdateTexture(const Texture& tex, int x, int y, int w, int h, const uint8_t* rgba, int pitch) = 0;

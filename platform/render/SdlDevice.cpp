@@ -608,7 +608,7 @@ std::shared_ptr<Texture> SdlDevice::onCreateTexture(const uint8_t* rgba, int wid
         Log::error(std::string("Render: cannot create texture: ") + SDL_GetError());
         return nullptr;
     }
-    convertRows(t, format, 0, 0, width, height, rgba, width * 4);
+    if (rgba) convertRows(t, format, 0, 0, width, height, rgba, width * 4);
     SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return std::make_shared<Texture>(width, height, serial(), t, std::weak_ptr<void>(alive_), opaque);

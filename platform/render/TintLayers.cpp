@@ -137,8 +137,14 @@ TintLayers makeTintLayers(const Mesh& mesh, const Mat4& model, const Surface& su
     return out;
 }
 
-RgbaImage tint(const TintLayers& layers, Color color) {
-    RgbaImage out(layers.width, layers.height);
+RgbaImage tint(const TintLayers& layers, Color color) { return unpackRuns(tintRuns(layers, color)); }
+
+RunImage tintRuns(const TintLayers& layers, Color color) {
+    RunImage out;
+    if (!layers) return out;
+    out.width = layers.width;
+    out.height = layers.height;
+    out.rowAt.reserve(static_cast<size_t>(layers.height));
     // The light as stored is the red channel's; the others differ by their ambient.
     const float k = 1.0f / (255.0f * TintLayers::kLightScale);
     const float dg = layers.ambient.g - layers.ambient.r, db = layers.ambient.b - layers.ambient.r;
@@ -151,25 +157,25 @@ RgbaImage tint(const TintLayers& layers, Color color) {
         o[2] = Color::to8(std::min(1.0f, color.b * (l + db) + h));
         o[3] = p[2];
     };
-    auto fill = [](uint8_t* o, const uint8_t* px, int n) {
-        for (int i = 0; i < n; ++i, o += 4) std::copy_n(px, 4, o);
-    };
+    std::vector<uint8_t> listed;
     for (int y = 0; y < layers.height; ++y) {
         const TintLayers::Row& r = layers.rows[static_cast<size_t>(y)];
-        uint8_t* row = out.at(0, y);
-        fill(row, none, r.x0);
-        fill(row + static_cast<size_t>(r.x1) * 4, none, layers.width - r.x1);
-        layers.forRuns(y, [&](int x, const TintLayers::Run& run) {
-            uint8_t* o = row + static_cast<size_t>(x) * 4;
+        out.startRow();
+        out.repeat(none, r.x0);
+        layers.forRuns(y, [&](int, const TintLayers::Run& run) {
             if (run.repeats) {
                 uint8_t one[4];
                 lit(run.px, one);
-                fill(o, one, run.count);
+                out.repeat(one, run.count);
                 return;
             }
-            for (int i = 0; i < run.count; ++i) lit(run.px + i * 3, o + i * 4);
+            listed.resize(static_cast<size_t>(run.count) * 4);
+            for (int i = 0; i < run.count; ++i) lit(run.px + i * 3, &listed[static_cast<size_t>(i) * 4]);
+            out.list(listed.data(), run.count);
         });
+        out.repeat(none, layers.width - r.x1);
     }
+    out.bytes.shrink_to_fit();
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/math/Rect.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RgbaImage.h"
+#include "platform/render/RunImage.h"
 #include "platform/render/Shading.h"
 
 namespace engine {
@@ -80,6 +81,8 @@ TintLayers makeTintLayers(const Mesh& mesh, const Mat4& model, const Surface& su
                           float extent);
 // The picture in `color`.
 RgbaImage tint(const TintLayers& layers, Color color);
+// The same as runs: a run of the layers is one of the picture (no whole picture made).
+RunImage tintRuns(const TintLayers& layers, Color color);
 // The picture in `color` wearing `texture` (layers with uvs only; empty otherwise), as the mesh
 // painted with that texture looks within a level: the texture is sampled once a pixel.
 RgbaImage tint(const TintLayers& layers, Color color, const RgbaImage& texture);

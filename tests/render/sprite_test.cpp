@@ -103,8 +103,9 @@ TEST(TintLayers, AreTheTwoPicturesChannelsExactly) {
                     }
                 EXPECT_EQ(differ, 0);
                 EXPECT_LT(layers.pixels.size(), static_cast<size_t>(size) * size * 3) << "the clear corners are not kept";
-                if (mesh == &slab && size >= 150)
+                if (mesh == &slab && size >= 150) {
                     EXPECT_LT(layers.bytes(), static_cast<size_t>(size) * size) << "a flat face is kept as runs, under a byte a pixel";
+                }
                 const Rect core = largestOpaqueRect(lit);
                 EXPECT_EQ(layers.core.x, core.x);
                 EXPECT_EQ(layers.core.w, core.w);
