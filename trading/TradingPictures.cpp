@@ -527,7 +527,7 @@ void leftGame() {
 size_t heldBytes() {
     Store& s = store();
     size_t n = 0;
-    for (const auto& [key, t] : s.textures) n += static_cast<size_t>(t->width()) * static_cast<size_t>(t->height()) * 4;
+    for (const auto& [key, t] : s.textures) n += t->bytes();
     if (s.painting.finished())
         n += bytesOf(*s.painting.get());
     if (s.panels.finished())
@@ -584,7 +584,8 @@ std::shared_ptr<engine::Texture> backdropStrip(int index) {
     if (slot) return slot;
     RgbaImage img = painted().backdrop[static_cast<size_t>(index)].unpack(0, kStripRows);
     addBackdropLabels(img, index * kStripRows);
-    slot = dev->createTexture(img, true);
+    // Drawn straight from its runs: a few hundred kilobytes where its pixels would be 2 MB.
+    slot = dev->createPackedTexture(std::make_shared<const engine::PackedImage>(img));
     return slot;
 }
 

@@ -50,8 +50,8 @@ std::shared_ptr<engine::Texture> padGlow();  // white, the shape of a table butt
 void warmPanels();
 std::shared_ptr<engine::Texture> panelPicture(bool won);
 std::shared_ptr<engine::Texture> readyPanelPicture(bool won);
-// The backdrop as strips of whole rows, top first, each an opaque texture of its own, so that no
-// frame uploads the whole screen at once.
+// The backdrop as strips of whole rows, top first, each an opaque texture of its own kept as its
+// runs of pixels (drawn straight from them), so that no frame labels the whole screen at once.
 constexpr int kBackdropStrips = 4;
 std::shared_ptr<engine::Texture> backdropStrip(int index);
 // Once the painting is done, one picture more becomes a texture a call (the mode selection calls

@@ -527,6 +527,19 @@ std::shared_ptr<Texture> RenderDevice::createTexture(const RgbaImage& image, boo
     return createTexture(image.rgba.data(), image.width, image.height, opaque, warpable);
 }
 
+std::shared_ptr<Texture> RenderDevice::createPackedTexture(std::shared_ptr<const PackedImage> image) {
+    if (!image || image->empty() || image->width() > kMaxTextureSide || image->height() > kMaxTextureSide) {
+        Log::error("Render: cannot create a texture of an empty or oversized packed picture");
+        return nullptr;
+    }
+    return onCreatePackedTexture(std::move(image));
+}
+
+std::shared_ptr<Texture> RenderDevice::onCreatePackedTexture(std::shared_ptr<const PackedImage> image) {
+    const RgbaImage pixels = image->unpack(0, image->height());
+    return onCreateTexture(pixels.rgba.data(), pixels.width, pixels.height, true, false);
+}
+
 std::shared_ptr<Texture> RenderDevice::composeTextures(const Texture& base, const std::vector<Placed>& parts,
                                                        const std::shared_ptr<Texture>& into) {
     if (!usable(&base)) return nullptr;

@@ -6,6 +6,7 @@
 
 #include "platform/math/Color.h"
 #include "platform/math/Rect.h"
+#include "platform/render/PackedImage.h"
 #include "platform/render/RgbaImage.h"
 #include "platform/render/Texture.h"
 
@@ -91,6 +92,11 @@ public:
     // A texture whose pixels updateTexture fills (a picture unpacked a band at a time).
     std::shared_ptr<Texture> createBlankTexture(int width, int height, bool opaque = false, bool warpable = false);
     std::shared_ptr<Texture> createTexture(const RgbaImage& image, bool opaque = false, bool warpable = false);
+    // An opaque picture kept as its runs of equal pixels (a screen of flat fills and gradients holds
+    // a twentieth of its pixels' bytes): where the target's pixels are at hand, a copy one to one is
+    // filled straight from the runs; elsewhere the device makes pixels of it the first time it needs
+    // them, at the size the picture is drawn at when that is smaller. Null (and a log line) when empty.
+    std::shared_ptr<Texture> createPackedTexture(std::shared_ptr<const PackedImage> image);
     // Replaces the pixels of a part of a texture (texture pixels, top row first) with straight-alpha
     // rgba rows pitch bytes apart: far cheaper than a new texture when a little of a big one changes.
     // False (and a log line) for a part outside the texture or a texture of another device.
@@ -156,6 +162,8 @@ protected:
     virtual std::shared_ptr<Texture> onCreateTexture(const uint8_t* rgba, int width, int height, bool opaque,
                                                      bool warpable) = 0;
     virtual void onUpdateTexture(const Texture& tex, int x, int y, int w, int h, const uint8_t* rgba, int pitch) = 0;
+    // A target that draws from the runs overrides it; the rest make an opaque texture of the pixels.
+    virtual std::shared_ptr<Texture> onCreatePackedTexture(std::shared_ptr<const PackedImage> image);
     // A copy of the whole target kept aside (false: its pixels are not at hand); part of it put
     // back (canvas units); the copy let go.
     virtual bool onKeepTarget() { return false; }

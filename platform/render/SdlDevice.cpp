@@ -100,6 +100,7 @@ void SdlDevice::onEndFrame() {
 void SdlDevice::onDrawTriangles(const std::vector<Vertex2D>& verts, const std::vector<int>& indices,
                                 const Texture* tex) {
     if (!renderer_) return;
+    if (tex && !unpackPixels(*tex)) return;
     SDL_Texture* handle = tex ? tex->handle() : nullptr;
     if (tex && !handle) return;
     sdlVerts_.resize(verts.size());
@@ -206,13 +207,24 @@ constexpr float kSizeSlack = 0.01f;  // target pixels
 }  // namespace
 
 void SdlDevice::onDrawTexture(const Texture& tex, Rect dst, Color tint, float rotationDeg, Rect srcUv, bool opaque) {
-    if (!renderer_ || !tex.handle()) return;
+    if (!renderer_ || (!tex.handle() && !tex.packed())) return;
     int flip = SDL_FLIP_NONE;
     if (dst.w < 0) { dst.x += dst.w; dst.w = -dst.w; flip |= SDL_FLIP_HORIZONTAL; }
     if (dst.h < 0) { dst.y += dst.h; dst.h = -dst.h; flip |= SDL_FLIP_VERTICAL; }
     Rect t = mapping_.toTargetRect(dst);
     const bool rotated = std::fabs(rotationDeg) > 1e-3f;
     SDL_FRect fr = rotated ? SDL_FRect{t.x, t.y, t.w, t.h} : onPixels(t, mapping_.scale);
+    if (tex.packed()) {
+        const bool white = tint.a8() == 255 && tint.r8() == 255 && tint.g8() == 255 && tint.b8() == 255;
+        if (flip == SDL_FLIP_NONE && !rotated && white && drawPacked(tex, fr, srcUv)) return;
+        // Pixels at the size it is drawn at, when it is drawn whole and smaller.
+        int w = tex.width(), h = tex.height();
+        if (srcUv == Rect{0, 0, 1, 1} && !rotated && fr.w < static_cast<float>(w) && fr.h < static_cast<float>(h)) {
+            w = std::max(1, static_cast<int>(std::lround(fr.w)));
+            h = std::max(1, static_cast<int>(std::lround(fr.h)));
+        }
+        if (!unpackPixels(tex, w, h) || !tex.handle()) return;
+    }
     if (srcUv.w > 0 && srcUv.h > 0) halve(tex, fr.w / srcUv.w, fr.h / srcUv.h);
     SDL_Texture* handle = tex.handle();
     SDL_Rect src;
@@ -257,6 +269,83 @@ void SdlDevice::onDrawTexture(const Texture& tex, Rect dst, Color tint, float ro
         SDL_RenderCopyF(renderer_, handle, srcp, &fr);
     }
     if (unblended) SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+}
+
+bool SdlDevice::drawPacked(const Texture& tex, const SDL_FRect& to, Rect srcUv) {
+    const PackedImage& img = *tex.packed();
+    SDL_Surface* target = software_ ? softwareTarget() : nullptr;
+    if (!target || target->format->format != SDL_PIXELFORMAT_RGB888) return false;
+    const float tw = static_cast<float>(img.width()), th = static_cast<float>(img.height());
+    const int px0 = static_cast<int>(std::lround(srcUv.x * tw)), px1 = static_cast<int>(std::lround((srcUv.x + srcUv.w) * tw));
+    const int py0 = static_cast<int>(std::lround((1.0f - srcUv.y - srcUv.h) * th));
+    const int py1 = static_cast<int>(std::lround((1.0f - srcUv.y) * th));
+    if (px0 < 0 || py0 < 0 || px1 > img.width() || py1 > img.height() || px1 <= px0 || py1 <= py0) return false;
+    const int dx = static_cast<int>(std::lround(to.x)), dy = static_cast<int>(std::lround(to.y));
+    if (std::fabs(to.x - dx) > 1e-3f || std::fabs(to.y - dy) > 1e-3f || std::fabs(to.w - (px1 - px0)) > kSizeSlack ||
+        std::fabs(to.h - (py1 - py0)) > kSizeSlack)
+        return false;  // scaled, or off whole pixels
+    // Clipped as onClip sets SDL's clip, and to the target.
+    const Rect cr = mapping_.toTargetRect(clip());
+    const int x0 = std::max({dx, static_cast<int>(std::lround(cr.x)), 0});
+    const int y0 = std::max({dy, static_cast<int>(std::lround(cr.y)), 0});
+    const int x1 = std::min({dx + px1 - px0, static_cast<int>(std::lround(cr.x + cr.w)), target->w});
+    const int y1 = std::min({dy + py1 - py0, static_cast<int>(std::lround(cr.y + cr.h)), target->h});
+    if (x0 >= x1 || y0 >= y1) return true;
+    SDL_RenderFlush(renderer_);  // what SDL still holds lands first
+    // Picture columns from .. to land on target columns x0 .. x1.
+    const uint32_t from = static_cast<uint32_t>(px0 + x0 - dx), until = static_cast<uint32_t>(px0 + x1 - dx);
+    for (int y = y0; y < y1; ++y) {
+        auto* into = static_cast<uint32_t*>(target->pixels) + static_cast<size_t>(y) * (target->pitch / 4);
+        uint32_t x = 0;
+        const int row = py0 + y - dy;
+        for (const PackedImage::Run* r = img.rowBegin(row); r != img.rowEnd(row) && x < until; ++r) {
+            const uint32_t a = std::max(x, from), b = std::min(x + r->length, until);
+            x += r->length;
+            if (a >= b) continue;
+            // RGBA bytes to the target's 0xAARRGGBB, opaque.
+            const uint32_t p = r->pixel;
+            const uint32_t argb = 0xff000000u | (p & 0x0000ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+            std::fill(into + (a - from) + x0, into + (b - from) + x0, argb);
+        }
+    }
+    return true;
+}
+
+bool SdlDevice::unpackPixels(const Texture& tex, int w, int h) {
+    const PackedImage* img = tex.packed();
+    if (!img) return true;
+    if (!renderer_) return false;
+    const bool whole = w >= img->width() && h >= img->height();
+    const Uint32 format = SDL_PIXELFORMAT_RGB888;
+    const int access = halvesPictures() && software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    if (whole) w = img->width(), h = img->height();
+    SDL_Texture* t = SDL_CreateTexture(renderer_, format, access, w, h);
+    if (!t) {
+        Log::error(std::string("Render: cannot create texture: ") + SDL_GetError());
+        return false;
+    }
+    if (whole) {
+        // A band of rows at a time: no copy of the whole picture at once.
+        constexpr int kBand = 64;
+        RgbaImage band;
+        for (int y = 0; y < h; y += kBand) {
+            band = img->unpack(y, kBand);
+            convertRows(t, format, 0, y, w, band.height, band.rgba.data(), w * 4);
+        }
+    } else {
+        const RgbaImage small = img->shrunk(w, h);
+        convertRows(t, format, 0, 0, w, h, small.rgba.data(), w * 4);
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    tex.replaceHandle(t, w, h);
+    return true;
+}
+
+std::shared_ptr<Texture> SdlDevice::onCreatePackedTexture(std::shared_ptr<const PackedImage> image) {
+    if (!renderer_ || !software_) return RenderDevice::onCreatePackedTexture(std::move(image));
+    const int w = image->width(), h = image->height();
+    return std::make_shared<Texture>(w, h, serial(), std::move(image), std::weak_ptr<void>(alive_));
 }
 
 void SdlDevice::onDrawRect(Rect r, Color color) {
@@ -462,7 +551,7 @@ int q8(float v, float lo, float hi) { return static_cast<int>(std::lround(std::c
 }  // namespace
 
 void SdlDevice::onDrawWarped(const Texture& tex, const Vec2 (&corners)[4], Rect srcUv, Color tint, bool opaque) {
-    if (!renderer_ || !tex.handle()) return;
+    if (!renderer_ || !unpackPixels(tex) || !tex.handle()) return;
     if (srcUv.w > 0 && srcUv.h > 0) {
         float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
         for (const Vec2& c : corners) {
@@ -538,7 +627,9 @@ struct Locked {
 
 std::shared_ptr<Texture> SdlDevice::onComposeTextures(const Texture& base, const std::vector<Placed>& parts,
                                                      const std::shared_ptr<Texture>& into) {
-    if (!renderer_ || !software_) return nullptr;
+    if (!renderer_ || !software_ || !unpackPixels(base)) return nullptr;
+    for (const Placed& p : parts)
+        if (!unpackPixels(*p.texture)) return nullptr;
     SDL_RenderFlush(renderer_);
     // Where pictures are halved, the picture is made of halves, laid at half the places.
     const bool half = halve(base, 0, 0, true);
@@ -615,6 +706,7 @@ std::shared_ptr<Texture> SdlDevice::onCreateTexture(const uint8_t* rgba, int wid
 }
 
 void SdlDevice::onUpdateTexture(const Texture& tex, int x, int y, int w, int h, const uint8_t* rgba, int pitch) {
+    if (!unpackPixels(tex)) return;
     SDL_Texture* handle = tex.handle();
     Uint32 format = 0;
     if (!renderer_ || !handle || SDL_QueryTexture(handle, &format, nullptr, nullptr, nullptr) != 0) return;

@@ -52,8 +52,17 @@ protected:
     std::shared_ptr<Texture> onCreateTexture(const uint8_t* rgba, int width, int height, bool opaque,
                                              bool warpable) override;
     void onUpdateTexture(const Texture& tex, int x, int y, int w, int h, const uint8_t* rgba, int pitch) override;
+    // On the software renderer the picture stays packed until a draw needs its pixels.
+    std::shared_ptr<Texture> onCreatePackedTexture(std::shared_ptr<const PackedImage> image) override;
 
 private:
+    // A packed picture copied one to one into the software target, straight from its runs; false
+    // where it needs pixels.
+    bool drawPacked(const Texture& tex, const SDL_FRect& to, Rect srcUv);
+    // A packed picture's pixels made, at w x h (its own size or smaller, each pixel the mean of
+    // those it covers); the runs go. True when the picture has pixels.
+    bool unpackPixels(const Texture& tex, int w, int h);
+    bool unpackPixels(const Texture& tex) { return !tex.packed() || unpackPixels(tex, tex.width(), tex.height()); }
     void setDrawBlend(bool blend);
     // An opaque batch drawn by our span rasteriser into a software target, pixel for pixel as SDL
     // would; false where SDL must draw it.

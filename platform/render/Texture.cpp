@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "platform/render/PackedImage.h"
+
 namespace engine {
 
 namespace {
@@ -34,9 +36,17 @@ Texture::Texture(int width, int height, uint64_t owner, SDL_Texture* handle, std
     count(bytes_);
 }
 
+Texture::Texture(int width, int height, uint64_t owner, std::shared_ptr<const PackedImage> packed,
+                 std::weak_ptr<void> deviceAlive)
+    : id_(g_nextTextureId++), width_(width), height_(height), owner_(owner), handle_(nullptr),
+      bytes_(packed ? packed->bytes() : 0), deviceAlive_(std::move(deviceAlive)), opaque_(true), packed_(std::move(packed)) {
+    count(bytes_);
+}
+
 void Texture::replaceHandle(SDL_Texture* handle, int pixelWidth, int pixelHeight) const {
     if (handle_ && !deviceAlive_.expired()) SDL_DestroyTexture(handle_);
     handle_ = handle;
+    packed_.reset();
     g_liveBytes -= bytes_;
     bytes_ = bytesOf(pixelWidth, pixelHeight);
     count(bytes_);

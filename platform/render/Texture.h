@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -6,12 +7,18 @@ struct SDL_Texture;
 
 namespace engine {
 
+class PackedImage;
+
 // A picture uploaded to one device. The device keeps the pixels; the texture dies with its last
 // shared_ptr, or with the device, whichever comes first (after that it draws nothing).
 class Texture : public std::enable_shared_from_this<Texture> {
 public:
     Texture(int width, int height, uint64_t owner, SDL_Texture* handle, std::weak_ptr<void> deviceAlive,
             bool opaque = false);
+    // An opaque picture the device draws straight from its runs of pixels, with no pixels of its
+    // own until it makes them (replaceHandle), which lets the runs go.
+    Texture(int width, int height, uint64_t owner, std::shared_ptr<const PackedImage> packed,
+            std::weak_ptr<void> deviceAlive);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -24,6 +31,9 @@ public:
     // The device keeps other pixels for the same picture (a window showing it at half size keeps
     // it at half): the old ones go, and the bytes counted are the new ones.
     void replaceHandle(SDL_Texture* handle, int pixelWidth, int pixelHeight) const;
+    // The runs a packed picture is drawn from; null for any other picture, or once it has pixels.
+    const PackedImage* packed() const { return packed_.get(); }
+    size_t bytes() const { return bytes_; }  // what the device keeps for it: pixels, or runs
     // Tells pictures apart for a frame compared with the last: never reused, and the version moves
     // whenever the device replaces some of its pixels.
     uint64_t id() const { return id_; }
@@ -42,6 +52,7 @@ private:
     mutable size_t bytes_;  // of the device's pixels
     std::weak_ptr<void> deviceAlive_;
     bool opaque_;
+    mutable std::shared_ptr<const PackedImage> packed_;
 };
 
 }  // namespace engine
