@@ -41,6 +41,7 @@
 namespace {
 int g_trimIn = 0;  // frames until the heap gives back what the last scene freed
 int g_earlyTrimIn = 0;  // frames until the heap gives back the last scene's objects
+constexpr double kTrimInLoadMs = 6;  // a load frame this quick so far has room for the trim (1-3 ms)
 int g_sweepIn = 0;  // frames until the caches look again for what the last scene left them
 bool g_loaded = false;  // a scene was loaded since the last step's end
 }  // namespace
@@ -121,7 +122,7 @@ bool GameLoop::start() {
     // keeps those pages (and the picture threads' arenas theirs) for the rest of the run.
     engine::Scenes::loaded().add([](const std::string&, int) {
         g_trimIn = 30;
-        g_earlyTrimIn = 1;
+        g_earlyTrimIn = 2;
         g_sweepIn = 0;
         g_loaded = true;
         engine::SceneRenderer::sceneLoaded();
@@ -151,7 +152,10 @@ void GameLoop::step(int64_t dtMicros) {
     const bool first = g_trimIn > 0 && --g_trimIn == 0;
     // The last screen's objects, meshes and pictures went at the load: their pages go back in the
     // load frame itself (its draw waits for the next frame, which has the new screen's first draw
-    // to do), not half a second later, so the screen after a busy one does not start out at its size.
+    // to do) when the load left it the time, and what is let go after it (the pictures its last
+    // frame held, objects destroyed at the frame's end) in the next; not half a second later, so
+    // the screen after a busy one does not start out at its size.
+    if (g_earlyTrimIn == 2 && msSince(start) < kTrimInLoadMs) malloc_trim(0);
     if (g_earlyTrimIn > 0 && --g_earlyTrimIn == 0) malloc_trim(0);
     if (first || (g_sweepIn > 0 && --g_sweepIn == 0)) {
         const size_t dropped = engine::SceneRenderer::dropUnused() + engine::UiRenderer::dropUnused();
