@@ -345,7 +345,13 @@ bool SdlDevice::unpackPixels(const Texture& tex, int w, int h) {
 std::shared_ptr<Texture> SdlDevice::onCreatePackedTexture(std::shared_ptr<const PackedImage> image) {
     if (!renderer_ || !software_) return RenderDevice::onCreatePackedTexture(std::move(image));
     const int w = image->width(), h = image->height();
-    return std::make_shared<Texture>(w, h, serial(), std::move(image), std::weak_ptr<void>(alive_));
+    auto tex = std::make_shared<Texture>(w, h, serial(), std::move(image), std::weak_ptr<void>(alive_));
+    // A window shows it smaller: its pixels at that size are made with the upload, so that the
+    // first frame that draws it does not shrink every picture it shows at once.
+    if (halvesPictures() && mapping_.scale < 1)
+        unpackPixels(*tex, std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * mapping_.scale))),
+                     std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * mapping_.scale))));
+    return tex;
 }
 
 void SdlDevice::onDrawRect(Rect r, Color color) {

@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/NullDevice.h"
 #include "platform/render/OffscreenDevice.h"
+#include "platform/render/PackedImage.h"
 #include "platform/render/WindowDevice.h"
 
 using namespace engine;
@@ -349,6 +350,24 @@ TEST(WindowDevice, OpensOrSaysWhyNot) {
     std::string path = testing::TempDir() + "render_window.png";
     EXPECT_TRUE(w.screenshot(path));
     w.endFrame();
+}
+
+// A packed picture in a window that shows the canvas at half is made at half with its upload: the
+// first frame that draws it has nothing left to shrink.
+TEST(WindowDevice, PackedPictureIsMadeAtTheWindowsSizeWithItsUpload) {
+    Log::setQuiet(true);
+    WindowDevice w;  // 540 x 960
+    Log::setQuiet(false);
+    if (!w.ok()) GTEST_SKIP() << "no window under this video driver";
+    RgbaImage img = quadrants();
+    auto tex = w.createPackedTexture(std::make_shared<const PackedImage>(img));
+    ASSERT_TRUE(tex);
+    EXPECT_FALSE(tex->packed());
+    EXPECT_EQ(tex->bytes(), 16u * 16 * 4);
+    w.beginFrame(kBack);
+    w.drawTexture(*tex, {100, 100, 32, 32});
+    w.endFrame();
+    EXPECT_EQ(tex->bytes(), 16u * 16 * 4);
 }
 
 // In a window the canvas is scaled: rects and pictures that meet on a canvas edge falling between
